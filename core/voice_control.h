@@ -1,0 +1,78 @@
+#pragma once
+// The voice control core: recognised phrases to control actions, commands or typed text;
+// start, stop and pause; the current language, mode and scheme name (one source of truth).
+
+#include <string>
+#include <vector>
+
+#include "commands/automation_binding.h"
+#include "commands/command_dispatcher.h"
+#include "core/control_types.h"
+#include "core/control_view.h"
+#include "platform/clipboard.h"
+#include "platform/settings.h"
+#include "platform/speech_recognizer.h"
+#include "schemes/scheme_store.h"
+
+namespace orvoca {
+
+struct VoiceControlServices {
+    SpeechRecognizer& recognizer;
+    SchemeStore& store;
+    const CommandDispatcher& dispatcher;
+    Clipboard& clipboard;
+    const AutomationBinding& automation;
+    Settings& settings;
+    ControlView& view;
+};
+
+class VoiceControl {
+public:
+    // Starts with language Chinese, CommandMode, not started, not paused, no scheme; shows nothing
+    // until told. Connects itself to the recognizer's phrase events.
+    explicit VoiceControl(VoiceControlServices services);
+
+    // Recognition dispatch.
+    void handleRecognizedPhrase(const std::string& text);
+    void typeRecognizedText(const std::string& text);
+    void pauseControl();
+    void resumeControl();
+
+    // Mode and language chosen by the user: shown, stored, and acted upon.
+    void setOperatingMode(OperatingMode mode);
+    void setRecognitionLanguage(RecognitionLanguage language);
+    OperatingMode currentOperatingMode() const;
+    RecognitionLanguage language() const;
+    // For this run only (start-up restore, start-up scheme, wizard): shown, not stored,
+    // nothing restarted or unloaded.
+    void selectOperatingMode(OperatingMode mode);
+    void selectLanguage(RecognitionLanguage language);
+
+    // Lifecycle.
+    void startControl();
+    void stopControl();
+    void refreshPhraseList();
+    void blinkTick();
+    const ControlState& state() const;
+    // The pause flag without the status text, for windows that pause around their own work.
+    void setPaused(bool paused);
+
+    // The current scheme: its name ("" when none) is shown as "方案:" + name or "方案:无".
+    const std::string& currentSchemeName() const;
+    void setCurrentSchemeName(const std::string& name);
+    // Stop control, close the open scheme, empty the name, show "方案:无".
+    void unloadScheme();
+
+    // Voice training: the recognizer's training dialog, with the pause and set-up rules.
+    void voiceTraining();
+
+private:
+    VoiceControlServices services_;
+    RecognitionLanguage language_ = RecognitionLanguage::Chinese;
+    OperatingMode mode_ = OperatingMode::CommandMode;
+    ControlState state_;
+    std::string currentSchemeName_;
+    bool secondActiveIcon_ = false;
+};
+
+}  // namespace orvoca

@@ -1,0 +1,14 @@
+#include "platform/program_folder.h"
+
+#include <system_error>
+
+namespace orvoca {
+
+std::filesystem::path runningProgramFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::filesystem::current_path(ec);
+    return exe.parent_path();
+}
+
+}  // namespace orvoca

@@ -1,0 +1,18 @@
+#include "platform/shared_library.h"
+
+#include <dlfcn.h>
+
+namespace orvoca {
+
+SharedLibrary::SharedLibrary(const std::filesystem::path& file)
+    : handle_(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+
+SharedLibrary::~SharedLibrary() {
+    if (handle_ != nullptr) dlclose(handle_);
+}
+
+void* SharedLibrary::symbol(const char* name) const {
+    return handle_ != nullptr ? dlsym(handle_, name) : nullptr;
+}
+
+}  // namespace orvoca

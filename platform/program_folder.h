@@ -1,0 +1,10 @@
+#pragma once
+
+#include <filesystem>
+
+namespace orvoca {
+
+// The folder of the running program's executable; every data path is relative to it.
+std::filesystem::path runningProgramFolder();
+
+}  // namespace orvoca

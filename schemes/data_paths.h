@@ -1,0 +1,34 @@
+#pragma once
+// The one place that builds the data paths below the program folder.
+
+#include <filesystem>
+#include <string_view>
+
+namespace orvoca {
+
+// A scheme name, batch name or language code is a file name, never a path.
+bool isPlainFileName(std::string_view name);
+
+class DataPaths {
+public:
+    explicit DataPaths(std::filesystem::path programFolder)
+        : programFolder_(std::move(programFolder)) {}
+
+    const std::filesystem::path& programFolder() const { return programFolder_; }
+    // programFolder/fangan/<code>
+    std::filesystem::path schemeFolder(std::string_view languageCode) const;
+    // programFolder/fangan/<code>/<name>.fga
+    std::filesystem::path schemeFile(std::string_view languageCode, std::string_view name) const;
+    // programFolder/bat
+    std::filesystem::path batchFolder() const;
+    // programFolder/bat/<name>, no extension added
+    std::filesystem::path batchFile(std::string_view name) const;
+    std::filesystem::path siteList() const;   // site.ini
+    std::filesystem::path helpText() const;   // help/shuoming.txt
+    std::filesystem::path helpPage() const;   // help/help.htm
+
+private:
+    std::filesystem::path programFolder_;
+};
+
+}  // namespace orvoca

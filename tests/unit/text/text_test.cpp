@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/text.h"
+#include "schemes/data_paths.h"
+#include "tests/support/test_program_folder.h"
+
+namespace orvoca {
+namespace {
+
+struct WidthCase {
+    const char* text;
+    std::size_t width;
+};
+
+TEST(CodePage936Width, CountsBytesAsCodePage936Holds) {
+    const WidthCase cases[] = {
+        {"", 0},
+        {"notepad", 7},
+        {"我的电脑", 8},
+        {"六个汉字正好", 12},       // the voice text boundary
+        {"七个汉字超出了", 14},
+        {"Ａｂ", 4},               // full-width letters are double-byte in GBK
+        {"F5键", 4},
+        {"😀", 4},                 // outside GBK: a GB18030 four-byte sequence
+        {"\xff", 1},               // invalid UTF-8 counts a byte each
+    };
+    for (const auto& c : cases) EXPECT_EQ(codePage936Width(c.text), c.width) << c.text;
+}
+
+TEST(CodePage936, RoundTripsEveryCharacter) {
+    const char* texts[] = {"abc", "我的电脑", "Ａｂｃ", "😀 emoji", "€ and ㈠ and 〇", "tab\there"};
+    for (const char* t : texts) {
+        auto encoded = toCodePage936(t);
+        ASSERT_TRUE(encoded) << t;
+        auto decoded = fromCodePage936(*encoded);
+        ASSERT_TRUE(decoded) << t;
+        EXPECT_EQ(*decoded, t);
+    }
+    EXPECT_EQ(*toCodePage936("我"), "\xCE\xD2");
+    EXPECT_FALSE(toCodePage936("\xC3"));  // cut-off UTF-8 is refused, not shortened
+}
+
+TEST(DecodeDataText, AcceptsUtf8Bom936AndDamagedBytes) {
+    EXPECT_EQ(decodeDataText("\xEF\xBB\xBFkey_^c"), "key_^c");
+    EXPECT_EQ(decodeDataText("com_我的电脑"), "com_我的电脑");
+    EXPECT_EQ(decodeDataText("com_\xCE\xD2\xB5\xC4"), "com_我的");
+    // A lone lead byte cannot be read either way: it is marked, the rest survives.
+    EXPECT_EQ(decodeDataText("a\xCE\xD2\x81"), "a我\xEF\xBF\xBD");
+}
+
+TEST(SplitLines, TakesCrLfAndLfAndKeepsEmptyLines) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(splitLines("a\r\nb\r\n"), (V{"a", "b"}));
+    EXPECT_EQ(splitLines("a\nb"), (V{"a", "b"}));
+    EXPECT_EQ(splitLines("a\r\n\r\nb\r\n\r\n"), (V{"a", "", "b", ""}));
+    EXPECT_EQ(splitLines(" key_x \r"), (V{" key_x \r"}));  // nothing is trimmed
+    EXPECT_EQ(splitLines(""), V{});
+}
+
+TEST(DataTextFile, WritesCodePage936WithCrLfAndReadsItBack) {
+    test::TestProgramFolder folder;
+    auto file = folder.path() / "bat" / "demo";
+    ASSERT_TRUE(writeDataTextFile(file, "key_^c\ncom_暂停1秒\r\n"));
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "key_^c\r\ncom_\xD4\xDD\xCD\xA3" "1\xC3\xEB\r\n");
+    EXPECT_EQ(readDataTextFile(file), "key_^c\r\ncom_暂停1秒\r\n");
+    EXPECT_FALSE(readDataTextFile(folder.path() / "bat" / "missing"));
+    EXPECT_FALSE(readDataTextFile(folder.path() / "bat"));  // a folder is no text file
+    EXPECT_FALSE(writeDataTextFile(folder.path() / "no" / "such" / "dir", "x"));
+}
+
+TEST(DataPaths, BuildsEveryPathBelowTheProgramFolder) {
+    DataPaths paths("/opt/orvoca");
+    EXPECT_EQ(paths.schemeFolder("0"), "/opt/orvoca/fangan/0");
+    EXPECT_EQ(paths.schemeFile("1", "office"), "/opt/orvoca/fangan/1/office.fga");
+    EXPECT_EQ(paths.schemeFile("0", "我的").string(), "/opt/orvoca/fangan/0/我的.fga");
+    EXPECT_EQ(paths.batchFile("新批处理文件.txt").string(), "/opt/orvoca/bat/新批处理文件.txt");
+    EXPECT_EQ(paths.siteList(), "/opt/orvoca/site.ini");
+    EXPECT_EQ(paths.helpText(), "/opt/orvoca/help/shuoming.txt");
+    EXPECT_EQ(paths.helpPage(), "/opt/orvoca/help/help.htm");
+}
+
+TEST(DataPaths, PlainFileNamesOnly) {
+    for (const char* ok : {"方案", "a.b", "", "x y"}) EXPECT_TRUE(isPlainFileName(ok)) << ok;
+    for (const char* bad : {"../x", "a/b", "a\\b", "..", "x..y"})
+        EXPECT_FALSE(isPlainFileName(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace orvoca
