@@ -144,6 +144,7 @@ bool TextRecognizer::startRecognition(RecognitionLanguage language) {
         reportProblem(kProblemChannel);
         return false;
     }
+    phraseList_.clear();  // a start listens for free dictation until a list is given
     started_ = true;
     return true;
 }

@@ -164,6 +164,10 @@ TEST_F(TextRecognizerTest, KeepsThePhraseListButReportsEveryLine) {
     ASSERT_TRUE(hears(1));
     EXPECT_EQ(recognizer.phraseList(), (Texts{"打开", "停止控制"}));
     EXPECT_EQ(heard, (Texts{"不在列表里"}));
+
+    recognizer.stopRecognition();
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    EXPECT_TRUE(recognizer.phraseList().empty()) << "a new start is free dictation";
 }
 
 TEST_F(TextRecognizerTest, TrainingHasNothingToShowAndNeedsAStartedRecognizer) {
@@ -189,11 +193,16 @@ TEST_F(TextRecognizerTest, SendingFailsWithoutListenerOrWithALineBreak) {
 
 // Runs orvoca-say against the given channel; its exit code.
 int runSay(const QStringList& arguments, const std::string& channel) {
+    const char* programFolder = std::getenv("ORVOCA_PROGRAM_DIR");
+    if (programFolder == nullptr) {
+        ADD_FAILURE() << "ORVOCA_PROGRAM_DIR names the folder of orvoca-say";
+        return -1;
+    }
     QProcess say;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ORVOCA_TEXT_RECOGNIZER_CHANNEL", QString::fromStdString(channel));
     say.setProcessEnvironment(environment);
-    say.start(QString::fromUtf8(std::getenv("ORVOCA_PROGRAM_DIR")) + "/orvoca-say", arguments);
+    say.start(QString::fromUtf8(programFolder) + "/orvoca-say", arguments);
     if (!say.waitForFinished(30000)) return -1;
     return say.exitStatus() == QProcess::NormalExit ? say.exitCode() : -1;
 }
