@@ -17,6 +17,9 @@ protected:
     void SetUp() override {
         client = std::make_unique<ClientWindow>(title());
         ASSERT_TRUE(observer.activate(client->window()));
+        // Xlib loads its keyboard map at a client's first key event and may miss a map change
+        // made while it loads; one key first, as any client has seen before it is typed into.
+        ASSERT_EQ(typed(""), "");
     }
     virtual std::string title() const { return "测试窗口 client"; }
 
