@@ -97,6 +97,28 @@ Display* connected() {
     return display;
 }
 
+// The connection ends with the library: when the program unloads it or exits.
+struct CloseAtUnload {
+    CloseAtUnload() = default;
+    CloseAtUnload(const CloseAtUnload&) = delete;
+    CloseAtUnload& operator=(const CloseAtUnload&) = delete;
+    ~CloseAtUnload() {
+        std::lock_guard lock(callMutex);
+        if (display == nullptr) return;
+        if (serverHasGone(display)) {
+            abandon();
+            return;
+        }
+        HandlerScope handlers;
+        try {
+            XCloseDisplay(display);
+        } catch (const ConnectionLost&) {
+            // Gone while closing: nothing is left to give back.
+        }
+        display = nullptr;
+    }
+} closeAtUnload;
+
 }  // namespace
 
 void onDisplay(const std::function<void(Display*, ConnectionState&)>& work) {
