@@ -46,7 +46,12 @@ cat >"$work/openbox/rc.xml" <<'XML'
 XML
 XDG_CACHE_HOME="$work" XDG_CONFIG_HOME="$work" openbox --sm-disable >"$work/wm.log" 2>&1 &
 wm_pid=$!
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+# The window manager announces itself early; the work area appears once it has set up the
+# screen and goes on to handle windows.
+wm_ready() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q "="
+}
 if ! wait_until wm_ready; then
     echo "openbox did not start:" >&2
     cat "$work/wm.log" >&2
