@@ -29,7 +29,11 @@ protected:
         client->clear();
         AUTOIT_Send(keys.c_str());
         AUTOIT_Send("`");
-        client->waitFor([&] { return !client->text().empty() && client->text().back() == '`'; });
+        // The marker's release too, so that nothing of this call comes after the next clear().
+        client->waitFor([&] {
+            return !client->text().empty() && client->text().back() == '`' &&
+                   !client->keyEvents().empty() && client->keyEvents().back() == "release grave";
+        });
         std::string text = client->text();
         if (!text.empty() && text.back() == '`') text.pop_back();
         return text;

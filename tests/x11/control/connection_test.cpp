@@ -60,12 +60,14 @@ public:
     DisposableServer() {
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
-        const char* argv[] = {"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset", nullptr};
-        posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        // The server inherits a copy that is not closed on exec; its number goes on the command
+        // line.
+        const int serverEnd = fcntl(ends[1], F_DUPFD, 10);
+        const std::string fd = std::to_string(serverEnd);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten",
+                              "tcp",  "-noreset",   nullptr};
+        posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ);
+        close(serverEnd);
         close(ends[1]);
         char number[16] = {};
         // Xvfb writes its display number once it accepts connections.

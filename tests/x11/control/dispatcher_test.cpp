@@ -33,7 +33,10 @@ protected:
                                                      builtIns, programFolder / "bat"});
         dispatcher.executeCommand(commandText);
         dispatcher.executeCommand("key_`");
-        client.waitFor([&] { return !client.text().empty() && client.text().back() == '`'; });
+        client.waitFor([&] {
+            return !client.text().empty() && client.text().back() == '`' &&
+                   !client.keyEvents().empty() && client.keyEvents().back() == "release grave";
+        });
         std::string text = client.text();
         if (!text.empty() && text.back() == '`') text.pop_back();
         return text;
