@@ -69,11 +69,14 @@ public:
         posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ);
         close(serverEnd);
         close(ends[1]);
-        char number[16] = {};
-        // Xvfb writes its display number once it accepts connections.
-        if (read(ends[0], number, sizeof number - 1) <= 0) throw std::runtime_error("no Xvfb");
+        // Xvfb writes its display number and then a line break once it accepts connections;
+        // the pipe stays open until both came.
+        std::string number;
+        char c = 0;
+        while (read(ends[0], &c, 1) == 1 && c != '\n') number += c;
         close(ends[0]);
-        display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+        if (c != '\n') throw std::runtime_error("no Xvfb");
+        display_ = ":" + number;
     }
     ~DisposableServer() { stop(); }
     const std::string& display() const { return display_; }
