@@ -18,7 +18,6 @@ struct ConnectionLost {};
 std::mutex callMutex;
 Display* display = nullptr;
 ConnectionState state;
-bool protocolError = false;
 
 void onConnectionLost(Display*, void*) {
     throw ConnectionLost{};
@@ -27,7 +26,6 @@ int onIoError(Display*) {
     return 0;
 }
 int onProtocolError(Display*, XErrorEvent*) {
-    protocolError = true;
     return 0;
 }
 
@@ -138,13 +136,6 @@ void onDisplay(const std::function<void(Display*, ConnectionState&)>& work) {
     } catch (const ConnectionLost&) {
         abandon();
     }
-    protocolError = false;
-}
-
-bool takeProtocolError() {
-    const bool happened = protocolError;
-    protocolError = false;
-    return happened;
 }
 
 }  // namespace orvoca::control

@@ -22,11 +22,9 @@ struct ConnectionState {
 };
 
 // Runs work with the display and the connection's state, under the library's lock and with
-// error handlers that turn protocol errors into a flag and a lost server into an abandoned
-// connection. Without a display work does not run. Never throws.
+// error handlers that ignore protocol errors (a window that vanished under a request) and
+// turn a lost server into an abandoned connection. Without a display work does not run.
+// Never throws.
 void onDisplay(const std::function<void(Display*, ConnectionState&)>& work);
-
-// True when a protocol error arrived since the last call of this function (inside onDisplay).
-bool takeProtocolError();
 
 }  // namespace orvoca::control
