@@ -1,0 +1,117 @@
+// Types a 1,000-character text of mixed ASCII and Chinese into the test client, once through
+// libcontrol.so and once each through `xdotool type` (its default delay and no delay), on the
+// same server in the same run, and prints characters per second and whether all arrived.
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "control/control.h"
+#include "tests/x11/control/harness/client_window.h"
+#include "tests/x11/control/harness/x_observer.h"
+
+extern char** environ;
+
+namespace {
+
+using orvoca::test::ClientWindow;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kCharacters = 1000;
+
+// Words and Chinese characters in turn; nothing that the key syntax would read as a key.
+std::string mixedText() {
+    const char* ascii[] = {"voice ", "control ", "types ", "text", ", ", "42 ", "OK. "};
+    const char* chinese[] = {"语", "音", "控", "制", "打", "字", "测", "试", "中", "文",
+                             "输", "入", "法", "窗", "口", "键", "盘", "鼠", "标", "命"};
+    std::string text;
+    int count = 0, word = 0, han = 0;
+    while (count < kCharacters) {
+        const bool useChinese = (count / 7) % 2 == 1;
+        const std::string piece = useChinese ? chinese[han++ % 20] : ascii[word++ % 7];
+        for (std::size_t i = 0; i < piece.size() && count < kCharacters;) {
+            const std::size_t length = (static_cast<unsigned char>(piece[i]) & 0x80) ? 3 : 1;
+            text += piece.substr(i, length);
+            i += length;
+            ++count;
+        }
+    }
+    return text;
+}
+
+struct Result {
+    double seconds = 0;
+    std::size_t arrived = 0;  // characters
+    bool complete = false;
+};
+
+std::size_t characters(const std::string& text) {
+    std::size_t count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+// Starts typing, then reads until the whole text is there or nothing more came for five
+// seconds; the time runs to the last character seen.
+Result measure(ClientWindow& client, const std::string& text, const std::function<void()>& type) {
+    client.clear();
+    const auto start = Clock::now();
+    type();
+    auto last = Clock::now();
+    std::size_t seen = 0;
+    client.read();
+    while (client.text().size() < text.size()) {
+        client.waitFor([&] { return client.text().size() != seen; }, std::chrono::seconds(5));
+        if (client.text().size() == seen) break;
+        seen = client.text().size();
+        last = Clock::now();
+    }
+    if (client.text().size() >= text.size()) last = Clock::now();
+    return {std::chrono::duration<double>(last - start).count(), characters(client.text()),
+            client.text() == text};
+}
+
+void runXdotool(const std::string& text, const char* delay) {
+    const char* argv[] = {"xdotool", "type", "--delay", delay, "--", text.c_str(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        return;
+    waitpid(pid, nullptr, 0);
+}
+
+// Characters per second counts the characters that arrived over the time until the last did
+// (or until the wait gave up).
+void report(const char* name, const Result& r, double baselineRate) {
+    const double rate = static_cast<double>(r.arrived) / r.seconds;
+    std::printf(
+        "%-30s %8.1f chars/s  %6.2f s  arrived %4zu of %d, all correct: %-3s  libcontrol/this: "
+        "%.1f\n",
+        name, rate, r.seconds, r.arrived, kCharacters, r.complete ? "yes" : "no",
+        rate > 0 ? baselineRate / rate : 0.0);
+}
+
+}  // namespace
+
+int main() {
+    const std::string text = mixedText();
+    orvoca::test::XObserver observer;
+    ClientWindow client("打字基准");
+    if (!observer.activate(client.window())) return 1;
+    AUTOIT_Send("`");  // the client's first key
+    client.waitFor([&] { return !client.text().empty(); });
+
+    const Result library = measure(client, text, [&] { AUTOIT_Send(text.c_str()); });
+    const Result xdotoolDefault = measure(client, text, [&] { runXdotool(text, "12"); });
+    const Result xdotoolFast = measure(client, text, [&] { runXdotool(text, "0"); });
+
+    const double baseline = static_cast<double>(library.arrived) / library.seconds;
+    std::printf("typing %d characters of mixed ASCII and Chinese into an X client\n", kCharacters);
+    report("libcontrol AUTOIT_Send", library, baseline);
+    report("xdotool type (default 12 ms)", xdotoolDefault, baseline);
+    report("xdotool type --delay 0", xdotoolFast, baseline);
+    return library.complete ? 0 : 1;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace orvoca::control {
+
+// Sets Caps Lock on or off: the key is pressed only when the state differs, and the lock is
+// set directly if the key did not change it (a map without a Caps Lock key).
+void setCapsLock(Display* d, bool on);
+
+}  // namespace orvoca::control

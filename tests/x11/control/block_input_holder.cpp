@@ -1,0 +1,22 @@
+// Blocks input through the automation library, says so on standard output, then waits:
+// "wait" until killed, "crash" ends by abort() once standard input closes.
+
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "control/control.h"
+
+int main(int argc, char** argv) {
+    const bool crash = argc > 1 && std::strcmp(argv[1], "crash") == 0;
+    AUTOIT_BlockInput(1);
+    std::printf("blocked\n");
+    std::fflush(stdout);
+    char byte;
+    while (read(STDIN_FILENO, &byte, 1) > 0) {
+    }
+    if (crash) std::abort();
+    pause();
+    return 0;
+}

@@ -1,0 +1,67 @@
+// The whole path without the journal: a command text through the dispatcher, the binding
+// that loads libcontrol.so by file name from the program folder, and the X server.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "commands/automation_binding.h"
+#include "commands/command_dispatcher.h"
+#include "platform/fake/memory_clipboard.h"
+#include "platform/fake/recording_desktop_shell.h"
+#include "tests/x11/control/harness/client_window.h"
+#include "tests/x11/control/harness/x_observer.h"
+
+namespace orvoca::test {
+namespace {
+
+class NoBuiltIns final : public BuiltInRunner {
+public:
+    void runBuiltIn(const std::string&) override {}
+};
+
+class DispatchedKeys : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(observer.activate(client.window())); }
+
+    // Runs the command, then a marker key command, and gives what was typed before the marker.
+    std::string typedBy(const std::string& commandText) {
+        client.clear();
+        CommandDispatcher dispatcher(CommandServices{automation, clipboard, shell, hyperlink,
+                                                     builtIns, programFolder / "bat"});
+        dispatcher.executeCommand(commandText);
+        dispatcher.executeCommand("key_`");
+        client.waitFor([&] {
+            return !client.text().empty() && client.text().back() == '`' &&
+                   !client.keyEvents().empty() && client.keyEvents().back() == "release grave";
+        });
+        std::string text = client.text();
+        if (!text.empty() && text.back() == '`') text.pop_back();
+        return text;
+    }
+
+    const std::filesystem::path programFolder{std::getenv("ORVOCA_PROGRAM_DIR")};
+    AutomationBinding automation{programFolder};
+    MemoryClipboard clipboard;
+    RecordingDesktopShell shell;
+    RecordingHyperlink hyperlink;
+    NoBuiltIns builtIns;
+    XObserver observer;
+    ClientWindow client{"命令目标"};
+};
+
+TEST_F(DispatchedKeys, KeyCommandsTypeIntoTheFocusedWindow) {
+    typedBy("");  // the client's first key
+    EXPECT_EQ(typedBy("key_中文abc{ENTER}+x\\t{ASC 65}"), "中文abc\nX\tA");
+    EXPECT_EQ(typedBy("key_{CTRLDOWN}{CTRLUP}ok"), "ok");
+    EXPECT_TRUE(observer.pressedKeycodes().empty());
+}
+
+TEST_F(DispatchedKeys, TheActiveTitleComesThroughTheBinding) {
+    EXPECT_EQ(automation.winGetActiveTitle(), "命令目标");
+}
+
+}  // namespace
+}  // namespace orvoca::test

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs a command on a private X server with a window manager, started here and stopped when
+# the command ends. Xvfb picks a free display itself (-displayfd) and reports it only once it
+# accepts connections, so parallel runs never share or race for a display.
+set -uo pipefail
+
+work=$(mktemp -d)
+xvfb_pid=""
+wm_pid=""
+cleanup() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits, polling briefly, until the command succeeds; fails after about ten seconds.
+wait_until() {
+    for _ in $(seq 1 500); do
+        "$@" && return 0
+        sleep 0.02
+    done
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+display_reported() { grep -q . "$work/display" && [ "$(tail -c1 "$work/display" | od -An -c | tr -d ' ')" = '\n' ]; }
+if ! wait_until display_reported; then
+    echo "Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# No key or mouse bindings: the window manager must not take the keys the tests type
+# (its default Windows+D would show the desktop).
+mkdir -p "$work/openbox"
+cat >"$work/openbox/rc.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard/>
+  <mouse/>
+</openbox_config>
+XML
+XDG_CACHE_HOME="$work" XDG_CONFIG_HOME="$work" openbox --sm-disable >"$work/wm.log" 2>&1 &
+wm_pid=$!
+# The window manager announces itself early; the work area appears once it has set up the
+# screen and goes on to handle windows.
+wm_ready() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q "="
+}
+if ! wait_until wm_ready; then
+    echo "openbox did not start:" >&2
+    cat "$work/wm.log" >&2
+    exit 1
+fi
+
+"$@"
