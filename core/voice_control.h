@@ -31,6 +31,10 @@ public:
     // Starts with language Chinese, CommandMode, not started, not paused, no scheme; shows nothing
     // until told. Connects itself to the recognizer's phrase events.
     explicit VoiceControl(VoiceControlServices services);
+    // Disconnects from the recognizer, which may outlive the core.
+    ~VoiceControl();
+    VoiceControl(const VoiceControl&) = delete;
+    VoiceControl& operator=(const VoiceControl&) = delete;
 
     // Recognition dispatch.
     void handleRecognizedPhrase(const std::string& text);
@@ -67,6 +71,11 @@ public:
     void voiceTraining();
 
 private:
+    // The started state as startControl and the training set-up enter it.
+    void markStarted();
+    std::vector<std::string> schemeVoiceTexts() const;
+    void trainWithDialog();
+
     VoiceControlServices services_;
     RecognitionLanguage language_ = RecognitionLanguage::Chinese;
     OperatingMode mode_ = OperatingMode::CommandMode;

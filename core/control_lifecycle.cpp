@@ -1,0 +1,73 @@
+// Starting and stopping voice control, the recognizer's phrase list and the blinking tray icon.
+
+#include "core/status_texts.h"
+#include "core/voice_control.h"
+
+namespace orvoca {
+
+void VoiceControl::startControl() {
+    const bool textMode = currentOperatingMode() == OperatingMode::TextMode;
+    // Command and mixed mode look phrases up in the scheme; dictation needs none. The scheme
+    // test comes before the repeat test.
+    if (!textMode && currentSchemeName_.empty()) {
+        services_.view.showMessage(status::kNoSchemeLoadedMessage, status::kNoSchemeLoadedTitle);
+        return;
+    }
+    if (state_.started) {
+        services_.view.showMessage(status::kAlreadyStartedMessage, status::kAlreadyStartedTitle);
+        return;
+    }
+    if (!services_.recognizer.startRecognition(language_)) {
+        services_.view.openEngineDownloadWindow();
+        return;
+    }
+    if (!textMode) {
+        std::vector<std::string> phrases = schemeVoiceTexts();
+        phrases.insert(phrases.end(), phraseListControlPhrases.begin(),
+                       phraseListControlPhrases.end());
+        services_.recognizer.setPhraseList(phrases);
+    }
+    markStarted();
+}
+
+void VoiceControl::markStarted() {
+    services_.view.setBlinkTimerPeriod(status::kBlinkPeriodMs);
+    state_.started = true;
+    services_.view.showControlState(status::kStarted);
+}
+
+void VoiceControl::stopControl() {
+    // The recognizer goes quiet before any state changes, so no phrase meets a half-stopped core.
+    services_.recognizer.stopRecognition();
+    state_.started = false;
+    services_.view.showControlState(status::kNotStarted);
+    services_.view.setBlinkTimerPeriod(0);
+    services_.view.showTrayIcon(TrayIconImage::Normal);
+}
+
+void VoiceControl::refreshPhraseList() {
+    // Without the control phrases: they return with the next start.
+    if (state_.started && currentOperatingMode() != OperatingMode::TextMode) {
+        services_.recognizer.setPhraseList(schemeVoiceTexts());
+    }
+}
+
+void VoiceControl::blinkTick() {
+    // A tick that was already queued when control stopped must not replace the normal icon.
+    if (!state_.started) return;
+    services_.view.showTrayIcon(secondActiveIcon_ ? TrayIconImage::Active2
+                                                  : TrayIconImage::Active1);
+    secondActiveIcon_ = !secondActiveIcon_;
+}
+
+const ControlState& VoiceControl::state() const {
+    return state_;
+}
+
+std::vector<std::string> VoiceControl::schemeVoiceTexts() const {
+    std::vector<std::string> texts;
+    for (const CommandEntry& entry : services_.store.entries()) texts.push_back(entry.voiceText);
+    return texts;
+}
+
+}  // namespace orvoca

@@ -1,0 +1,69 @@
+// What a recognised phrase means: a control phrase, a scheme command or text to type.
+
+#include <array>
+
+#include "core/status_texts.h"
+#include "core/voice_control.h"
+
+namespace orvoca {
+namespace {
+
+// The effect of each control phrase, in the order of controlPhrases.
+using ControlEffect = void (*)(VoiceControl&);
+constexpr std::array<ControlEffect, controlPhrases.size()> kControlEffects{
+    [](VoiceControl& c) { c.pauseControl(); },
+    [](VoiceControl& c) { c.resumeControl(); },
+    [](VoiceControl& c) { c.stopControl(); },
+    [](VoiceControl& c) { c.voiceTraining(); },
+    [](VoiceControl& c) { c.setOperatingMode(OperatingMode::CommandMode); },
+    [](VoiceControl& c) { c.setOperatingMode(OperatingMode::TextMode); },
+    [](VoiceControl& c) { c.setOperatingMode(OperatingMode::MixedMode); },
+};
+
+}  // namespace
+
+void VoiceControl::handleRecognizedPhrase(const std::string& text) {
+    // Control phrases come first, in every mode and also while paused.
+    for (std::size_t i = 0; i < controlPhrases.size(); ++i) {
+        if (text == controlPhrases[i]) {
+            kControlEffects[i](*this);
+            return;
+        }
+    }
+    if (state_.paused) return;
+
+    const OperatingMode mode = currentOperatingMode();
+    if (mode == OperatingMode::TextMode) {
+        typeRecognizedText(text);
+        return;
+    }
+    services_.view.showRecognitionState(status::kRecognising);
+    if (auto entry = services_.store.findEntry(text)) {
+        services_.dispatcher.executeCommand(entry->commandText);
+    } else if (mode == OperatingMode::MixedMode) {
+        typeRecognizedText(text);
+    }
+    services_.view.showRecognitionState(status::kIdle);
+}
+
+void VoiceControl::typeRecognizedText(const std::string& text) {
+    // The text stays on the clipboard afterwards: the paste may happen after we return.
+    services_.clipboard.setText(text);
+    services_.automation.send("^v");
+}
+
+void VoiceControl::pauseControl() {
+    state_.paused = true;
+    services_.view.showRecognitionState(status::kPaused);
+}
+
+void VoiceControl::resumeControl() {
+    state_.paused = false;
+    services_.view.showRecognitionState(status::kIdle);
+}
+
+void VoiceControl::setPaused(bool paused) {
+    state_.paused = paused;
+}
+
+}  // namespace orvoca

@@ -1,0 +1,69 @@
+#include "core/voice_control.h"
+
+#include "core/status_texts.h"
+
+namespace orvoca {
+
+VoiceControl::VoiceControl(VoiceControlServices services) : services_(services) {
+    services_.recognizer.setPhraseHandler(
+        [this](const std::string& phrase) { handleRecognizedPhrase(phrase); });
+}
+
+VoiceControl::~VoiceControl() {
+    services_.recognizer.setPhraseHandler(nullptr);
+}
+
+OperatingMode VoiceControl::currentOperatingMode() const {
+    return mode_;
+}
+
+RecognitionLanguage VoiceControl::language() const {
+    return language_;
+}
+
+void VoiceControl::selectOperatingMode(OperatingMode mode) {
+    mode_ = mode;
+    services_.view.showOperatingMode(mode);
+}
+
+void VoiceControl::selectLanguage(RecognitionLanguage language) {
+    language_ = language;
+    services_.view.showLanguage(language);
+}
+
+void VoiceControl::setOperatingMode(OperatingMode mode) {
+    selectOperatingMode(mode);
+    services_.settings.setValue("moshi", operatingModeCode(mode));
+    // The recognizer is set up per mode (phrase list or dictation), so a running control restarts.
+    if (state_.started) {
+        stopControl();
+        startControl();
+    }
+}
+
+void VoiceControl::setRecognitionLanguage(RecognitionLanguage language) {
+    services_.view.showLanguage(language);
+    services_.settings.setValue("leixing", languageCode(language));
+    language_ = language;
+    // Schemes live in per-language folders: the loaded one no longer belongs to the language.
+    unloadScheme();
+}
+
+const std::string& VoiceControl::currentSchemeName() const {
+    return currentSchemeName_;
+}
+
+void VoiceControl::setCurrentSchemeName(const std::string& name) {
+    currentSchemeName_ = name;
+    services_.view.showSchemeName(name.empty() ? std::string(status::kNoScheme)
+                                               : status::kSchemePrefix + name);
+}
+
+void VoiceControl::unloadScheme() {
+    stopControl();
+    services_.store.closeScheme();
+    currentSchemeName_.clear();
+    services_.view.showSchemeName(status::kNoScheme);
+}
+
+}  // namespace orvoca

@@ -1,0 +1,64 @@
+#pragma once
+// A recognizer for tests: records every call, offers the languages a test chooses and delivers
+// the phrases a test gives it.
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/speech_recognizer.h"
+
+namespace orvoca {
+
+class FakeRecognizer final : public SpeechRecognizer {
+public:
+    bool startRecognition(RecognitionLanguage language) override {
+        record("startRecognition " + languageCode(language));
+        listening_ = available.count(language) > 0;
+        return listening_;
+    }
+    void stopRecognition() override {
+        record("stopRecognition");
+        listening_ = false;
+    }
+    void setPhraseList(const std::vector<std::string>& phrases) override {
+        record("setPhraseList");
+        phraseLists.push_back(phrases);
+    }
+    // Set up means listening here; the dialog itself is the test's onTrainingDialog.
+    bool showTrainingDialog() override {
+        record("showTrainingDialog");
+        if (!listening_) return false;
+        ++trainingDialogsShown;
+        if (onTrainingDialog) onTrainingDialog();
+        return true;
+    }
+
+    // A recognised phrase, as the back end would report it (whether listening or not: the test
+    // decides what the recognizer hears).
+    void deliver(const std::string& phrase) const { reportPhrase(phrase); }
+    void deliverProblem(const std::string& message) const { reportProblem(message); }
+    bool listening() const { return listening_; }
+
+    std::set<RecognitionLanguage> available{RecognitionLanguage::Chinese,
+                                            RecognitionLanguage::English};
+    // Every call in order: "startRecognition 0", "stopRecognition", "setPhraseList",
+    // "showTrainingDialog".
+    std::vector<std::string> calls;
+    std::vector<std::vector<std::string>> phraseLists;
+    int trainingDialogsShown = 0;
+    // Runs while the training dialog is "open".
+    std::function<void()> onTrainingDialog;
+    // Sees every call as it happens, e.g. to interleave it with another double's log.
+    std::function<void(const std::string& call)> observer;
+
+private:
+    void record(const std::string& call) {
+        calls.push_back(call);
+        if (observer) observer(call);
+    }
+    bool listening_ = false;
+};
+
+}  // namespace orvoca

@@ -1,0 +1,162 @@
+#include "platform/linux/qt/text_recognizer.h"
+
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QString>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/text.h"
+
+namespace orvoca {
+namespace {
+
+// A line longer than this is no phrase; the connection that sends it is dropped.
+constexpr qint64 kMaxLineBytes = 4096;
+constexpr const char* kProblemChannel = "文本识别通道无法打开，收不到识别的文字。";
+
+QString q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The line's text without its line break (LF or CR LF).
+std::string lineText(QByteArray bytes) {
+    if (bytes.endsWith('\n')) bytes.chop(1);
+    if (bytes.endsWith('\r')) bytes.chop(1);
+    return bytes.toStdString();
+}
+
+}  // namespace
+
+std::string textRecognizerChannelName() {
+    if (const char* name = std::getenv("ORVOCA_TEXT_RECOGNIZER_CHANNEL"); name && *name) {
+        return name;
+    }
+    // The runtime folder belongs to the user alone (Qt creates it with mode 0700 if needed).
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return (folder + QStringLiteral("/orvoca-text-recognizer-") +
+            QString::number(static_cast<qulonglong>(getuid())))
+        .toStdString();
+}
+
+bool sendPhraseToTextRecognizer(const std::string& phrase, int timeoutMs,
+                                const std::string& channelName) {
+    if (phrase.find_first_of("\r\n") != std::string::npos) return false;
+    QLocalSocket socket;
+    socket.connectToServer(q(channelName));
+    if (!socket.waitForConnected(timeoutMs)) return false;
+    QByteArray line = QByteArray::fromStdString(phrase);
+    line.append('\n');
+    if (socket.write(line) != line.size()) return false;
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(timeoutMs)) return false;
+    }
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
+    return true;
+}
+
+TextRecognizer::TextRecognizer(Settings& settings, const std::string& channelName)
+    : settings_(settings), channelName_(channelName) {
+    listen();
+}
+
+TextRecognizer::~TextRecognizer() = default;
+
+bool TextRecognizer::listen() {
+    if (server_ && server_->isListening()) return true;
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(),
+                     [this] { accept(); });
+    if (server_->listen(q(channelName_))) return true;
+    // A socket file left by a program that died: nobody answers on it, so it may be replaced.
+    QLocalSocket probe;
+    probe.connectToServer(q(channelName_));
+    if (probe.waitForConnected(200)) return false;
+    QLocalServer::removeServer(q(channelName_));
+    return server_->listen(q(channelName_));
+}
+
+void TextRecognizer::accept() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        QObject::connect(socket, &QLocalSocket::readyRead, socket,
+                         [this, socket] { readLines(socket, false); });
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket] {
+            readLines(socket, true);
+            socket->deleteLater();
+        });
+        readLines(socket, false);
+    }
+}
+
+void TextRecognizer::readLines(QLocalSocket* socket, bool ended) {
+    while (socket->canReadLine()) {
+        const std::string phrase = lineText(socket->readLine());
+        // Lines that arrive while stopped were never "heard".
+        if (started_ && !phrase.empty() && isValidUtf8(phrase)) pending_.push_back(phrase);
+    }
+    if (ended) {
+        const std::string rest = lineText(socket->readAll());
+        if (started_ && !rest.empty() && isValidUtf8(rest)) pending_.push_back(rest);
+    } else if (socket->bytesAvailable() > kMaxLineBytes) {
+        socket->abort();
+        return;
+    }
+    deliverPending();
+}
+
+void TextRecognizer::deliverPending() {
+    // A phrase's handling may open a modal window whose event loop reads further lines; they
+    // wait in the queue so that phrases are still handled one at a time, in arrival order.
+    if (delivering_) return;
+    delivering_ = true;
+    while (started_ && !pending_.empty()) {
+        const std::string phrase = pending_.front();
+        pending_.pop_front();
+        reportPhrase(phrase);
+    }
+    delivering_ = false;
+}
+
+bool TextRecognizer::offers(RecognitionLanguage language) const {
+    std::istringstream codes(settings_.value("textRecognizerLanguages", "0,1"));
+    for (std::string code; std::getline(codes, code, ',');) {
+        const auto first = code.find_first_not_of(' ');
+        const auto last = code.find_last_not_of(' ');
+        if (first != std::string::npos &&
+            code.substr(first, last - first + 1) == languageCode(language)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TextRecognizer::startRecognition(RecognitionLanguage language) {
+    if (!offers(language)) return false;
+    if (!listen()) {
+        reportProblem(kProblemChannel);
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+void TextRecognizer::stopRecognition() {
+    started_ = false;
+    pending_.clear();
+}
+
+void TextRecognizer::setPhraseList(const std::vector<std::string>& phrases) {
+    phraseList_ = phrases;
+}
+
+bool TextRecognizer::showTrainingDialog() {
+    return started_;
+}
+
+}  // namespace orvoca
