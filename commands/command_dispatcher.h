@@ -11,6 +11,10 @@
 
 namespace orvoca {
 
+// How many batches may run inside one another; a "bat_" line deeper than this runs nothing, so
+// a batch that runs itself, directly or through others, ends.
+inline constexpr int kBatchNestingLimit = 16;
+
 struct CommandServices {
     const AutomationBinding& automation;
     Clipboard& clipboard;
@@ -26,6 +30,11 @@ public:
     void executeCommand(std::string_view commandText) const;
 
 private:
+    // batchDepth: how many batches the command runs inside.
+    void execute(std::string_view commandText, int batchDepth) const;
+    void pasteText(const std::string& text) const;
+    void runBatch(const std::string& name, int batchDepth) const;
+
     CommandServices services_;
 };
 

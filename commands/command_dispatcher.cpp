@@ -1,0 +1,64 @@
+#include "commands/command_dispatcher.h"
+
+#include "commands/mouse_click.h"
+#include "platform/text.h"
+#include "schemes/command_type.h"
+#include "schemes/data_paths.h"
+
+namespace orvoca {
+
+void CommandDispatcher::executeCommand(std::string_view commandText) const {
+    execute(commandText, 0);
+}
+
+void CommandDispatcher::execute(std::string_view commandText, int batchDepth) const {
+    // A command never stops its caller, and a failing batch line never stops the batch.
+    try {
+        const std::string body = commandBody(commandText);
+        switch (commandTypeOf(commandText)) {
+            case CommandType::OpenFile:
+                services_.shell.open(body);
+                break;
+            case CommandType::BrowseWeb:
+                services_.hyperlink.open(LinkKind::WebAddress, body);
+                break;
+            case CommandType::SimulateKeyboard:
+                if (!body.empty()) services_.automation.send(body);
+                break;
+            case CommandType::SimulateMouse:
+                clickMouse(body, services_.automation);
+                break;
+            case CommandType::BuiltIn:
+                services_.builtIns.runBuiltIn(body);
+                break;
+            case CommandType::PasteText:
+                pasteText(body);
+                break;
+            case CommandType::Batch:
+                runBatch(body, batchDepth);
+                break;
+            case CommandType::Unrecognised:
+                break;
+        }
+    } catch (...) {
+    }
+}
+
+void CommandDispatcher::pasteText(const std::string& text) const {
+    // Only text survives: anything else the clipboard held comes back as empty text.
+    const std::string kept = services_.clipboard.text();
+    services_.clipboard.setText(text);
+    services_.automation.send("^v");
+    services_.clipboard.setText(kept);
+}
+
+void CommandDispatcher::runBatch(const std::string& name, int batchDepth) const {
+    // A batch name is a file name in the batch folder, never a path that leads out of it.
+    if (name.empty() || !isPlainFileName(name) || batchDepth >= kBatchNestingLimit) return;
+    const auto text = readDataTextFile(
+        services_.batchFolder / std::filesystem::path(std::u8string(name.begin(), name.end())));
+    if (!text) return;  // missing, a folder or unreadable: the command ends here
+    for (const std::string& line : splitLines(*text)) execute(line, batchDepth + 1);
+}
+
+}  // namespace orvoca

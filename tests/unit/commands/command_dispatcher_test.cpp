@@ -1,0 +1,136 @@
+#include <utility>
+
+#include "tests/unit/commands/dispatcher_fixture.h"
+
+namespace orvoca::test {
+namespace {
+
+using Link = std::pair<LinkKind, std::string>;
+
+struct CommandCase {
+    std::string commandText;
+    Journal journal;
+    std::vector<std::string> opened = {};
+    std::vector<Link> links = {};
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << '"' << c.commandText << '"';
+}
+
+class EachCommand : public DispatcherTest, public ::testing::WithParamInterface<CommandCase> {};
+
+// The cursor stands at (300, 200) of the active window in every case.
+INSTANTIATE_TEST_SUITE_P(
+    Dispatcher, EachCommand,
+    ::testing::Values(
+        // The body is used exactly as stored: spaces, quotes and all.
+        CommandCase{"exe_/home/用户/说明 书.txt", {}, {"/home/用户/说明 书.txt"}},
+        CommandCase{"exe_ \"/opt/app\" -x", {}, {" \"/opt/app\" -x"}},
+        CommandCase{"web_www.example.com/路径?a=1",
+                    {},
+                    {},
+                    {{LinkKind::WebAddress, "www.example.com/路径?a=1"}}},
+        CommandCase{"web_\\\\server\\share\\表.xls",
+                    {},
+                    {},
+                    {{LinkKind::WebAddress, "\\\\server\\share\\表.xls"}}},
+        CommandCase{"key_^c{ENTER} ", {"Send\t^c{ENTER} "}},
+        CommandCase{"key_你好", {"Send\t你好"}}, CommandCase{"key_", {}},
+        CommandCase{"com_我的电脑", {"runBuiltIn\t我的电脑"}},
+        // An empty name reaches the runner, which knows no such built-in.
+        CommandCase{"com_", {"runBuiltIn\t"}},
+        CommandCase{"com_ 我的电脑", {"runBuiltIn\t 我的电脑"}}, CommandCase{"bat_", {}},
+        CommandCase{"mou_l,120,45", {"LeftClick\t120\t45"}},
+        CommandCase{"mou_r,12.9,-3", {"RightClick\t12\t-3"}},
+        CommandCase{"mou_l, , ", {"MouseGetPosX", "MouseGetPosY", "LeftClick\t300\t200"}},
+        CommandCase{"mou_r, ,7", {"MouseGetPosX", "RightClick\t300\t7"}},
+        CommandCase{"mou_l,8, ", {"MouseGetPosY", "LeftClick\t8\t200"}},
+        CommandCase{"mou_l,1,2,3,r", {"LeftClick\t1\t2"}},
+        // Only "l" and "r" click; the position is still read before the letter is looked at.
+        CommandCase{"mou_L,1,2", {}}, CommandCase{"mou_R, , ", {"MouseGetPosX", "MouseGetPosY"}},
+        CommandCase{"mou_left,1,2", {}}, CommandCase{"mou_,1,2", {}},
+        // Fewer than three fields: nothing, not even the position.
+        CommandCase{"mou_l, ", {}}, CommandCase{"mou_l", {}}, CommandCase{"mou_", {}},
+        // No prefix of the seven: exact, case-sensitive, nothing trimmed.
+        CommandCase{"", {}}, CommandCase{"key", {}}, CommandCase{"KEY_a", {}},
+        CommandCase{" key_a", {}}, CommandCase{"run_a", {}}, CommandCase{"exe", {}}));
+
+TEST_P(EachCommand, DoesExactlyItsAction) {
+    const CommandCase& c = GetParam();
+    run(c.commandText);
+    EXPECT_EQ(journal(), c.journal);
+    EXPECT_EQ(shell.opened, c.opened);
+    EXPECT_EQ(hyperlink.opened, c.links);
+    EXPECT_TRUE(shell.started.empty());
+}
+
+struct CoordinateCase {
+    std::string text;
+    int value;
+};
+
+void PrintTo(const CoordinateCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class Coordinate : public DispatcherTest, public ::testing::WithParamInterface<CoordinateCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Dispatcher, Coordinate,
+                         ::testing::Values(CoordinateCase{"12.9", 12}, CoordinateCase{"-3", -3},
+                                           CoordinateCase{"-12.9", -12}, CoordinateCase{"-0.5", 0},
+                                           CoordinateCase{"0012", 12}, CoordinateCase{"+8", 8},
+                                           CoordinateCase{" 9", 9}, CoordinateCase{"7px", 7},
+                                           CoordinateCase{"abc", 0}, CoordinateCase{"", 0},
+                                           CoordinateCase{"  ", 0}, CoordinateCase{"-", 0},
+                                           CoordinateCase{".9", 0},
+                                           CoordinateCase{"99999999999", 2147483647},
+                                           CoordinateCase{"-99999999999", -2147483647 - 1}));
+
+TEST_P(Coordinate, CountsItsWholeNumberCutTowardZero) {
+    const CoordinateCase& c = GetParam();
+    run("mou_l," + c.text + ",5");
+    run("mou_r,5," + c.text);
+    const std::string value = std::to_string(c.value);
+    EXPECT_EQ(journal(), (Journal{"LeftClick\t" + value + "\t5", "RightClick\t5\t" + value}));
+}
+
+TEST_F(DispatcherTest, PasteSendsCtrlVWhileTheTextIsOnTheClipboardThenPutsTheOldTextBack) {
+    clipboard.setText("原来的文字");
+    run("txt_ 粘贴,  的文字 ");
+    EXPECT_EQ(journal(), (Journal{"setText\t 粘贴,  的文字 ", "Send\t^v", "setText\t原来的文字"}));
+    EXPECT_EQ(clipboard.text(), "原来的文字");
+    EXPECT_EQ(clipboard.history(),
+              (std::vector<std::string>{"原来的文字", " 粘贴,  的文字 ", "原来的文字"}));
+}
+
+TEST_F(DispatcherTest, PasteWithAnEmptyClipboardLeavesItEmpty) {
+    run("txt_abc");
+    EXPECT_EQ(clipboard.text(), "");
+    EXPECT_EQ(clipboard.history(), (std::vector<std::string>{"abc", ""}));
+}
+
+TEST_F(DispatcherTest, AFailingBuiltInDoesNotReachTheCaller) {
+    EXPECT_NO_THROW(run("com_" + builtIns.failingName));
+    run("key_a");
+    EXPECT_EQ(journal(), (Journal{"runBuiltIn\t" + builtIns.failingName, "Send\ta"}));
+}
+
+TEST_F(DispatcherTest, WithoutTheAutomationLibraryEveryCommandIsSilentAndTheCallerGoesOn) {
+    folder.removeAutomationLibrary();
+    writeBatch("批", "key_a\r\nmou_l,1,2\r\ncom_回收站\r\n");
+    clipboard.setText("旧");
+    for (const char* text : {"key_^v", "mou_l, , ", "mou_r,3,4", "txt_新", "bat_批",
+                             "exe_/bin/true", "web_http://example.com/", "com_我的电脑"}) {
+        run(text);
+    }
+    // Only the doubles of this test wrote into the journal; the library is not there.
+    EXPECT_EQ(journal(), (Journal{"setText\t新", "setText\t旧", "runBuiltIn\t回收站",
+                                  "runBuiltIn\t我的电脑"}));
+    EXPECT_EQ(clipboard.text(), "旧");
+    EXPECT_EQ(shell.opened, (std::vector<std::string>{"/bin/true"}));
+    EXPECT_EQ(hyperlink.opened, (std::vector<Link>{{LinkKind::WebAddress, "http://example.com/"}}));
+}
+
+}  // namespace
+}  // namespace orvoca::test

@@ -1,0 +1,6 @@
+// An automation library that exports AUTOIT_MouseGetPosX and nothing else.
+#include "control/control.h"
+
+extern "C" int AUTOIT_MouseGetPosX(void) {
+    return 41;
+}
