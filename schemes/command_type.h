@@ -39,7 +39,8 @@ inline constexpr std::array<CommandTypeInfo, 7> kCommandTypes{{
 CommandTypeInfo commandTypeInfo(CommandType type);
 // Exact, case-sensitive comparison of the first four bytes; Unrecognised when none matches.
 CommandType commandTypeOf(std::string_view commandText);
-// Everything after the fourth byte; empty for a text of four bytes or fewer.
+// Everything after the first four code page 936 bytes, in whole characters: a character that
+// straddles the fourth byte goes with the prefix. Empty for a text that short.
 std::string commandBody(std::string_view commandText);
 
 }  // namespace orvoca

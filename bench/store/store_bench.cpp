@@ -1,0 +1,147 @@
+// findEntry and entries over schemes of 100, 1,000 and 10,000 entries: the cost per call, then how
+// it grows from each size to the next (the 100-entry scheme is the baseline).
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "schemes/scheme_store.h"
+
+namespace orvoca {
+namespace {
+
+std::string voiceText(int i) {
+    return "条目" + std::to_string(i);
+}
+
+// One scheme file per size in a private temporary folder, made once.
+class Schemes {
+public:
+    Schemes() {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("orvoca-bench-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(folder_ / "fangan" / "0");
+    }
+    ~Schemes() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    // The store with the scheme of this many entries open.
+    SchemeStore& open(int size) {
+        auto& store = stores_[size];
+        if (!store) {
+            store = std::make_unique<SchemeStore>(DataPaths(folder_));
+            const std::string name = std::to_string(size);
+            if (!store->createScheme("0", name)) std::abort();
+            fill(store->paths().schemeFile("0", name), size);
+            if (!store->openScheme(store->paths().schemeFile("0", name))) std::abort();
+        }
+        return *store;
+    }
+
+private:
+    // Filling is set-up, not what is measured: one transaction instead of a commit per entry.
+    static void fill(const std::filesystem::path& file, int size) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO entries VALUES (?1, ?2)", -1, &insert, nullptr);
+        for (int i = 0; i < size; ++i) {
+            const std::string voice = voiceText(i);
+            const std::string command = "txt_entry number " + std::to_string(i) + " of the bench";
+            sqlite3_bind_text(insert, 1, voice.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, command.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+    std::filesystem::path folder_;
+    std::map<int, std::unique_ptr<SchemeStore>> stores_;
+};
+
+Schemes& schemes() {
+    static Schemes instance;
+    return instance;
+}
+
+void findEntryHitAtEnd(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    SchemeStore& store = schemes().open(size);
+    const std::string last = voiceText(size - 1);
+    for (auto _ : state) benchmark::DoNotOptimize(store.findEntry(last));
+    if (!store.findEntry(last)) state.SkipWithError("last entry not found");
+}
+
+void findEntryMiss(benchmark::State& state) {
+    SchemeStore& store = schemes().open(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(store.findEntry("没有这一条"));
+}
+
+void entries(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    SchemeStore& store = schemes().open(size);
+    for (auto _ : state) benchmark::DoNotOptimize(store.entries());
+    if (store.entries().size() != static_cast<std::size_t>(size)) state.SkipWithError("count");
+}
+
+BENCHMARK(findEntryHitAtEnd)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(findEntryMiss)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(entries)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The console output, and the time of every run kept for the growth table.
+class GrowthReporter : public benchmark::ConsoleReporter {
+public:
+    GrowthReporter() : ConsoleReporter(OO_None) {}  // plain text, also in a log file
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const std::string name = run.benchmark_name();
+            const auto slash = name.rfind('/');
+            times_[name.substr(0, slash)][std::stoi(name.substr(slash + 1))] =
+                run.GetAdjustedRealTime();  // in microseconds, per call
+        }
+    }
+
+    void printGrowth() const {
+        std::printf("\nCost per call (microseconds) and growth from each size to the next:\n");
+        for (const auto& [name, bySize] : times_) {
+            std::printf("%-18s", name.c_str());
+            double previous = 0;
+            for (const auto& [size, time] : bySize) {
+                std::printf("  %6d: %10.2f", size, time);
+                if (previous > 0) std::printf(" (x%.1f)", time / previous);
+                previous = time;
+            }
+            std::printf("\n");
+        }
+    }
+
+private:
+    std::map<std::string, std::map<int, double>> times_;
+};
+
+}  // namespace
+}  // namespace orvoca
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    orvoca::GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printGrowth();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,152 @@
+// Entry operations of the open scheme: lookups, order, widths, calling order.
+
+#include <string>
+
+#include "tests/unit/store/store_fixture.h"
+
+namespace orvoca::test {
+namespace {
+
+using Entries = std::vector<CommandEntry>;
+
+TEST_F(StoreTest, NewSchemeIsEmptyAndNotOpenedByCreate) {
+    ASSERT_TRUE(store.createScheme("0", "新方案"));
+    EXPECT_FALSE(store.isOpen());
+    ASSERT_TRUE(store.openScheme(file("新方案")));
+    EXPECT_TRUE(store.entries().empty());
+    for (const char* phrase : {"", "我的电脑", " "})
+        EXPECT_FALSE(store.findEntry(phrase)) << phrase;
+    EXPECT_FALSE(store.replaceEntry("a", "key_a"));
+    EXPECT_FALSE(store.removeEntry());
+}
+
+TEST_F(StoreTest, LookupsAreExactAndTakeTheFirstInFileOrder) {
+    openNew("查找", {{"我的电脑", "com_我的电脑"},
+                     {"Notepad ", "exe_trailing"},
+                     {"notepad", "exe_lower"},
+                     {"复制", "key_^c"},
+                     {"复制", "key_second"},
+                     {"", "txt_empty voice"}});
+    struct Case {
+        const char* phrase;
+        const char* command;  // nullptr: not found
+    } const cases[] = {
+        {"我的电脑", "com_我的电脑"},
+        {"Notepad", nullptr},  // the stored text has a trailing space
+        {"Notepad ", "exe_trailing"},
+        {"NOTEPAD", nullptr},  // case-sensitive
+        {"notepad", "exe_lower"},
+        {"复制", "key_^c"},  // duplicates: the first one wins
+        {"复", nullptr},     // no prefix match
+        {"复制 ", nullptr},
+        {"", "txt_empty voice"},
+        {"ｎｏｔｅｐａｄ", nullptr},  // no width folding
+    };
+    for (const auto& c : cases) {
+        const auto found = store.findEntry(c.phrase);
+        if (c.command == nullptr) {
+            EXPECT_FALSE(found) << c.phrase;
+        } else {
+            ASSERT_TRUE(found) << c.phrase;
+            EXPECT_EQ(*found, (CommandEntry{c.phrase, c.command}));
+        }
+    }
+}
+
+TEST_F(StoreTest, RemovingAndReplacingActOnTheEntryFoundAndKeepOrder) {
+    openNew("顺序", {{"一", "key_1"}, {"二", "key_2"}, {"三", "key_3"}, {"二", "key_dup"}});
+    ASSERT_TRUE(store.findEntry("二"));
+    ASSERT_TRUE(store.removeEntry());
+    EXPECT_EQ(store.entries(), (Entries{{"一", "key_1"}, {"三", "key_3"}, {"二", "key_dup"}}));
+    EXPECT_FALSE(store.removeEntry());  // the position went with the entry
+
+    ASSERT_TRUE(store.findEntry("三"));
+    ASSERT_TRUE(store.replaceEntry("叁", "web_https://example.org/"));
+    EXPECT_EQ(store.entries(),
+              (Entries{{"一", "key_1"}, {"叁", "web_https://example.org/"}, {"二", "key_dup"}}));
+
+    // An entry appended after a removal at the end still goes to the end.
+    ASSERT_TRUE(store.findEntry("二"));
+    ASSERT_TRUE(store.removeEntry());
+    ASSERT_TRUE(store.appendEntry("四", "key_4"));
+    EXPECT_EQ(store.entries(),
+              (Entries{{"一", "key_1"}, {"叁", "web_https://example.org/"}, {"四", "key_4"}}));
+}
+
+TEST_F(StoreTest, ReplaceAndRemoveNeedAFoundEntry) {
+    openNew("次序", {{"一", "key_1"}});
+    EXPECT_FALSE(store.replaceEntry("x", "key_x"));  // no lookup yet
+    EXPECT_FALSE(store.removeEntry());
+    ASSERT_TRUE(store.findEntry("一"));
+    EXPECT_FALSE(store.findEntry("无此"));  // a miss drops the position
+    EXPECT_FALSE(store.replaceEntry("x", "key_x"));
+    EXPECT_FALSE(store.removeEntry());
+    EXPECT_EQ(store.entries(), (Entries{{"一", "key_1"}}));
+}
+
+TEST_F(StoreTest, NothingOpenMeansNoEntriesAndNoWrites) {
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_TRUE(store.entries().empty());
+    EXPECT_FALSE(store.findEntry("一"));
+    EXPECT_FALSE(store.appendEntry("一", "key_1"));
+    openNew("关闭", {{"一", "key_1"}});
+    ASSERT_TRUE(store.findEntry("一"));
+    store.closeScheme();
+    EXPECT_FALSE(store.removeEntry());
+    EXPECT_FALSE(store.appendEntry("二", "key_2"));
+    ASSERT_TRUE(store.openScheme(file("关闭")));
+    EXPECT_EQ(store.entries(), (Entries{{"一", "key_1"}}));
+}
+
+TEST_F(StoreTest, ValuesUpToTheirWidthAreStoredWholeAndLongerOnesRefused) {
+    const std::string hundredNinetySix(196, 'a');
+    std::string ninetyEightChinese;
+    for (int i = 0; i < 98; ++i) ninetyEightChinese += "汉";
+    struct Case {
+        std::string voice;
+        std::string command;
+        bool stored;
+    } const cases[] = {
+        {"六个汉字正好", "key_a", true},  // 12 bytes
+        {"七个汉字超出了", "key_a", false},
+        {"六个汉字正好a", "key_a", false},  // 13
+        {"abcdefghijkl", "key_a", true},
+        {"abcdefghijklm", "key_a", false},
+        {"ＡＢＣＤＥＦ", "key_a", true},  // full-width letters are two bytes each
+        {"😀😀😀", "key_a", true},           // outside GBK: four bytes each
+        {"😀😀😀a", "key_a", false},
+        {"满", "exe_" + hundredNinetySix, true},  // 200 bytes
+        {"超", "exe_" + hundredNinetySix + "a", false},
+        {"汉满", "txt_" + ninetyEightChinese, true},  // 4 + 98 * 2
+        {"汉超", "txt_" + ninetyEightChinese + "a", false},
+    };
+    openNew("宽度");
+    Entries expected;
+    for (const auto& c : cases) {
+        EXPECT_EQ(store.appendEntry(c.voice, c.command), c.stored) << c.voice;
+        if (c.stored) expected.push_back({c.voice, c.command});
+    }
+    EXPECT_EQ(store.entries(), expected);  // nothing cut, nothing extra
+
+    // A replacement that is too wide leaves the entry as it was.
+    ASSERT_TRUE(store.findEntry("满"));
+    EXPECT_FALSE(store.replaceEntry("满", "exe_" + hundredNinetySix + "a"));
+    EXPECT_FALSE(store.replaceEntry("七个汉字超出了", "key_a"));
+    EXPECT_EQ(store.entries(), expected);
+    EXPECT_TRUE(store.replaceEntry("满", "exe_short"));
+    EXPECT_EQ(store.findEntry("满")->commandText, "exe_short");
+}
+
+TEST_F(StoreTest, TextsAreKeptByteForByte) {
+    const Entries entries{{"a\tb", "txt_line one\nline two\r\n"},
+                          {" 前后 ", "exe_C:\\Program Files\\x.exe"},
+                          {"'\"; --", "txt_'); DROP TABLE entries; --"},
+                          {"mou", "mou_l, , "}};
+    openNew("字节", entries);
+    EXPECT_EQ(store.entries(), entries);
+    ASSERT_TRUE(store.openScheme(file("字节")));  // after reopening too
+    EXPECT_EQ(store.entries(), entries);
+}
+
+}  // namespace
+}  // namespace orvoca::test
