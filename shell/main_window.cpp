@@ -69,8 +69,15 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent),
     connect(&tray_, &QSystemTrayIcon::activated, this, &MainWindow::trayActivated);
 }
 
+MainWindow::~MainWindow() {
+    if (services_) services_->recognizer.setProblemHandler(nullptr);
+}
+
 void MainWindow::attach(const ShellServices& services) {
     services_.emplace(services);
+    // The recognizer's own troubles (no microphone, a vanished device) reach the user here.
+    services_->recognizer.setProblemHandler(
+        [this](const std::string& message) { showMessage(message, ""); });
     for (auto [language, button] : languageButtons_) {
         connect(button, &QRadioButton::clicked, this, [this, language = language] {
             services_->control.setRecognitionLanguage(language);

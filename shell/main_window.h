@@ -24,6 +24,7 @@ public:
     // The window exists before the core, which needs it as its view; the menus, buttons and
     // the close box act once the services are attached.
     explicit MainWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~MainWindow() override;
     void attach(const ShellServices& services);
 
     void showLanguage(RecognitionLanguage language) override;

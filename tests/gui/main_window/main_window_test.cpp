@@ -20,7 +20,8 @@ protected:
         return r;
     }
     QAction* entry(const char* menu, const char* text) {
-        QAction* a = menuEntry(h.window.menuBar(), QString::fromUtf8(menu), QString::fromUtf8(text));
+        QAction* a =
+            menuEntry(h.window.menuBar(), QString::fromUtf8(menu), QString::fromUtf8(text));
         EXPECT_NE(a, nullptr) << menu << " / " << text;
         return a;
     }
@@ -47,18 +48,20 @@ TEST_F(MainWindowTest, RadioButtonsLabelsAndStatusFieldsAsDesigned) {
         const char* name;
         const char* caption;
     };
-    for (auto c : {RadioCase{"中文", "中文"}, RadioCase{"英文", "英文"},
-                   RadioCase{"命令模式", "语音控制"}, RadioCase{"文本模式", "语音打字"},
-                   RadioCase{"混合模式", "混合模式"}}) {
+    for (auto c :
+         {RadioCase{"中文", "中文"}, RadioCase{"英文", "英文"}, RadioCase{"命令模式", "语音控制"},
+          RadioCase{"文本模式", "语音打字"}, RadioCase{"混合模式", "混合模式"}}) {
         EXPECT_EQ(radio(c.name)->text().toStdString(), c.caption);
         EXPECT_FALSE(radio(c.name)->isChecked()) << c.name;
     }
     EXPECT_EQ(h.window.findChild<QLabel*>(QStringLiteral("标签1"))->text().toStdString(),
               "操作模式");
     ASSERT_NE(h.window.findChild<QStatusBar*>(QStringLiteral("状态条")), nullptr);
-    const std::vector<std::pair<std::string, std::string>> fields = {
-        {"", ""}, {"", ""}, {"当前控制状态", "未开始"}, {"当前识别状态", "空闲中"},
-        {"当前加载方案", "方案:无"}};
+    const std::vector<std::pair<std::string, std::string>> fields = {{"", ""},
+                                                                     {"", ""},
+                                                                     {"当前控制状态", "未开始"},
+                                                                     {"当前识别状态", "空闲中"},
+                                                                     {"当前加载方案", "方案:无"}};
     for (int i = 0; i < 5; ++i) {
         auto* field = h.window.findChild<QLabel*>(QStringLiteral("状态条字段%1").arg(i));
         ASSERT_NE(field, nullptr) << i;

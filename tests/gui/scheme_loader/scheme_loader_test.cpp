@@ -23,9 +23,7 @@ struct Row {
 
 class SchemeLoaderTest : public ::testing::Test {
 protected:
-    SchemeLoaderServices loaderServices() {
-        return {h.control, h.store, h.settings, h.dialogs};
-    }
+    SchemeLoaderServices loaderServices() { return {h.control, h.store, h.settings, h.dialogs}; }
     std::unique_ptr<SchemeLoaderDialog> open() {
         auto dialog = std::make_unique<SchemeLoaderDialog>(loaderServices(), &h.window);
         dialog->show();

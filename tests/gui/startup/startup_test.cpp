@@ -92,8 +92,7 @@ TEST_F(StartupTest, ModeAndLanguageAreRestoredWithTheRulesForOddValuesAndNotStor
                                                 : RecognitionLanguage::English)
             << label;
         EXPECT_EQ(fresh.settings.value("moshi", "<none>"), c.moshi.value_or("<none>")) << label;
-        EXPECT_EQ(fresh.settings.value("leixing", "<none>"), c.leixing.value_or("<none>"))
-            << label;
+        EXPECT_EQ(fresh.settings.value("leixing", "<none>"), c.leixing.value_or("<none>")) << label;
     }
 }
 
@@ -149,9 +148,9 @@ TEST_F(StartupTest, OnlyEnglishTellsTheUserAndLoadsNoScheme) {
     EXPECT_EQ(h.dialogs.shown[0].title, "安装提示：");
     EXPECT_EQ(h.dialogs.shown[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(h.dialogs.shown[0].icon, MessageIcon::None);
-    EXPECT_EQ(h.recognizer.calls, (std::vector<std::string>{"startRecognition 0",
-                                                            "startRecognition 1",
-                                                            "stopRecognition"}));
+    EXPECT_EQ(
+        h.recognizer.calls,
+        (std::vector<std::string>{"startRecognition 0", "startRecognition 1", "stopRecognition"}));
     EXPECT_EQ(h.control.currentSchemeName(), "");
     EXPECT_FALSE(h.control.state().started);
     for (const auto& e : kEngineEntries) EXPECT_TRUE(mainEntryEnabled(e)) << e;
@@ -165,8 +164,8 @@ TEST_F(StartupTest, NoRecognizerDisablesTheEngineEntriesAndOpensTheDownloadHints
     EXPECT_EQ(start(), std::vector<std::string>{"语音识别引擎下载提示:"});
     EXPECT_TRUE(h.dialogs.shown.empty());
     for (const auto& e : kEngineEntries) EXPECT_FALSE(mainEntryEnabled(e)) << e;
-    for (const char* e : {"加载方案", "编辑方案", "卸载方案", "使用向导", "引擎下载", "隐藏窗口",
-                          "退出系统"}) {
+    for (const char* e :
+         {"加载方案", "编辑方案", "卸载方案", "使用向导", "引擎下载", "隐藏窗口", "退出系统"}) {
         EXPECT_TRUE(mainEntryEnabled(e)) << e;
     }
     for (QAction* a : h.window.trayMenu().actions()) {
@@ -228,8 +227,12 @@ TEST(InstanceStartTest, DecidesByTheMarkTheArgumentAndTheReaderChannel) {
     const std::vector<Case> cases = {
         {InstanceMarkResult::Acquired, "", false, StartDecision::Continue, {}, 0},
         {InstanceMarkResult::Unavailable, "", false, StartDecision::Continue, {}, 0},
-        {InstanceMarkResult::HeldElsewhere, "", true, StartDecision::Exit,
-         {"程序已经启动，无需再运行一次。"}, 0},
+        {InstanceMarkResult::HeldElsewhere,
+         "",
+         true,
+         StartDecision::Exit,
+         {"程序已经启动，无需再运行一次。"},
+         0},
         {InstanceMarkResult::HeldElsewhere, "a.txt", true, StartDecision::Exit, {}, 1},
         {InstanceMarkResult::HeldElsewhere, "a.txt", false, StartDecision::Exit, {reader}, 1},
         {InstanceMarkResult::Acquired, "a.txt", true, StartDecision::Exit, {reader}, 0},

@@ -92,8 +92,8 @@ struct ShellHarness {
     RecordingDesktopShell desktop;
     RecordingHyperlink hyperlink;
     NoBuiltIns builtIns;
-    CommandDispatcher dispatcher{
-        {automation, clipboard, desktop, hyperlink, builtIns, DataPaths(folder.path()).batchFolder()}};
+    CommandDispatcher dispatcher{{automation, clipboard, desktop, hyperlink, builtIns,
+                                  DataPaths(folder.path()).batchFolder()}};
     MainWindow window{dialogs};
     VoiceControl control{{recognizer, store, dispatcher, clipboard, automation, settings, window}};
 };
@@ -133,6 +133,8 @@ inline std::vector<std::string> closingModals(const std::function<void()>& actio
     return titles;
 }
 
-inline QString q(const std::string& text) { return QString::fromStdString(text); }
+inline QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 }  // namespace orvoca::test
