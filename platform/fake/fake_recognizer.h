@@ -38,7 +38,6 @@ public:
     // A recognised phrase, as the back end would report it (whether listening or not: the test
     // decides what the recognizer hears).
     void deliver(const std::string& phrase) const { reportPhrase(phrase); }
-    void deliverProblem(const std::string& message) const { reportProblem(message); }
     bool listening() const { return listening_; }
 
     std::set<RecognitionLanguage> available{RecognitionLanguage::Chinese,

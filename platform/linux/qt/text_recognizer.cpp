@@ -69,16 +69,16 @@ TextRecognizer::~TextRecognizer() = default;
 
 bool TextRecognizer::listen() {
     if (server_ && server_->isListening()) return true;
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(),
-                     [this] { accept(); });
-    if (server_->listen(q(channelName_))) return true;
-    // A socket file left by a program that died: nobody answers on it, so it may be replaced.
+    // A program that answers owns the channel; a socket file nobody answers on was left by one
+    // that died and may go. (With access options Qt would rename over a live socket unasked.)
     QLocalSocket probe;
     probe.connectToServer(q(channelName_));
     if (probe.waitForConnected(200)) return false;
     QLocalServer::removeServer(q(channelName_));
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(),
+                     [this] { accept(); });
     return server_->listen(q(channelName_));
 }
 
@@ -104,7 +104,9 @@ void TextRecognizer::readLines(QLocalSocket* socket, bool ended) {
         const std::string rest = lineText(socket->readAll());
         if (started_ && !rest.empty() && isValidUtf8(rest)) pending_.push_back(rest);
     } else if (socket->bytesAvailable() > kMaxLineBytes) {
+        socket->disconnect();  // no handler runs for the dropped connection
         socket->abort();
+        socket->deleteLater();
         return;
     }
     deliverPending();
@@ -142,6 +144,7 @@ bool TextRecognizer::startRecognition(RecognitionLanguage language) {
         reportProblem(kProblemChannel);
         return false;
     }
+    phraseList_.clear();  // a start listens for free dictation until a list is given
     started_ = true;
     return true;
 }

@@ -44,6 +44,7 @@ public:
     // There is nothing to train: true (nothing shown) while started, false otherwise.
     bool showTrainingDialog() override;
 
+    // The list given since the last start; empty while dictating.
     const std::vector<std::string>& phraseList() const { return phraseList_; }
     bool offers(RecognitionLanguage language) const;
 

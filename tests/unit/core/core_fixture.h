@@ -1,0 +1,103 @@
+#pragma once
+// The core with its real scheme store and command dispatcher on a temporary program folder
+// (journal automation library); recognizer and view are recording doubles sharing one log.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commands/automation_binding.h"
+#include "commands/builtin_runner.h"
+#include "commands/command_dispatcher.h"
+#include "core/voice_control.h"
+#include "platform/fake/fake_recognizer.h"
+#include "platform/fake/memory_clipboard.h"
+#include "platform/fake/memory_settings.h"
+#include "platform/fake/recording_desktop_shell.h"
+#include "schemes/scheme_store.h"
+#include "tests/support/test_program_folder.h"
+#include "tests/unit/core/recording_control_view.h"
+
+namespace orvoca::test {
+
+// Built-in commands only show up in the log: "builtIn <name>".
+class LoggingBuiltIns final : public BuiltInRunner {
+public:
+    explicit LoggingBuiltIns(std::vector<std::string>& log) : log_(log) {}
+    void runBuiltIn(const std::string& name) override { log_.push_back("builtIn " + name); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// The stop sequence as the view and recognizer see it.
+inline const std::vector<std::string> kStopLog{"recognizer stopRecognition", "controlState 未开始",
+                                               "blinkTimer 0", "trayIcon Normal"};
+
+class CoreFixture {
+public:
+    CoreFixture() {
+        recognizer.observer = [this](const std::string& call) {
+            view.log.push_back("recognizer " + call);
+        };
+    }
+
+    // Creates and opens a scheme of the current language and makes it the current scheme.
+    void loadScheme(const Entries& entries, const std::string& name = "测试方案") {
+        const std::string code = languageCode(core.language());
+        ASSERT_TRUE(store.createScheme(code, name));
+        ASSERT_TRUE(store.openScheme(store.paths().schemeFile(code, name)));
+        for (const auto& [voiceText, commandText] : entries) {
+            ASSERT_TRUE(store.appendEntry(voiceText, commandText));
+        }
+        core.setCurrentSchemeName(name);
+    }
+
+    // Forgets what was shown, started, typed and run so far.
+    void clearRecords() {
+        view.log.clear();
+        view.messages.clear();
+        recognizer.calls.clear();
+        recognizer.phraseLists.clear();
+        folder.clearJournal();
+    }
+
+    // The log since the last call (or clearRecords).
+    std::vector<std::string> takeLog() { return std::exchange(view.log, {}); }
+
+    TestProgramFolder folder;
+    SchemeStore store{DataPaths(folder.path())};
+    AutomationBinding automation{folder.path()};
+    MemoryClipboard clipboard;
+    RecordingDesktopShell shell;
+    RecordingHyperlink hyperlink;
+    RecordingControlView view;
+    LoggingBuiltIns builtIns{view.log};
+    CommandDispatcher dispatcher{
+        CommandServices{automation, clipboard, shell, hyperlink, builtIns, folder.path() / "bat"}};
+    MemorySettings settings;
+    FakeRecognizer recognizer;
+    VoiceControl core{
+        VoiceControlServices{recognizer, store, dispatcher, clipboard, automation, settings, view}};
+};
+
+inline const char* modeName(OperatingMode mode) {
+    switch (mode) {
+        case OperatingMode::CommandMode:
+            return "CommandMode";
+        case OperatingMode::TextMode:
+            return "TextMode";
+        case OperatingMode::MixedMode:
+            return "MixedMode";
+    }
+    return "?";
+}
+
+inline constexpr OperatingMode kAllModes[] = {OperatingMode::CommandMode, OperatingMode::TextMode,
+                                              OperatingMode::MixedMode};
+
+}  // namespace orvoca::test

@@ -1,0 +1,75 @@
+// Phrases "spoken" through the text recognizer's channel drive the real core, store and
+// dispatcher; the journal automation library records what reached the desktop.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/automation_binding.h"
+#include "commands/command_dispatcher.h"
+#include "core/voice_control.h"
+#include "platform/fake/memory_clipboard.h"
+#include "platform/fake/memory_settings.h"
+#include "platform/fake/recording_desktop_shell.h"
+#include "platform/linux/qt/text_recognizer.h"
+#include "schemes/scheme_store.h"
+#include "tests/support/test_program_folder.h"
+#include "tests/unit/core/core_fixture.h"
+#include "tests/unit/core/qt_event_loop.h"
+#include "tests/unit/core/recording_control_view.h"
+
+namespace orvoca::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST(SpeakToCore, PhrasesOnTheChannelRunCommandsSwitchModeAndType) {
+    ensureCoreApplication();
+    TestProgramFolder folder;
+    SchemeStore store{DataPaths(folder.path())};
+    AutomationBinding automation{folder.path()};
+    MemoryClipboard clipboard;
+    RecordingDesktopShell shell;
+    RecordingHyperlink hyperlink;
+    RecordingControlView view;
+    LoggingBuiltIns builtIns{view.log};
+    CommandDispatcher dispatcher{
+        CommandServices{automation, clipboard, shell, hyperlink, builtIns, folder.path() / "bat"}};
+    MemorySettings settings;
+    const std::string channel = (folder.path() / "say.sock").string();
+    TextRecognizer recognizer{settings, channel};
+    VoiceControl core{
+        VoiceControlServices{recognizer, store, dispatcher, clipboard, automation, settings, view}};
+
+    ASSERT_TRUE(store.createScheme("0", "办公"));
+    ASSERT_TRUE(store.openScheme(store.paths().schemeFile("0", "办公")));
+    ASSERT_TRUE(store.appendEntry("保存", "key_^s"));
+    ASSERT_TRUE(store.appendEntry("回车", "key_{ENTER}"));
+    ASSERT_TRUE(store.appendEntry("保存", "key_never"));
+    core.setCurrentSchemeName("办公");
+    core.startControl();
+    ASSERT_TRUE(core.state().started);
+    ASSERT_EQ(recognizer.phraseList().size(), 3u + phraseListControlPhrases.size());
+
+    for (const char* phrase : {"保存", "不在方案里", "回车", "语音打字", "你好，世界"}) {
+        ASSERT_TRUE(sendPhraseToTextRecognizer(phrase, 2000, channel)) << phrase;
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return folder.journal().size() >= 3; }));
+
+    EXPECT_EQ(folder.journal(), (Texts{"Send\t^s", "Send\t{ENTER}", "Send\t^v"}));
+    EXPECT_EQ(clipboard.text(), "你好，世界");
+    EXPECT_EQ(core.currentOperatingMode(), OperatingMode::TextMode);
+    EXPECT_EQ(settings.value("moshi", ""), "2");
+    EXPECT_TRUE(core.state().started);
+
+    ASSERT_TRUE(sendPhraseToTextRecognizer("停止控制", 2000, channel));
+    ASSERT_TRUE(processEventsUntil([&] { return !core.state().started; }));
+    ASSERT_TRUE(sendPhraseToTextRecognizer("不再打字", 2000, channel));
+    processEventsFor(300);
+    EXPECT_EQ(folder.journal().size(), 3u) << "nothing is heard after the stop";
+    EXPECT_EQ(view.controlState, "未开始");
+}
+
+}  // namespace
+}  // namespace orvoca::test

@@ -1,0 +1,247 @@
+// The text back end of the recognizer: lines on a per-user local channel are phrases.
+
+#include "platform/linux/qt/text_recognizer.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/fake/memory_settings.h"
+#include "tests/support/test_program_folder.h"
+#include "tests/unit/core/qt_event_loop.h"
+
+namespace orvoca::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// Qt objects need the application before they are made.
+struct WithCoreApplication {
+    WithCoreApplication() { ensureCoreApplication(); }
+};
+
+class TextRecognizerTest : public ::testing::Test, private WithCoreApplication {
+protected:
+    TextRecognizerTest() {
+        recognizer.setPhraseHandler([this](const std::string& p) { heard.push_back(p); });
+    }
+
+    // Writes raw bytes in one go, as another program would, and waits until they are sent.
+    void sendRaw(const QByteArray& bytes) {
+        QLocalSocket socket;
+        socket.connectToServer(QString::fromStdString(channel));
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        socket.write(bytes);
+        ASSERT_TRUE(socket.waitForBytesWritten(2000));
+        socket.disconnectFromServer();
+    }
+    bool hears(std::size_t count) {
+        return processEventsUntil([&] { return heard.size() >= count; });
+    }
+
+    TestProgramFolder folder;
+    std::string channel = (folder.path() / "say.sock").string();
+    MemorySettings settings;
+    TextRecognizer recognizer{settings, channel};
+    Texts heard;
+};
+
+struct LanguageCase {
+    const char* setting;  // nullptr: not set
+    bool chinese;
+    bool english;
+};
+
+class TextRecognizerLanguages : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(TextRecognizerLanguages, OffersTheLanguagesOfTheSetting) {
+    ensureCoreApplication();
+    TestProgramFolder folder;
+    MemorySettings settings;
+    if (GetParam().setting) settings.setValue("textRecognizerLanguages", GetParam().setting);
+    TextRecognizer recognizer(settings, (folder.path() / "say.sock").string());
+
+    EXPECT_EQ(recognizer.startRecognition(RecognitionLanguage::Chinese), GetParam().chinese);
+    recognizer.stopRecognition();
+    EXPECT_EQ(recognizer.startRecognition(RecognitionLanguage::English), GetParam().english);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, TextRecognizerLanguages,
+    ::testing::Values(LanguageCase{nullptr, true, true}, LanguageCase{"0,1", true, true},
+                      LanguageCase{"1,0", true, true}, LanguageCase{" 0 , 1 ", true, true},
+                      LanguageCase{"0", true, false}, LanguageCase{"1", false, true},
+                      LanguageCase{"", false, false}, LanguageCase{"2,01", false, false}));
+
+TEST_F(TextRecognizerTest, ReportsEachLineExactlyAndInOrder) {
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+
+    ASSERT_TRUE(sendPhraseToTextRecognizer("我的电脑", 2000, channel));
+    ASSERT_TRUE(sendPhraseToTextRecognizer("Open ", 2000, channel));
+    sendRaw(QByteArray("第一\r\n 第二\nlast without break"));
+
+    ASSERT_TRUE(hears(5));
+    EXPECT_EQ(heard, (Texts{"我的电脑", "Open ", "第一", " 第二", "last without break"}));
+}
+
+TEST_F(TextRecognizerTest, DropsEmptyLinesAndTextThatIsNotUtf8) {
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+
+    sendRaw(QByteArray("\n\r\n\xff\xfe\nok\n"));
+
+    ASSERT_TRUE(hears(1));
+    processEventsFor(100);
+    EXPECT_EQ(heard, (Texts{"ok"}));
+}
+
+TEST_F(TextRecognizerTest, DropsAConnectionThatSendsNoLineBreak) {
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+
+    sendRaw(QByteArray(10000, 'x'));
+    ASSERT_TRUE(sendPhraseToTextRecognizer("after", 2000, channel));
+
+    ASSERT_TRUE(hears(1));
+    processEventsFor(100);
+    EXPECT_EQ(heard, (Texts{"after"}));
+}
+
+TEST_F(TextRecognizerTest, ReportsNothingWhileStoppedAndNothingAfterStop) {
+    // Lines are read as soon as the event loop runs; one that is read while stopped is lost.
+    ASSERT_TRUE(sendPhraseToTextRecognizer("before start", 2000, channel));
+    processEventsFor(300);
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    // The handler stops on the first line; the lines after it in the same read are not reported.
+    recognizer.setPhraseHandler([this](const std::string& p) {
+        heard.push_back(p);
+        recognizer.stopRecognition();
+    });
+
+    sendRaw(QByteArray("a\nb\nc\n"));
+    ASSERT_TRUE(hears(1));
+    processEventsFor(100);
+    ASSERT_TRUE(sendPhraseToTextRecognizer("while stopped", 2000, channel));
+    processEventsFor(300);
+    recognizer.setPhraseHandler([this](const std::string& p) { heard.push_back(p); });
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    ASSERT_TRUE(sendPhraseToTextRecognizer("d", 2000, channel));
+
+    ASSERT_TRUE(hears(2));
+    EXPECT_EQ(heard, (Texts{"a", "d"}));
+}
+
+TEST_F(TextRecognizerTest, HandlesOnePhraseAtATimeEvenWhenItsHandlingRunsTheEventLoop) {
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    recognizer.setPhraseHandler([this](const std::string& p) {
+        heard.push_back(p);
+        if (p == "modal") {
+            // As a modal window would: more phrases arrive while its event loop runs.
+            EXPECT_TRUE(sendPhraseToTextRecognizer("next", 2000, channel));
+            processEventsFor(200);
+            heard.push_back("modal closed");
+        }
+    });
+
+    ASSERT_TRUE(sendPhraseToTextRecognizer("modal", 2000, channel));
+
+    ASSERT_TRUE(hears(3));
+    EXPECT_EQ(heard, (Texts{"modal", "modal closed", "next"}));
+}
+
+TEST_F(TextRecognizerTest, KeepsThePhraseListButReportsEveryLine) {
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    recognizer.setPhraseList({"打开", "停止控制"});
+
+    ASSERT_TRUE(sendPhraseToTextRecognizer("不在列表里", 2000, channel));
+
+    ASSERT_TRUE(hears(1));
+    EXPECT_EQ(recognizer.phraseList(), (Texts{"打开", "停止控制"}));
+    EXPECT_EQ(heard, (Texts{"不在列表里"}));
+
+    recognizer.stopRecognition();
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    EXPECT_TRUE(recognizer.phraseList().empty()) << "a new start is free dictation";
+}
+
+TEST_F(TextRecognizerTest, TrainingHasNothingToShowAndNeedsAStartedRecognizer) {
+    EXPECT_FALSE(recognizer.showTrainingDialog());
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::English));
+    EXPECT_TRUE(recognizer.showTrainingDialog());
+    recognizer.stopRecognition();
+    EXPECT_FALSE(recognizer.showTrainingDialog());
+}
+
+TEST_F(TextRecognizerTest, ChannelIsForThisUserOnly) {
+    const auto permissions = std::filesystem::status(channel).permissions();
+    EXPECT_EQ(
+        permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+        std::filesystem::perms::none);
+}
+
+TEST_F(TextRecognizerTest, SendingFailsWithoutListenerOrWithALineBreak) {
+    EXPECT_FALSE(sendPhraseToTextRecognizer("x", 500, (folder.path() / "nobody.sock").string()));
+    EXPECT_FALSE(sendPhraseToTextRecognizer("two\nlines", 500, channel));
+    EXPECT_FALSE(sendPhraseToTextRecognizer("cr\r", 500, channel));
+}
+
+// Runs orvoca-say against the given channel; its exit code.
+int runSay(const QStringList& arguments, const std::string& channel) {
+    const char* programFolder = std::getenv("ORVOCA_PROGRAM_DIR");
+    if (programFolder == nullptr) {
+        ADD_FAILURE() << "ORVOCA_PROGRAM_DIR names the folder of orvoca-say";
+        return -1;
+    }
+    QProcess say;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVOCA_TEXT_RECOGNIZER_CHANNEL", QString::fromStdString(channel));
+    say.setProcessEnvironment(environment);
+    say.start(QString::fromUtf8(programFolder) + "/orvoca-say", arguments);
+    if (!say.waitForFinished(30000)) return -1;
+    return say.exitStatus() == QProcess::NormalExit ? say.exitCode() : -1;
+}
+
+TEST_F(TextRecognizerTest, SayToolSpeaksEachArgumentInOrder) {
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+
+    EXPECT_EQ(runSay({"语音打字", "Hello world "}, channel), 0);
+
+    ASSERT_TRUE(hears(2));
+    EXPECT_EQ(heard, (Texts{"语音打字", "Hello world "}));
+}
+
+TEST_F(TextRecognizerTest, SayToolFailsWithoutListenerOrPhrase) {
+    EXPECT_EQ(runSay({"x"}, (folder.path() / "nobody.sock").string()), 1);
+    EXPECT_EQ(runSay({}, channel), 2);
+}
+
+TEST(TextRecognizerChannel, ReplacesAStaleSocketFileButNotALiveChannel) {
+    ensureCoreApplication();
+    TestProgramFolder folder;
+    const std::string channel = (folder.path() / "say.sock").string();
+    std::ofstream(channel) << "left behind";
+    MemorySettings settings;
+    TextRecognizer first(settings, channel);
+    Texts heard;
+    first.setPhraseHandler([&](const std::string& p) { heard.push_back(p); });
+    ASSERT_TRUE(first.startRecognition(RecognitionLanguage::Chinese));
+
+    TextRecognizer second(settings, channel);
+    std::string problem;
+    second.setProblemHandler([&](const std::string& m) { problem = m; });
+    EXPECT_FALSE(second.startRecognition(RecognitionLanguage::Chinese));
+    EXPECT_EQ(problem, "文本识别通道无法打开，收不到识别的文字。");
+
+    ASSERT_TRUE(sendPhraseToTextRecognizer("still here", 2000, channel));
+    ASSERT_TRUE(processEventsUntil([&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, (Texts{"still here"}));
+}
+
+}  // namespace
+}  // namespace orvoca::test
