@@ -27,13 +27,17 @@ std::filesystem::path parseLine(std::string_view line, std::string_view key) {
     line.remove_prefix(key.size());
     if (line.substr(0, 2) != "=\"") return {};
     line.remove_prefix(2);
-    const auto end = line.find('"');
-    if (end == std::string_view::npos) return {};
     std::string value;
-    for (std::size_t i = 0; i < end; ++i) {
-        if (line[i] == '\\' && i + 1 < end) ++i;  // the file escapes quotes and backslashes
-        value += line[i];
+    bool closed = false;
+    for (std::size_t i = 0; i < line.size() && !closed; ++i) {
+        if (line[i] == '"') {
+            closed = true;
+        } else {
+            if (line[i] == '\\' && i + 1 < line.size()) ++i;  // escaped quote or backslash
+            value += line[i];
+        }
     }
+    if (!closed) return {};
     constexpr std::string_view kHome = "$HOME";
     if (std::string_view(value).substr(0, kHome.size()) == kHome) {
         std::string rest = value.substr(kHome.size());
