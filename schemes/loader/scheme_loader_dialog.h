@@ -3,6 +3,7 @@
 // them, and keeps the start-up settings "load" and "start".
 
 #include <QDialog>
+#include <QIcon>
 
 #include "schemes/loader/row_marks.h"
 #include "schemes/loader/scheme_loading.h"
