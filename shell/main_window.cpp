@@ -12,6 +12,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
+#include <vector>
 
 #include "schemes/loader/scheme_loader_dialog.h"
 #include "shell/engine_download_window.h"
