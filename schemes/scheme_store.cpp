@@ -109,8 +109,11 @@ bool SchemeStore::isOpen() const {
 
 bool SchemeStore::deleteScheme(std::string_view languageCode, std::string_view name) {
     if (!namesSchemeFile(languageCode, name)) return false;
+    const auto file = paths_.schemeFile(languageCode, name);
     std::error_code ec;
-    return std::filesystem::remove(paths_.schemeFile(languageCode, name), ec);
+    // remove() would also take an empty folder of that name, which is no scheme.
+    if (std::filesystem::is_directory(file, ec)) return false;
+    return std::filesystem::remove(file, ec);
 }
 
 std::vector<CommandEntry> SchemeStore::entries() const {

@@ -20,8 +20,9 @@ SqliteRun::~SqliteRun() {
 }
 
 bool SqliteRun::bind(int parameter, std::string_view text) {
-    // SQLITE_TRANSIENT: SQLite takes its own copy, the view need not outlive the run.
-    const bool ok = sqlite3_bind_text(statement_, parameter, text.data(),
+    // SQLITE_TRANSIENT: SQLite takes its own copy, the view need not outlive the run. An empty
+    // view may have no data pointer, which SQLite would store as NULL instead of empty text.
+    const bool ok = sqlite3_bind_text(statement_, parameter, text.empty() ? "" : text.data(),
                                       static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     failed_ = failed_ || !ok;
     return ok;

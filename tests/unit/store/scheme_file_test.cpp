@@ -51,6 +51,7 @@ TEST_F(StoreTest, CreateFailsWhereTheFileSystemRefuses) {
     EXPECT_FALSE(std::filesystem::exists(store.schemeFolder("7")));
     std::filesystem::create_directory(file("目录"));  // a folder of that name
     EXPECT_FALSE(store.createScheme("0", "目录"));
+    EXPECT_FALSE(store.deleteScheme("0", "目录"));
     EXPECT_TRUE(std::filesystem::is_directory(file("目录")));
 }
 
@@ -145,7 +146,7 @@ TEST_F(StoreTest, ALowerCaseTextColumnTypeIsAccepted) {
     writeDatabase(file("手工"), "CREATE TABLE entries (\"语音文字\" text, \"执行命令\" Text)");
     ASSERT_TRUE(store.openScheme(file("手工")));
     ASSERT_TRUE(store.appendEntry("一", "key_1"));
-    EXPECT_EQ(store.findEntry("一")->commandText, "key_1");
+    EXPECT_EQ(foundCommand(store, "一"), "key_1");
 }
 
 TEST_F(StoreTest, RemovedEntriesLeaveTheFileSmallerAndUnreadable) {
@@ -175,11 +176,11 @@ TEST_F(StoreTest, ASecondConnectionsChangesAreSeenAtTheNextLookup) {
 
     EXPECT_FALSE(store.findEntry("二"));
     ASSERT_TRUE(other.appendEntry("二", "key_2"));
-    EXPECT_EQ(store.findEntry("二")->commandText, "key_2");
+    EXPECT_EQ(foundCommand(store, "二"), "key_2");
 
     ASSERT_TRUE(other.findEntry("一"));
     ASSERT_TRUE(other.replaceEntry("一", "key_changed"));
-    EXPECT_EQ(store.findEntry("一")->commandText, "key_changed");
+    EXPECT_EQ(foundCommand(store, "一"), "key_changed");
 
     // The entry this connection found is removed by the other: the replacement reports failure.
     ASSERT_TRUE(other.findEntry("一"));

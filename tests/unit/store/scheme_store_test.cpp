@@ -134,7 +134,13 @@ TEST_F(StoreTest, ValuesUpToTheirWidthAreStoredWholeAndLongerOnesRefused) {
     EXPECT_FALSE(store.replaceEntry("七个汉字超出了", "key_a"));
     EXPECT_EQ(store.entries(), expected);
     EXPECT_TRUE(store.replaceEntry("满", "exe_short"));
-    EXPECT_EQ(store.findEntry("满")->commandText, "exe_short");
+    EXPECT_EQ(foundCommand(store, "满"), "exe_short");
+}
+
+TEST_F(StoreTest, AnEmptyVoiceTextIsStoredAsEmptyText) {
+    openNew("空文字");
+    ASSERT_TRUE(store.appendEntry(std::string_view(), "key_a"));
+    EXPECT_EQ(foundCommand(store, ""), "key_a");
 }
 
 TEST_F(StoreTest, TextsAreKeptByteForByte) {

@@ -40,6 +40,12 @@ inline void writeDatabase(const std::filesystem::path& path, const char* sql) {
     sqlite3_close(db);
 }
 
+// The command text of the entry findEntry finds, or "<not found>".
+inline std::string foundCommand(SchemeStore& store, std::string_view voiceText) {
+    const auto found = store.findEntry(voiceText);
+    return found ? found->commandText : "<not found>";
+}
+
 inline std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -4,8 +4,7 @@
 
 #include <QProcess>
 
-#include "schemes/scheme_store.h"
-#include "tests/support/test_program_folder.h"
+#include "tests/unit/store/store_fixture.h"
 
 namespace orvoca::test {
 namespace {
@@ -22,8 +21,7 @@ TEST(TwoProcesses, ChangesAreSeenAtTheNextLookupAndAShortLockIsWaitedFor) {
     writer.start("sqlite3", {file, "INSERT INTO entries VALUES ('二', 'key_2')"});
     ASSERT_TRUE(writer.waitForFinished(30000));
     ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
-    ASSERT_TRUE(store.findEntry("二"));
-    EXPECT_EQ(store.findEntry("二")->commandText, "key_2");
+    EXPECT_EQ(foundCommand(store, "二"), "key_2");
 
     // The other process holds the write lock for half a second; our append waits for it.
     QProcess holder;
