@@ -20,11 +20,9 @@ public:
     virtual std::optional<std::string> input(const std::string& prompt, const std::string& title,
                                              const std::string& proposed) = 0;
     // filter in the "description|pattern" form; nullopt when cancelled.
-    virtual std::optional<std::string> openFile(const std::string& title,
-                                                const std::string& folder,
+    virtual std::optional<std::string> openFile(const std::string& title, const std::string& folder,
                                                 const std::string& filter) = 0;
-    virtual std::optional<std::string> saveFile(const std::string& title,
-                                                const std::string& folder,
+    virtual std::optional<std::string> saveFile(const std::string& title, const std::string& folder,
                                                 const std::string& filter) = 0;
 };
 

@@ -1,0 +1,92 @@
+// voicecontrol [text file]: the voice control program.
+
+#include <QApplication>
+#include <QStringList>
+
+#include "apps/voicecontrol/recognizer_choice.h"
+#include "commands/automation_binding.h"
+#include "commands/builtin_commands.h"
+#include "commands/command_dispatcher.h"
+#include "core/voice_control.h"
+#include "platform/linux/os/desktop_equivalents.h"
+#include "platform/linux/os/lock_file_instance_mark.h"
+#include "platform/linux/os/logind_power_control.h"
+#include "platform/linux/os/wave_file_recorder.h"
+#include "platform/linux/os/xdg_user_dirs.h"
+#include "platform/linux/qt/local_channel_sender.h"
+#include "platform/linux/qt/qt_audio_input.h"
+#include "platform/linux/qt/qt_clipboard.h"
+#include "platform/linux/qt/qt_desktop_shell.h"
+#include "platform/linux/qt/qt_hyperlink.h"
+#include "platform/linux/qt/qt_screen_capture.h"
+#include "platform/linux/qt/qt_settings.h"
+#include "platform/program_folder.h"
+#include "platform/user_runtime_folder.h"
+#include "schemes/scheme_store.h"
+#include "shell/instance_start.h"
+#include "shell/main_window.h"
+#include "shell/qt_dialogs.h"
+#include "shell/startup.h"
+
+namespace {
+
+std::vector<std::string> commandLineArguments() {
+    std::vector<std::string> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
+    return arguments;
+}
+
+// Below the user's private runtime folder; nothing when there is none (the mark is then
+// unavailable and the channel unreachable, and the program still runs).
+std::filesystem::path runtimeFile(std::string_view name) {
+    const auto folder = orvoca::userRuntimeFolder();
+    if (folder.empty()) return {};
+    return folder / std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace orvoca;
+    QApplication app(argc, argv);
+    // The program lives on in the tray when its window is hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtDialogs dialogs;
+    LockFileInstanceMark instanceMark(runtimeFile("Orvoca.lock"));
+    LocalChannelSender readerChannel(runtimeFile(kReaderChannelName));
+    if (decideStart(instanceMark, readerChannel, dialogs, argumentText(commandLineArguments())) ==
+        StartDecision::Exit) {
+        return 0;
+    }
+
+    const std::filesystem::path programFolder = runningProgramFolder();
+    const DataPaths paths(programFolder);
+    QtSettings settings;
+    auto recognizer = chooseRecognizer(settings);
+    SchemeStore store(paths);
+    AutomationBinding automation(programFolder);
+    QtClipboard clipboard;
+    QtDesktopShell desktopShell;
+    QtHyperlink hyperlink;
+    DesktopEquivalents systemTargets(desktopShell, userDesktopPlaces());
+    XdgDesktopFolder desktopFolder;
+    QtScreenCapture screen;
+    QtAudioInput audioInput;
+    WaveFileRecorder recorder(audioInput);
+    LogindPowerControl power(desktopShell);
+    BuiltInCommands builtIns(
+        {automation, systemTargets, hyperlink, dialogs, desktopFolder, screen, recorder, power});
+    CommandDispatcher dispatcher(
+        {automation, clipboard, desktopShell, hyperlink, builtIns, paths.batchFolder()});
+
+    MainWindow window(dialogs);
+    VoiceControl control({*recognizer, store, dispatcher, clipboard, automation, settings, window});
+    const ShellServices services{control, store, *recognizer, settings, dialogs};
+    window.attach(services);
+    QObject::connect(&window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
+                     Qt::QueuedConnection);
+    runStartup(services, window);
+    return QApplication::exec();
+}

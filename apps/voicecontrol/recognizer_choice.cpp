@@ -1,0 +1,19 @@
+#include "apps/voicecontrol/recognizer_choice.h"
+
+#include "platform/linux/qt/text_recognizer.h"
+#if ORVOCA_HAVE_POCKETSPHINX
+#include "platform/linux/speech/pocketsphinx_recognizer.h"
+#endif
+
+namespace orvoca {
+
+std::unique_ptr<SpeechRecognizer> chooseRecognizer(Settings& settings) {
+#if ORVOCA_HAVE_POCKETSPHINX
+    if (settings.value("recognizer", "") != "text") {
+        return std::make_unique<PocketSphinxRecognizer>(settings);
+    }
+#endif
+    return std::make_unique<TextRecognizer>(settings);
+}
+
+}  // namespace orvoca

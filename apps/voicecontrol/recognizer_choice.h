@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/settings.h"
+#include "platform/speech_recognizer.h"
+
+namespace orvoca {
+
+// The setting "recognizer" = "text" takes phrases as text lines (scripts, tests); otherwise the
+// speech back end of this build listens to the microphone.
+std::unique_ptr<SpeechRecognizer> chooseRecognizer(Settings& settings);
+
+}  // namespace orvoca

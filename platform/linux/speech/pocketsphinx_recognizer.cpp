@@ -1,0 +1,199 @@
+#include "platform/linux/speech/pocketsphinx_recognizer.h"
+
+#include <QMetaObject>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/linux/speech/audio_source.h"
+#include "platform/linux/speech/microphone_check_dialog.h"
+#include "platform/linux/speech/speech_models.h"
+#include "platform/linux/speech/speech_setting_names.h"
+#include "platform/linux/speech/sphinx_decoder.h"
+#include "platform/linux/speech/wav_file.h"
+
+namespace orvoca {
+namespace {
+
+const std::string kNoChineseDictation =
+    "没有安装中文听写模型，文本模式不能进行中文语音打字。请在语音设置中指定中文模型文件夹。";
+
+// 32 ms of audio per step: short enough for a quick end of utterance.
+constexpr size_t kChunk = 512;
+
+int strictness(const Settings& settings) {
+    try {
+        return std::clamp(std::stoi(settings.value(speech::kThresholdSetting, "50")), 0, 100);
+    } catch (const std::exception&) {
+        return speech::kDefaultThreshold;
+    }
+}
+
+}  // namespace
+
+// What the user-interface thread hands to the decoding thread.
+struct PocketSphinxRecognizer::Shared {
+    std::mutex mutex;
+    std::optional<std::vector<std::string>> pendingPhrases;  // guarded by mutex
+    int strictness = speech::kDefaultThreshold;
+    bool dictation = false;
+    std::atomic<bool> stop{false};
+};
+
+SpeechAvailability probeSpeechModels(const Settings& settings) {
+    return probeSpeechModels(
+        settings.value(speech::kEnglishModelSetting, speech::kDefaultEnglishModel),
+        settings.value(speech::kMandarinModelSetting, ""));
+}
+
+SpeechAvailability probeSpeechModels(const std::string& englishFolder,
+                                     const std::string& mandarinFolder) {
+    SpeechAvailability found;
+    using speech::languageSetup;
+    if (auto chinese = languageSetup(RecognitionLanguage::Chinese, englishFolder, mandarinFolder)) {
+        found.chinesePhrases = true;
+        found.chineseDictation = chinese->dictation;
+    }
+    if (auto english = languageSetup(RecognitionLanguage::English, englishFolder, mandarinFolder)) {
+        found.englishPhrases = true;
+        found.englishDictation = english->dictation;
+    }
+    return found;
+}
+
+PocketSphinxRecognizer::PocketSphinxRecognizer(Settings& settings) : settings_(settings) {}
+
+PocketSphinxRecognizer::~PocketSphinxRecognizer() {
+    stopRecognition();
+}
+
+bool PocketSphinxRecognizer::startRecognition(RecognitionLanguage language) {
+    stopRecognition();
+    auto setup = speech::languageSetup(language, settings_);
+    if (!setup) return false;
+    const std::string key = setup->files.acousticModel.string() + "|" +
+                            setup->files.dictionary.string() + "|" +
+                            (setup->dictation ? setup->files.languageModel.string() : "");
+    auto& decoder = decoders_[key];
+    if (!decoder) decoder = speech::SphinxDecoder::open(*setup);
+    if (!decoder) return false;
+
+    std::string problem;
+    auto source = speech::openAudioSource(settings_, problem);
+    if (!source) {
+        reportProblem(problem);
+        return false;
+    }
+    shared_ = std::make_shared<Shared>();
+    shared_->strictness = strictness(settings_);
+    shared_->dictation = setup->dictation;
+    hasPhraseList_ = false;
+    running_ = true;
+    const unsigned session = ++session_;
+    if (!setup->dictation) {
+        // Checked once the caller has had the chance to give a phrase list right after starting.
+        deliver(session, [this] {
+            if (!hasPhraseList_) reportProblem(kNoChineseDictation);
+        });
+    }
+    speech::AudioSource* raw = source.release();
+    speech::SphinxDecoder* active = decoder.get();
+    thread_ = QThread::create([this, shared = shared_, active, raw, session] {
+        // The source belongs to this thread from here on (a microphone opens its device here).
+        runSession(shared, session, *active, std::unique_ptr<speech::AudioSource>(raw));
+    });
+    thread_->start();
+    return true;
+}
+
+void PocketSphinxRecognizer::stopRecognition() {
+    if (thread_ != nullptr) {
+        shared_->stop = true;
+        thread_->wait();
+        delete thread_;
+        thread_ = nullptr;
+    }
+    ++session_;  // events of the stopped session that are still queued are dropped
+    running_ = false;
+}
+
+void PocketSphinxRecognizer::setPhraseList(const std::vector<std::string>& phrases) {
+    hasPhraseList_ = true;
+    if (!shared_) return;
+    std::lock_guard lock(shared_->mutex);
+    shared_->pendingPhrases = phrases;
+}
+
+bool PocketSphinxRecognizer::showTrainingDialog() {
+    if (!running_) return false;
+    speech::MicrophoneCheckDialog dialog;
+    levelHandler_ = [&dialog](double level) { dialog.showLevel(level); };
+    phraseHandlerForDialog_ = [&dialog](const std::string& phrase) { dialog.showPhrase(phrase); };
+    dialog.exec();
+    levelHandler_ = nullptr;
+    phraseHandlerForDialog_ = nullptr;
+    return true;
+}
+
+void PocketSphinxRecognizer::deliver(unsigned session, std::function<void()> event) {
+    QMetaObject::invokeMethod(
+        &context_,
+        [this, session, event = std::move(event)] {
+            if (session == session_ && running_) event();
+        },
+        Qt::QueuedConnection);
+}
+
+void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned session,
+                                        speech::SphinxDecoder& decoder,
+                                        std::unique_ptr<speech::AudioSource> source) {
+    if (shared->dictation) {
+        decoder.listenForDictation();
+    } else {
+        decoder.listenForNothing();
+    }
+    std::vector<int16_t> buffer(kChunk);
+    double levelSum = 0;
+    size_t levelSamples = 0;
+    while (!shared->stop) {
+        if (!decoder.hearingSpeech()) {
+            std::optional<std::vector<std::string>> phrases;
+            {
+                std::lock_guard lock(shared->mutex);
+                phrases.swap(shared->pendingPhrases);
+            }
+            if (phrases) decoder.listenForPhrases(*phrases, shared->strictness);
+        }
+        auto count = source->read(buffer.data(), buffer.size());
+        if (!count) {
+            const std::string problem = source->problem();
+            if (!problem.empty()) {
+                deliver(session, [this, problem] {
+                    running_ = false;
+                    reportProblem(problem);
+                });
+            }
+            break;
+        }
+        for (size_t i = 0; i < *count; ++i) levelSum += double(buffer[i]) * buffer[i];
+        levelSamples += *count;
+        if (levelSamples >= speech::kRecognizerSampleRate / 10) {
+            const double level = std::min(1.0, std::sqrt(levelSum / levelSamples) / 8000.0);
+            deliver(session, [this, level] {
+                if (levelHandler_) levelHandler_(level);
+            });
+            levelSum = 0;
+            levelSamples = 0;
+        }
+        auto text = decoder.process(buffer.data(), *count);
+        if (text && !text->empty()) {
+            deliver(session, [this, phrase = *text] {
+                if (phraseHandlerForDialog_) phraseHandlerForDialog_(phrase);
+                reportPhrase(phrase);
+            });
+        }
+    }
+    decoder.reset();
+}
+
+}  // namespace orvoca

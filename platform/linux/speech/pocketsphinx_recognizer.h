@@ -1,0 +1,70 @@
+#pragma once
+// The speech recognizer of the program: PocketSphinx on its own thread, results on the
+// user-interface thread.
+
+#include <QObject>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/recognition_language.h"
+#include "platform/settings.h"
+#include "platform/speech_recognizer.h"
+
+class QThread;
+
+namespace orvoca {
+
+namespace speech {
+class SphinxDecoder;
+class AudioSource;
+}  // namespace speech
+
+// What the installed models can do, for the start-up probe and the settings dialog.
+struct SpeechAvailability {
+    bool chinesePhrases = false;
+    bool chineseDictation = false;
+    bool englishPhrases = false;
+    bool englishDictation = false;
+};
+SpeechAvailability probeSpeechModels(const Settings& settings);
+SpeechAvailability probeSpeechModels(const std::string& englishFolder,
+                                     const std::string& mandarinFolder);
+
+class PocketSphinxRecognizer final : public SpeechRecognizer {
+public:
+    explicit PocketSphinxRecognizer(Settings& settings);
+    ~PocketSphinxRecognizer() override;
+
+    bool startRecognition(RecognitionLanguage language) override;
+    void stopRecognition() override;
+    void setPhraseList(const std::vector<std::string>& phrases) override;
+    bool showTrainingDialog() override;
+
+    bool isRunning() const { return running_; }
+
+private:
+    struct Shared;
+    void runSession(std::shared_ptr<Shared> shared, unsigned session,
+                    speech::SphinxDecoder& decoder, std::unique_ptr<speech::AudioSource> source);
+    void deliver(unsigned session, std::function<void()> event);
+
+    Settings& settings_;
+    QObject context_;  // lives on the user-interface thread; events are queued to it
+    std::map<std::string, std::unique_ptr<speech::SphinxDecoder>> decoders_;
+    std::shared_ptr<Shared> shared_;
+    QThread* thread_ = nullptr;
+    unsigned session_ = 0;
+    bool running_ = false;
+    bool hasPhraseList_ = false;
+    // Set while the microphone check is open: input level 0..1 and each phrase heard.
+    std::function<void(double)> levelHandler_;
+    std::function<void(const std::string&)> phraseHandlerForDialog_;
+};
+
+}  // namespace orvoca

@@ -1,0 +1,28 @@
+#pragma once
+// Pronunciations of command phrases as phone strings of the acoustic model.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvoca::speech {
+
+// The dictionary of the acoustic model: the phones of a word, or nothing when it lacks the word.
+using DictionaryLookup = std::function<std::optional<std::string>(const std::string& word)>;
+
+// The words an English phrase is said with: lower case, punctuation dropped, letters and digits
+// apart ("F5" -> "f", "five"), numbers below 100 as words, longer ones digit by digit.
+std::vector<std::string> spokenEnglishWords(const std::string& phrase);
+
+// True when the phrase holds a character outside ASCII (it is then read as Mandarin).
+bool isChinesePhrase(const std::string& phrase);
+
+// The phones of a whole phrase, space-separated, for a decoder whose dictionary is `dictionary`.
+// English model: English words from the dictionary, missing ones and every Chinese phrase
+// through espeak-ng mapped onto the English phones. Mandarin model (`mandarinModel`): every
+// character looked up in its dictionary. Nothing when the phrase cannot be pronounced.
+std::optional<std::string> phrasePhones(const std::string& phrase,
+                                        const DictionaryLookup& dictionary, bool mandarinModel);
+
+}  // namespace orvoca::speech

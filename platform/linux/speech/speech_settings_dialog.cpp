@@ -1,0 +1,127 @@
+#include "platform/linux/speech/speech_settings_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "platform/linux/speech/microphone_source.h"
+#include "platform/linux/speech/pocketsphinx_recognizer.h"
+#include "platform/linux/speech/speech_setting_names.h"
+
+namespace orvoca::speech {
+namespace {
+
+const QString kDefaultMicrophone = QStringLiteral("（系统默认麦克风）");
+
+QString yesNo(bool found, const QString& what) {
+    return what + (found ? QStringLiteral("：可用") : QStringLiteral("：未安装"));
+}
+
+}  // namespace
+
+SpeechSettingsDialog::SpeechSettingsDialog(Settings& settings, QWidget* parent)
+    : QDialog(parent),
+      settings_(settings),
+      microphone_(new QComboBox(this)),
+      threshold_(new QSlider(Qt::Horizontal, this)),
+      found_(new QLabel(this)) {
+    setObjectName("speechSettingsDialog");
+    setWindowTitle(QStringLiteral("语音设置"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+
+    microphone_->setObjectName("microphone");
+    microphone_->addItem(kDefaultMicrophone);
+    microphone_->addItems(microphoneNames());
+    const QString chosen = QString::fromStdString(settings.value(kMicrophoneSetting, ""));
+    if (!chosen.isEmpty()) {
+        if (microphone_->findText(chosen) < 0) microphone_->addItem(chosen);
+        microphone_->setCurrentText(chosen);
+    }
+    form->addRow(QStringLiteral("麦克风："), microphone_);
+
+    englishFolder_ = folderRow("englishModel", QString::fromStdString(settings.value(
+                                                   kEnglishModelSetting, kDefaultEnglishModel)));
+    form->addRow(QStringLiteral("英文模型文件夹："), englishFolder_->parentWidget());
+    mandarinFolder_ = folderRow("mandarinModel",
+                                QString::fromStdString(settings.value(kMandarinModelSetting, "")));
+    form->addRow(QStringLiteral("中文模型文件夹："), mandarinFolder_->parentWidget());
+
+    threshold_->setObjectName("threshold");
+    threshold_->setRange(0, 100);
+    threshold_->setValue(
+        QString::fromStdString(settings.value(kThresholdSetting, std::to_string(kDefaultThreshold)))
+            .toInt());
+    form->addRow(QStringLiteral("拒识严格程度（越大越不易误识别）："), threshold_);
+
+    found_->setObjectName("foundModels");
+    layout->addWidget(found_);
+    connect(englishFolder_, &QLineEdit::textChanged, this, &SpeechSettingsDialog::showWhatWasFound);
+    connect(mandarinFolder_, &QLineEdit::textChanged, this,
+            &SpeechSettingsDialog::showWhatWasFound);
+    showWhatWasFound();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        save();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QLineEdit* SpeechSettingsDialog::folderRow(const QString& objectName, const QString& value) {
+    auto* row = new QWidget(this);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QLineEdit(value, row);
+    edit->setObjectName(objectName);
+    auto* browse = new QPushButton(QStringLiteral("浏览…"), row);
+    browse->setObjectName(objectName + "Browse");
+    connect(browse, &QPushButton::clicked, this, [this, edit] {
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("选择模型文件夹"), edit->text());
+        if (!folder.isEmpty()) edit->setText(folder);
+    });
+    rowLayout->addWidget(edit);
+    rowLayout->addWidget(browse);
+    return edit;
+}
+
+void SpeechSettingsDialog::showWhatWasFound() {
+    const SpeechAvailability found = probeSpeechModels(englishFolder_->text().toStdString(),
+                                                       mandarinFolder_->text().toStdString());
+    found_->setText(QStringList{yesNo(found.chinesePhrases, QStringLiteral("中文命令短语")),
+                                yesNo(found.chineseDictation, QStringLiteral("中文语音打字")),
+                                yesNo(found.englishPhrases, QStringLiteral("英文命令短语")),
+                                yesNo(found.englishDictation, QStringLiteral("英文语音打字"))}
+                        .join('\n'));
+}
+
+void SpeechSettingsDialog::save() {
+    const QString microphone = microphone_->currentText();
+    settings_.setValue(kMicrophoneSetting,
+                       microphone == kDefaultMicrophone ? "" : microphone.toStdString());
+    settings_.setValue(kEnglishModelSetting, englishFolder_->text().toStdString());
+    settings_.setValue(kMandarinModelSetting, mandarinFolder_->text().toStdString());
+    settings_.setValue(kThresholdSetting, std::to_string(threshold_->value()));
+}
+
+bool openSpeechSettings(Settings& settings, QWidget* parent) {
+    SpeechSettingsDialog dialog(settings, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace orvoca::speech

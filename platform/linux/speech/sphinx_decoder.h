@@ -1,0 +1,66 @@
+#pragma once
+// One PocketSphinx decoder: a phrase grammar checked against a free phone loop, or dictation, over
+// 16 kHz mono 16-bit audio, with end-of-utterance detection. Used by one thread at a time.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/linux/speech/speech_models.h"
+
+struct ps_decoder_s;
+
+namespace orvoca::speech {
+
+class SphinxDecoder {
+public:
+    // Nothing when the model cannot be loaded.
+    static std::unique_ptr<SphinxDecoder> open(const LanguageSetup& setup);
+    ~SphinxDecoder();
+    SphinxDecoder(const SphinxDecoder&) = delete;
+    SphinxDecoder& operator=(const SphinxDecoder&) = delete;
+
+    // Listens for exactly these phrases. A result is rejected when it scores too far below a
+    // free phone loop over the same audio (`strictness` 0..100 sets how far) or when the speech
+    // is much longer than the phrase.
+    // False when not one phrase can be pronounced (then nothing is listened for).
+    bool listenForPhrases(const std::vector<std::string>& phrases, int strictness);
+    // Free dictation with the language model; false when the model has none.
+    bool listenForDictation();
+    // Drops any search: audio is taken and nothing is reported.
+    void listenForNothing();
+
+    // Feeds audio. When an utterance ends, gives its text: a listed phrase exactly as listed,
+    // dictated words, or "" when it was rejected as out of grammar or noise.
+    std::optional<std::string> process(const int16_t* samples, size_t count);
+    // True while an utterance is being heard (a search change then waits for its end).
+    bool hearingSpeech() const { return inSpeech_; }
+    // How far the last utterance's result scored from a free phone loop, per frame (0 = as well).
+    double lastConfidence() const { return lastConfidence_; }
+    // Ends any utterance without a result.
+    void reset();
+
+private:
+    SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup);
+    std::string finishUtterance();
+    bool activate(const std::string& search);
+
+    ps_decoder_s* decoder_;
+    // A free phone loop over the same audio: the score a phrase must come close to.
+    ps_decoder_s* reference_;
+    double lastConfidence_ = 0;
+    double lowestConfidence_ = 0;
+    LanguageSetup setup_;
+    std::map<std::string, std::string> phraseOfWord_;
+    std::map<std::string, int> phoneCount_;
+    std::string activeSearch_;
+    unsigned grammarCount_ = 0;
+    bool uttStarted_ = false;
+    bool inSpeech_ = false;
+    size_t speechSamples_ = 0;
+};
+
+}  // namespace orvoca::speech

@@ -1,0 +1,66 @@
+#include "shell/engine_download_window.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace orvoca {
+namespace {
+
+// On Debian the engine comes as packages (the same as scripts/install-deps.sh installs), so the
+// hints name the packages and their pages instead of installer downloads.
+QString packageLink(const char* package) {
+    return QStringLiteral(
+               "<a href=\"https://packages.debian.org/bookworm/%1\">"
+               "https://packages.debian.org/bookworm/%1</a>")
+        .arg(QString::fromUtf8(package));
+}
+
+QLabel* addText(QWidget* parent, QLayout* layout, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    label->setOpenExternalLinks(true);
+    layout->addWidget(label);
+    return label;
+}
+
+QGroupBox* addGroup(QWidget* parent, const QString& caption, const QStringList& lines,
+                    const std::initializer_list<const char*>& packages) {
+    auto* group = new QGroupBox(caption, parent);
+    auto* layout = new QVBoxLayout(group);
+    for (const auto& line : lines) addText(group, layout, line);
+    for (const char* package : packages) addText(group, layout, packageLink(package));
+    return group;
+}
+
+}  // namespace
+
+EngineDownloadWindow::EngineDownloadWindow(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("语音识别引擎下载提示:"));
+    resize(600, 390);
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = addText(this, layout,
+                            QStringLiteral("本软件需要语音识别引擎支持，否则将不能进行识别！"
+                                           "如果没有安装该引擎，“语音控制”菜单将为灰色不能用。"
+                                           "系统没有检测到语音引擎，请按以下步骤进行安装："));
+    heading->setObjectName(QStringLiteral("标题"));
+    auto* first = addGroup(
+        this, QStringLiteral("第一步：安装英文识别引擎：PocketSphinx"),
+        {QStringLiteral("在终端中运行：sudo apt-get install pocketsphinx pocketsphinx-en-us "
+                        "libpocketsphinx-dev libsphinxbase-dev sphinxbase-utils"),
+         QStringLiteral("注意：请先安装完这一步以后，再执行第二步。")},
+        {"pocketsphinx", "pocketsphinx-en-us", "sphinxbase-utils"});
+    first->setObjectName(QStringLiteral("第一步"));
+    auto* second =
+        addGroup(this, QStringLiteral("第二步：安装中文识别所需的语音合成：espeak-ng"),
+                 {QStringLiteral("注意：请先安装完第一步“英文语音识别引擎”后，再执行这一步。"),
+                  QStringLiteral("在终端中运行：sudo apt-get install espeak-ng libespeak-ng-dev 。"
+                                 "安装完后，重新运行本软件即可。")},
+                 {"espeak-ng", "libespeak-ng-dev", "sox"});
+    second->setObjectName(QStringLiteral("第二步"));
+    layout->addWidget(first);
+    layout->addWidget(second);
+}
+
+}  // namespace orvoca

@@ -1,0 +1,14 @@
+#pragma once
+// "语音识别引擎下载提示:": how to get the speech engine when none was found.
+
+#include <QDialog>
+
+namespace orvoca {
+
+class EngineDownloadWindow final : public QDialog {
+    Q_OBJECT
+public:
+    explicit EngineDownloadWindow(QWidget* parent = nullptr);
+};
+
+}  // namespace orvoca

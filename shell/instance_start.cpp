@@ -1,0 +1,26 @@
+#include "shell/instance_start.h"
+
+namespace orvoca {
+
+StartDecision decideStart(InstanceMark& mark, ReaderChannelSender& readerChannel, Dialogs& dialogs,
+                          const std::string& argumentText) {
+    // A mark that cannot be created counts as ours: the program runs without it.
+    if (mark.tryAcquire() == InstanceMarkResult::HeldElsewhere) {
+        if (argumentText.empty()) {
+            dialogs.message("程序已经启动，无需再运行一次。", "", MessageButtons::Ok,
+                            MessageIcon::None);
+            return StartDecision::Exit;
+        }
+        if (readerChannel.send(argumentText, kReaderChannelTimeoutMs)) return StartDecision::Exit;
+    }
+    if (!argumentText.empty()) {
+        // A file argument means the compact reader, never the main window. This build has no
+        // text reader yet: say so instead of starting a main window the user did not ask for.
+        dialogs.message("本版本尚未包含语音朗读功能，无法朗读文件“" + argumentText + "”。", "",
+                        MessageButtons::Ok, MessageIcon::None);
+        return StartDecision::Exit;
+    }
+    return StartDecision::Continue;
+}
+
+}  // namespace orvoca

@@ -1,0 +1,327 @@
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+#include <vector>
+
+#include "schemes/loader/scheme_loader_dialog.h"
+#include "shell/engine_download_window.h"
+#include "shell/startup.h"
+
+static void initShellIcons() {
+    static bool done = false;
+    if (done) return;
+    Q_INIT_RESOURCE(shell_icons);
+    done = true;
+}
+
+namespace orvoca {
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QIcon trayPicture(const char* base) {
+    QIcon icon;
+    for (int size : {16, 32}) icon.addFile(QStringLiteral(":/shell/%1_%2.png").arg(base).arg(size));
+    return icon;
+}
+
+QRadioButton* addRadio(QWidget* parent, const QString& objectName, const QString& caption) {
+    auto* button = new QRadioButton(caption, parent);
+    button->setObjectName(objectName);
+    return button;
+}
+
+QLabel* addField(QStatusBar* bar, const QString& objectName, const QString& text,
+                 const QString& tooltip, int stretch) {
+    auto* field = new QLabel(text, bar);
+    field->setObjectName(objectName);
+    field->setToolTip(tooltip);
+    bar->addWidget(field, stretch);
+    return field;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
+    initShellIcons();
+    trayImages_ = {{TrayIconImage::Normal, trayPicture("tray_normal")},
+                   {TrayIconImage::Active1, trayPicture("tray_active1")},
+                   {TrayIconImage::Active2, trayPicture("tray_active2")}};
+    setWindowIcon(trayImages_[TrayIconImage::Normal]);
+    blinkTimer_ = new QTimer(this);
+    blinkTimer_->setObjectName(QStringLiteral("时钟1"));
+    buildCentralWidget();
+    buildStatusBar();
+    buildMainMenu();
+    buildTrayMenu();
+    connect(&tray_, &QSystemTrayIcon::activated, this, &MainWindow::trayActivated);
+}
+
+MainWindow::~MainWindow() {
+    if (services_) services_->recognizer.setProblemHandler(nullptr);
+}
+
+void MainWindow::attach(const ShellServices& services) {
+    services_.emplace(services);
+    // The recognizer's own troubles (no microphone, a vanished device) reach the user here.
+    services_->recognizer.setProblemHandler(
+        [this](const std::string& message) { showMessage(message, ""); });
+    for (auto [language, button] : languageButtons_) {
+        connect(button, &QRadioButton::clicked, this, [this, language = language] {
+            services_->control.setRecognitionLanguage(language);
+        });
+    }
+    for (auto [mode, button] : modeButtons_) {
+        connect(button, &QRadioButton::clicked, this,
+                [this, mode = mode] { services_->control.setOperatingMode(mode); });
+    }
+    connect(blinkTimer_, &QTimer::timeout, this, [this] { services_->control.blinkTick(); });
+}
+
+void MainWindow::buildCentralWidget() {
+    auto* central = new QWidget(this);
+    auto* banner = new QLabel(QStringLiteral("Orvoca 语音控制"), central);
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setStyleSheet(QStringLiteral(
+        "font-size: 22px; font-weight: bold; color: white;"
+        "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #2c5fb3, stop:1 #1e9646);"));
+    banner->setMinimumHeight(120);
+
+    auto* languages = new QButtonGroup(central);
+    auto* chinese = addRadio(central, QStringLiteral("中文"), QStringLiteral("中文"));
+    auto* english = addRadio(central, QStringLiteral("英文"), QStringLiteral("英文"));
+    languages->addButton(chinese);
+    languages->addButton(english);
+    languageButtons_ = {{RecognitionLanguage::Chinese, chinese},
+                        {RecognitionLanguage::English, english}};
+
+    auto* modes = new QButtonGroup(central);
+    auto* modeHeading = new QLabel(QStringLiteral("操作模式"), central);
+    modeHeading->setObjectName(QStringLiteral("标签1"));
+    auto* command = addRadio(central, QStringLiteral("命令模式"), QStringLiteral("语音控制"));
+    auto* text = addRadio(central, QStringLiteral("文本模式"), QStringLiteral("语音打字"));
+    auto* mixed = addRadio(central, QStringLiteral("混合模式"), QStringLiteral("混合模式"));
+    for (auto* b : {command, text, mixed}) modes->addButton(b);
+    modeButtons_ = {{OperatingMode::CommandMode, command},
+                    {OperatingMode::TextMode, text},
+                    {OperatingMode::MixedMode, mixed}};
+
+    auto* strip = new QHBoxLayout;
+    auto* languageColumn = new QVBoxLayout;
+    languageColumn->addWidget(chinese);
+    languageColumn->addWidget(english);
+    strip->addLayout(languageColumn);
+    strip->addStretch();
+    auto* modeColumn = new QGridLayout;
+    modeColumn->addWidget(modeHeading, 0, 0, 1, 3);
+    modeColumn->addWidget(command, 1, 0);
+    modeColumn->addWidget(text, 1, 1);
+    modeColumn->addWidget(mixed, 1, 2);
+    strip->addLayout(modeColumn);
+
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(banner, 1);
+    layout->addLayout(strip);
+    setCentralWidget(central);
+}
+
+void MainWindow::buildStatusBar() {
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("状态条"));
+    bar->setSizeGripEnabled(false);
+    addField(bar, QStringLiteral("状态条字段0"), QStringLiteral("Orvoca 开发组"),
+             QStringLiteral("本软件由 Orvoca 开发组制作"), 2);
+    addField(bar, QStringLiteral("状态条字段1"), QStringLiteral("联系：orvoca@example.org"),
+             QStringLiteral("联系我们：orvoca@example.org"), 3);
+    controlStateField_ = addField(bar, QStringLiteral("状态条字段2"), QStringLiteral("未开始"),
+                                  QStringLiteral("当前控制状态"), 1);
+    recognitionStateField_ = addField(bar, QStringLiteral("状态条字段3"), QStringLiteral("空闲中"),
+                                      QStringLiteral("当前识别状态"), 1);
+    schemeField_ = addField(bar, QStringLiteral("状态条字段4"), QStringLiteral("方案:无"),
+                            QStringLiteral("当前加载方案"), 2);
+    setStatusBar(bar);
+}
+
+void MainWindow::withControl(void (VoiceControl::*action)()) {
+    if (services_) (services_->control.*action)();
+}
+
+void MainWindow::buildMainMenu() {
+    // Entries without an action here belong to functions that come with their own windows.
+    struct Entry {
+        const char* text;
+        std::function<void()> action;
+    };
+    auto none = std::function<void()>{};
+    auto control = [this](void (VoiceControl::*action)()) {
+        return std::function<void()>([this, action] { withControl(action); });
+    };
+    const std::vector<std::pair<const char*, std::vector<Entry>>> menus = {
+        {"方案设置",
+         {{"加载方案", [this] { openSchemeLoader(); }},
+          {"编辑方案", none},
+          {"卸载方案", control(&VoiceControl::unloadScheme)}}},
+        {"语音控制",
+         {{"开始控制", control(&VoiceControl::startControl)},
+          {"暂停控制", control(&VoiceControl::pauseControl)},
+          {"继续控制", control(&VoiceControl::resumeControl)},
+          {"停止控制", control(&VoiceControl::stopControl)}}},
+        {"附加功能",
+         {{"用户管理", none},
+          {"语音训练", control(&VoiceControl::voiceTraining)},
+          {nullptr, none},
+          {"数据备份", none},
+          {nullptr, none},
+          {"语音朗读", none}}},
+        {"系统帮助",
+         {{"使用向导", none},
+          {nullptr, none},
+          {"使用说明", none},
+          {"升级检测", none},
+          {"引擎下载", [this] { openEngineDownloadWindow(); }},
+          {nullptr, none},
+          {"官方网站", none}}},
+        {"退出系统", {{"隐藏窗口", [this] { hide(); }}, {"退出系统", [this] { endProgram(); }}}},
+    };
+    for (const auto& [title, entries] : menus) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(title));
+        menu->setObjectName(QString::fromUtf8(title));
+        for (const auto& entry : entries) {
+            if (entry.text == nullptr) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromUtf8(entry.text));
+            action->setObjectName(QString::fromUtf8(entry.text));
+            if (entry.action) connect(action, &QAction::triggered, this, entry.action);
+            mainEntries_[action->text()] = action;
+        }
+    }
+}
+
+void MainWindow::buildTrayMenu() {
+    trayMenu_ = new QMenu(this);
+    trayMenu_->setObjectName(QStringLiteral("托盘菜单"));
+    auto add = [this](const char* text, std::function<void()> action) {
+        QAction* entry = trayMenu_->addAction(QString::fromUtf8(text));
+        entry->setObjectName(QString::fromUtf8(text));
+        connect(entry, &QAction::triggered, this, std::move(action));
+    };
+    add("还原窗口", [this] { restoreWindow(); });
+    trayMenu_->addSeparator();
+    add("开始控制", [this] { withControl(&VoiceControl::startControl); });
+    add("暂停控制", [this] { withControl(&VoiceControl::pauseControl); });
+    add("继续控制", [this] { withControl(&VoiceControl::resumeControl); });
+    add("停止控制", [this] { withControl(&VoiceControl::stopControl); });
+    trayMenu_->addSeparator();
+    add("退出软件", [this] { endProgram(); });
+    tray_.setContextMenu(trayMenu_);
+}
+
+void MainWindow::showLanguage(RecognitionLanguage language) {
+    languageButtons_.at(language)->setChecked(true);
+}
+
+void MainWindow::showOperatingMode(OperatingMode mode) {
+    modeButtons_.at(mode)->setChecked(true);
+}
+
+void MainWindow::showControlState(const std::string& text) {
+    controlStateField_->setText(q(text));
+}
+
+void MainWindow::showRecognitionState(const std::string& text) {
+    recognitionStateField_->setText(q(text));
+}
+
+void MainWindow::showSchemeName(const std::string& text) {
+    schemeField_->setText(q(text));
+}
+
+void MainWindow::setBlinkTimerPeriod(int milliseconds) {
+    if (milliseconds <= 0) {
+        blinkTimer_->stop();
+        return;
+    }
+    blinkTimer_->start(milliseconds);
+}
+
+void MainWindow::showTrayIcon(TrayIconImage image) {
+    tray_.setIcon(trayImages_.at(image));
+    tray_.setToolTip(q(orvoca::windowTitle()));
+}
+
+void MainWindow::showMessage(const std::string& text, const std::string& title) {
+    dialogs_.message(text, title, MessageButtons::Ok, MessageIcon::None);
+}
+
+void MainWindow::openEngineDownloadWindow() {
+    EngineDownloadWindow window(this);
+    window.exec();
+}
+
+void MainWindow::disableEngineMenuEntries() {
+    for (const char* text : {"用户管理", "开始控制", "暂停控制", "继续控制", "停止控制", "语音训练",
+                             "数据备份", "语音朗读"}) {
+        mainEntries_.at(QString::fromUtf8(text))->setEnabled(false);
+    }
+}
+
+void MainWindow::putTrayIcon() {
+    showTrayIcon(TrayIconImage::Normal);
+    tray_.show();
+}
+
+void MainWindow::restoreWindow() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::trayActivated(QSystemTrayIcon::ActivationReason reason) {
+    // The context menu pops up by itself on the other button; every other action does nothing.
+    if (reason == QSystemTrayIcon::Trigger) restoreWindow();
+}
+
+void MainWindow::openSchemeLoader() {
+    if (!services_) return;
+    SchemeLoaderDialog dialog(
+        {services_->control, services_->store, services_->settings, services_->dialogs}, this);
+    dialog.exec();
+}
+
+void MainWindow::endProgram() {
+    if (services_) {
+        services_->store.closeScheme();
+        services_->recognizer.stopRecognition();
+    }
+    tray_.hide();
+    emit exitRequested(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The program goes on in the tray; only a close of the hidden window ends it.
+    if (isVisible()) {
+        hide();
+        event->ignore();
+        return;
+    }
+    event->accept();
+    endProgram();
+}
+
+}  // namespace orvoca

@@ -1,0 +1,81 @@
+#pragma once
+// The main window of voicecontrol: language and mode choice, status bar, menus, tray icon.
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QSystemTrayIcon>
+#include <map>
+#include <optional>
+
+#include "core/control_view.h"
+#include "shell/shell_services.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QTimer;
+
+namespace orvoca {
+
+class MainWindow final : public QMainWindow, public ControlView {
+    Q_OBJECT
+public:
+    // The window exists before the core, which needs it as its view; the menus, buttons and
+    // the close box act once the services are attached.
+    explicit MainWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~MainWindow() override;
+    void attach(const ShellServices& services);
+
+    void showLanguage(RecognitionLanguage language) override;
+    void showOperatingMode(OperatingMode mode) override;
+    void showControlState(const std::string& text) override;
+    void showRecognitionState(const std::string& text) override;
+    void showSchemeName(const std::string& text) override;
+    void setBlinkTimerPeriod(int milliseconds) override;
+    void showTrayIcon(TrayIconImage image) override;
+    void showMessage(const std::string& text, const std::string& title) override;
+    void openEngineDownloadWindow() override;
+
+    // The main menu entries that need a speech engine.
+    void disableEngineMenuEntries();
+    // Puts the icon into the notification area with the normal picture.
+    void putTrayIcon();
+    QSystemTrayIcon& trayIcon() { return tray_; }
+    QMenu& trayMenu() { return *trayMenu_; }
+
+    // Close the scheme, stop the recognizer, remove the tray icon, then ask for the end.
+    void endProgram();
+
+signals:
+    // The program should end with this exit code; main() hands it to the event loop.
+    void exitRequested(int code);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildCentralWidget();
+    void buildStatusBar();
+    void buildMainMenu();
+    void buildTrayMenu();
+    void restoreWindow();
+    void trayActivated(QSystemTrayIcon::ActivationReason reason);
+    void openSchemeLoader();
+    void withControl(void (VoiceControl::*action)());
+
+    Dialogs& dialogs_;
+    std::optional<ShellServices> services_;
+    std::map<RecognitionLanguage, QRadioButton*> languageButtons_;
+    std::map<OperatingMode, QRadioButton*> modeButtons_;
+    QLabel* controlStateField_ = nullptr;
+    QLabel* recognitionStateField_ = nullptr;
+    QLabel* schemeField_ = nullptr;
+    QTimer* blinkTimer_ = nullptr;
+    std::map<QString, QAction*> mainEntries_;
+    QMenu* trayMenu_ = nullptr;
+    QSystemTrayIcon tray_;
+    std::map<TrayIconImage, QIcon> trayImages_;
+};
+
+}  // namespace orvoca

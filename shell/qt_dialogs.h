@@ -1,0 +1,25 @@
+#pragma once
+// The dialog service on Qt: real message boxes, input box and file dialogs.
+
+#include <QString>
+
+#include "platform/dialogs.h"
+
+namespace orvoca {
+
+class QtDialogs final : public Dialogs {
+public:
+    MessageAnswer message(const std::string& text, const std::string& title, MessageButtons buttons,
+                          MessageIcon icon) override;
+    std::optional<std::string> input(const std::string& prompt, const std::string& title,
+                                     const std::string& proposed) override;
+    std::optional<std::string> openFile(const std::string& title, const std::string& folder,
+                                        const std::string& filter) override;
+    std::optional<std::string> saveFile(const std::string& title, const std::string& folder,
+                                        const std::string& filter) override;
+};
+
+// "description|pattern" (pairs may repeat: "a|*.x|b|*.y") as Qt's "description (pattern)" lines.
+QString qtFileFilter(const std::string& filter);
+
+}  // namespace orvoca

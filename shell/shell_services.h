@@ -1,0 +1,20 @@
+#pragma once
+// What the windows of voicecontrol work with; the core and the store live in main().
+
+#include "core/voice_control.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "platform/speech_recognizer.h"
+#include "schemes/scheme_store.h"
+
+namespace orvoca {
+
+struct ShellServices {
+    VoiceControl& control;
+    SchemeStore& store;
+    SpeechRecognizer& recognizer;
+    Settings& settings;
+    Dialogs& dialogs;
+};
+
+}  // namespace orvoca

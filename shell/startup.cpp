@@ -1,0 +1,78 @@
+#include "shell/startup.h"
+
+#include <QMenuBar>
+
+#include "schemes/loader/scheme_loading.h"
+
+namespace orvoca {
+namespace {
+
+constexpr std::string_view kNoStartupScheme = "无";
+
+// The update check comes with the maintenance functions; until then there is nothing to start.
+void startBackgroundUpdateCheck() {}
+
+// The setup wizard comes with its own window; until then a start that asks for it goes on.
+void runSetupWizard() {}
+
+}  // namespace
+
+std::string windowTitle() {
+    return "Orvoca V" + std::string(kProgramVersion);
+}
+
+std::string argumentText(const std::vector<std::string>& arguments) {
+    std::string joined;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) joined += ' ';
+        joined += arguments[i];
+    }
+    const auto first = joined.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return joined.substr(first, joined.find_last_not_of(' ') - first + 1);
+}
+
+void restoreModeAndLanguage(VoiceControl& control, const Settings& settings) {
+    control.selectOperatingMode(operatingModeFromCode(settings.value("moshi", "1")));
+    control.selectLanguage(recognitionLanguageFromCode(settings.value("leixing", "0")));
+}
+
+RecognizerProbe probeRecognizer(const ShellServices& services, MainWindow& window) {
+    if (services.recognizer.startRecognition(RecognitionLanguage::Chinese)) {
+        services.recognizer.stopRecognition();
+        const std::string load = services.settings.value("load", kNoStartupScheme);
+        if (load != kNoStartupScheme &&
+            loadStartupScheme(
+                {services.control, services.store, services.settings, services.dialogs}, load) &&
+            services.settings.value("start", kNo) == kYes) {
+            services.control.startControl();
+        }
+        return RecognizerProbe::Chinese;
+    }
+    if (services.recognizer.startRecognition(RecognitionLanguage::English)) {
+        services.recognizer.stopRecognition();
+        services.dialogs.message(
+            "系统监测到您的英文语音识别引擎已经安装，但是没有安装中文补丁。\r\n"
+            "请重新安装中文补丁。",
+            "安装提示：", MessageButtons::Ok, MessageIcon::None);
+        return RecognizerProbe::EnglishOnly;
+    }
+    window.disableEngineMenuEntries();
+    window.openEngineDownloadWindow();
+    return RecognizerProbe::None;
+}
+
+void runStartup(const ShellServices& services, MainWindow& window) {
+    window.resize(window.width(), kClientHeight + window.menuBar()->sizeHint().height());
+    services.control.setPaused(false);
+    startBackgroundUpdateCheck();
+    restoreModeAndLanguage(services.control, services.settings);
+    services.control.setCurrentSchemeName("");
+    probeRecognizer(services, window);
+    window.setWindowTitle(QString::fromStdString(windowTitle()));
+    window.putTrayIcon();
+    if (services.settings.value("xiangdao", kYes) == kYes) runSetupWizard();
+    window.show();
+}
+
+}  // namespace orvoca

@@ -1,0 +1,38 @@
+#pragma once
+// The start-up of voicecontrol after the single-instance test: restore the settings, probe the
+// recognizers, load the start-up scheme, put up the tray icon and show the main window.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/main_window.h"
+#include "shell/shell_services.h"
+
+namespace orvoca {
+
+inline constexpr std::string_view kProgramVersion = "5.5";
+
+// "Orvoca V5.5": the main window's title and the tray icon's tooltip.
+std::string windowTitle();
+
+// The command-line arguments joined by one space and trimmed of spaces at both ends.
+std::string argumentText(const std::vector<std::string>& arguments);
+
+// The main window's height below the menu bar.
+inline constexpr int kClientHeight = 241;
+
+// Mode ("moshi") and language ("leixing") for this run, from the settings; nothing is stored.
+void restoreModeAndLanguage(VoiceControl& control, const Settings& settings);
+
+enum class RecognizerProbe { Chinese, EnglishOnly, None };
+
+// Chinese first, whatever the stored language. With Chinese the start-up scheme is loaded and
+// control may start; with English only the user is told; with none the engine entries of the
+// main menu are disabled and the download hints open.
+RecognizerProbe probeRecognizer(const ShellServices& services, MainWindow& window);
+
+// Everything from the client height to showing the window.
+void runStartup(const ShellServices& services, MainWindow& window);
+
+}  // namespace orvoca

@@ -1,0 +1,217 @@
+// The built voicecontrol on its own X server: a start-up scheme with auto start, phrases over the
+// text recognizer's channel run their commands through the automation library, and a second
+// start ends with exit code 0 without a second main window.
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <filesystem>
+
+#include "schemes/scheme_store.h"
+#include "tests/support/test_program_folder.h"
+
+namespace orvoca::test {
+namespace {
+
+const QString kMainTitle = QStringLiteral("Orvoca V5.5");
+constexpr int kWaitMs = 30000;
+
+QString programDir() {
+    return QString::fromLocal8Bit(qgetenv("ORVOCA_PROGRAM_DIR"));
+}
+
+// Polls a condition with short pauses until it holds or the time is up.
+template <typename Condition>
+bool eventually(Condition condition, int timeoutMs = kWaitMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (condition()) return true;
+        QThread::msleep(50);
+    }
+    return condition();
+}
+
+class VoicecontrolEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(configHome.isValid() && runtimeDir.isValid());
+        QFile::setPermissions(runtimeDir.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        startXServer();
+        installProgram();
+        writeSettings();
+    }
+
+    void TearDown() override {
+        for (QProcess* p : {&first, &second, &third}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+        xvfb.kill();
+        xvfb.waitForFinished(5000);
+    }
+
+    // Xvfb picks a free display itself and writes its number once it accepts clients.
+    void startXServer() {
+        xvfb.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("1024x768x24")});
+        ASSERT_TRUE(xvfb.waitForStarted(10000)) << "Xvfb did not start";
+        QByteArray number;
+        ASSERT_TRUE(eventually([&] {
+            xvfb.waitForReadyRead(100);
+            number += xvfb.readAllStandardOutput();
+            return number.contains('\n');
+        })) << "Xvfb gave no display";
+        display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    }
+
+    // voicecontrol takes its program folder from its own executable, so it is copied beside the
+    // journal automation library and the scheme.
+    void installProgram() {
+        const auto target = folder.path() / "voicecontrol";
+        std::filesystem::copy_file(programDir().toStdString() + "/voicecontrol", target);
+        SchemeStore store{DataPaths(folder.path())};
+        ASSERT_TRUE(store.createScheme("0", "测试方案"));
+        ASSERT_TRUE(store.openScheme(store.paths().schemeFile("0", "测试方案")));
+        ASSERT_TRUE(store.appendEntry("打开文件", "key_^o"));
+        ASSERT_TRUE(store.appendEntry("全部选中", "key_^a"));
+        store.closeScheme();
+    }
+
+    void writeSettings() {
+        QSettings ini(configHome.filePath(QStringLiteral("Tavro软件系列/Orvoca.ini")),
+                      QSettings::IniFormat);
+        ini.setValue(QStringLiteral("recognizer"), QStringLiteral("text"));
+        ini.setValue(QStringLiteral("load"), QStringLiteral("中文:测试方案"));
+        ini.setValue(QStringLiteral("start"), QStringLiteral("真"));
+        ini.setValue(QStringLiteral("xiangdao"), QStringLiteral("假"));
+        ini.sync();
+        ASSERT_EQ(ini.status(), QSettings::NoError);
+    }
+
+    QProcessEnvironment environment() const {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("ORVOCA_TEXT_RECOGNIZER_CHANNEL"));
+        return env;
+    }
+
+    void startVoicecontrol(QProcess& process) {
+        process.setProcessEnvironment(environment());
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(QString::fromStdString((folder.path() / "voicecontrol").string()), {});
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    // The result of a small program on our display; empty output on failure.
+    QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr) {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(program, arguments);
+        p.waitForFinished(10000);
+        if (exitCode != nullptr)
+            *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    QStringList windows(const QStringList& searchArguments) {
+        QString found =
+            run(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + searchArguments);
+        return found.isEmpty() ? QStringList{} : found.split(QLatin1Char('\n'));
+    }
+    QStringList mainWindows() {
+        return windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QStringLiteral("^") + kMainTitle + QStringLiteral("$")});
+    }
+    QStringList windowsOf(const QProcess& process) {
+        return windows({QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                        QString::number(process.processId())});
+    }
+
+    bool say(const QString& phrase) {
+        int code = -1;
+        run(programDir() + QStringLiteral("/orvoca-say"), {phrase}, &code);
+        return code == 0;
+    }
+    bool journalHas(const std::string& line) const {
+        auto lines = folder.journal();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    // Says the phrase until its command shows in the journal: the channel may open before the
+    // start-up scheme has been loaded and control started.
+    bool sayUntilJournalHas(const QString& phrase, const std::string& line) {
+        return eventually([&] {
+            if (!say(phrase)) return false;
+            return eventually([&] { return journalHas(line); }, 500);
+        });
+    }
+
+    TestProgramFolder folder;
+    QTemporaryDir configHome;
+    QTemporaryDir runtimeDir;
+    QProcess xvfb;
+    QString display;
+    QProcess first;
+    QProcess second;
+    QProcess third;
+};
+
+TEST_F(VoicecontrolEndToEnd, PhrasesRunCommandsAndASecondStartEndsWithoutASecondWindow) {
+    startVoicecontrol(first);
+    ASSERT_TRUE(eventually([&] { return mainWindows().size() == 1; })) << "no main window";
+
+    ASSERT_TRUE(sayUntilJournalHas(QStringLiteral("打开文件"), "Send\t^o"));
+    ASSERT_TRUE(say(QStringLiteral("全部选中")));
+    ASSERT_TRUE(eventually([&] { return journalHas("Send\t^a"); }));
+    ASSERT_TRUE(say(QStringLiteral("不是命令")));
+    ASSERT_TRUE(say(QStringLiteral("打开文件")));
+    ASSERT_TRUE(eventually([&] {
+        auto lines = folder.journal();
+        return std::count(lines.begin(), lines.end(), std::string("Send\t^o")) >= 2;
+    }));
+    for (const auto& line : folder.journal()) {
+        EXPECT_TRUE(line == "Send\t^o" || line == "Send\t^a") << line;
+    }
+
+    // The second start shows its message box; it is answered with Enter like a user would.
+    startVoicecontrol(second);
+    QStringList box;
+    ASSERT_TRUE(eventually([&] { return !(box = windowsOf(second)).isEmpty(); }))
+        << "the second start showed nothing";
+    EXPECT_EQ(mainWindows().size(), 1);
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box.front()});
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(second.waitForFinished(kWaitMs)) << "the second start did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(mainWindows().size(), 1);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // A killed instance leaves no mark behind: the next start gets its main window.
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(kWaitMs));
+    startVoicecontrol(third);
+    ASSERT_TRUE(eventually([&] {
+        return windows({QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                        QString::number(third.processId()), QStringLiteral("--name"),
+                        QStringLiteral("^") + kMainTitle + QStringLiteral("$")})
+                   .size() == 1;
+    })) << "the start after a crash found the mark still held";
+}
+
+}  // namespace
+}  // namespace orvoca::test

@@ -1,0 +1,60 @@
+// The engine download hints: a heading and two steps that name the Debian packages to install.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+
+#include "shell/engine_download_window.h"
+#include "tests/gui/support/shell_harness.h"
+
+namespace orvoca::test {
+namespace {
+
+QString textsOf(const QWidget* widget) {
+    QString all;
+    for (const QLabel* label : widget->findChildren<QLabel*>()) all += label->text() + '\n';
+    return all;
+}
+
+TEST(EngineDownloadWindowTest, AHeadingAndTwoStepsNamingThePackagesOfTheSpeechEngine) {
+    application();
+    EngineDownloadWindow window;
+    EXPECT_EQ(window.windowTitle().toStdString(), "语音识别引擎下载提示:");
+    const auto* heading = window.findChild<QLabel*>(QStringLiteral("标题"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->text().contains(QStringLiteral("“语音控制”菜单将为灰色不能用")));
+
+    const auto* first = window.findChild<QGroupBox*>(QStringLiteral("第一步"));
+    const auto* second = window.findChild<QGroupBox*>(QStringLiteral("第二步"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->title().startsWith(QStringLiteral("第一步：")));
+    EXPECT_TRUE(second->title().startsWith(QStringLiteral("第二步：")));
+    for (const char* package : {"pocketsphinx", "pocketsphinx-en-us"}) {
+        EXPECT_TRUE(textsOf(first).contains(QString::fromUtf8(package))) << package;
+    }
+    EXPECT_TRUE(textsOf(second).contains(QStringLiteral("espeak-ng")));
+    // Every package named is one the install script really installs.
+    const QString script = [] {
+        QFile f(qEnvironmentVariable("ORVOCA_SOURCE_DIR") + "/scripts/install-deps.sh");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }();
+    ASSERT_FALSE(script.isEmpty());
+    static const QRegularExpression install(QStringLiteral("apt-get install ([^。\\n]+)"));
+    for (const QWidget* step :
+         {static_cast<const QWidget*>(first), static_cast<const QWidget*>(second)}) {
+        auto match = install.match(textsOf(step));
+        ASSERT_TRUE(match.hasMatch());
+        for (const QString& package : match.captured(1).split(' ', Qt::SkipEmptyParts)) {
+            EXPECT_TRUE(script.contains(' ' + package + ' ') ||
+                        script.contains(' ' + package + '\n'))
+                << package.toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvoca::test

@@ -1,0 +1,222 @@
+// The main window: its controls, menus, tray, close box and the end of the program.
+
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+
+#include "tests/gui/support/shell_harness.h"
+
+namespace orvoca::test {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    QRadioButton* radio(const char* name) {
+        auto* r = h.window.findChild<QRadioButton*>(QString::fromUtf8(name));
+        EXPECT_NE(r, nullptr) << name;
+        return r;
+    }
+    QAction* entry(const char* menu, const char* text) {
+        QAction* a =
+            menuEntry(h.window.menuBar(), QString::fromUtf8(menu), QString::fromUtf8(text));
+        EXPECT_NE(a, nullptr) << menu << " / " << text;
+        return a;
+    }
+    // Loads a Chinese scheme and starts control.
+    void startWithScheme() {
+        h.createScheme("0", "甲", {{"打开", "key_^o"}});
+        h.loadChinese("甲");
+        h.control.startControl();
+        ASSERT_TRUE(h.control.state().started);
+    }
+    static std::vector<std::string> entries(const QMenu* menu) {
+        std::vector<std::string> texts;
+        for (QAction* a : menu->actions()) {
+            texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+        }
+        return texts;
+    }
+
+    ShellHarness h;
+};
+
+TEST_F(MainWindowTest, RadioButtonsLabelsAndStatusFieldsAsDesigned) {
+    struct RadioCase {
+        const char* name;
+        const char* caption;
+    };
+    for (auto c :
+         {RadioCase{"中文", "中文"}, RadioCase{"英文", "英文"}, RadioCase{"命令模式", "语音控制"},
+          RadioCase{"文本模式", "语音打字"}, RadioCase{"混合模式", "混合模式"}}) {
+        EXPECT_EQ(radio(c.name)->text().toStdString(), c.caption);
+        EXPECT_FALSE(radio(c.name)->isChecked()) << c.name;
+    }
+    EXPECT_EQ(h.window.findChild<QLabel*>(QStringLiteral("标签1"))->text().toStdString(),
+              "操作模式");
+    ASSERT_NE(h.window.findChild<QStatusBar*>(QStringLiteral("状态条")), nullptr);
+    const std::vector<std::pair<std::string, std::string>> fields = {{"", ""},
+                                                                     {"", ""},
+                                                                     {"当前控制状态", "未开始"},
+                                                                     {"当前识别状态", "空闲中"},
+                                                                     {"当前加载方案", "方案:无"}};
+    for (int i = 0; i < 5; ++i) {
+        auto* field = h.window.findChild<QLabel*>(QStringLiteral("状态条字段%1").arg(i));
+        ASSERT_NE(field, nullptr) << i;
+        EXPECT_FALSE(field->toolTip().isEmpty()) << i;
+        EXPECT_FALSE(field->text().isEmpty()) << i;
+        if (i >= 2) {
+            EXPECT_EQ(field->toolTip().toStdString(), fields[i].first);
+            EXPECT_EQ(field->text().toStdString(), fields[i].second);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, MenuBarAndTrayMenuHoldTheirEntriesInOrder) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+        {"方案设置", {"加载方案", "编辑方案", "卸载方案"}},
+        {"语音控制", {"开始控制", "暂停控制", "继续控制", "停止控制"}},
+        {"附加功能", {"用户管理", "语音训练", "-", "数据备份", "-", "语音朗读"}},
+        {"系统帮助", {"使用向导", "-", "使用说明", "升级检测", "引擎下载", "-", "官方网站"}},
+        {"退出系统", {"隐藏窗口", "退出系统"}},
+    };
+    std::vector<std::pair<std::string, std::vector<std::string>>> shown;
+    for (QAction* m : h.window.menuBar()->actions()) {
+        shown.emplace_back(m->text().toStdString(), entries(m->menu()));
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(entries(&h.window.trayMenu()),
+              (std::vector<std::string>{"还原窗口", "-", "开始控制", "暂停控制", "继续控制",
+                                        "停止控制", "-", "退出软件"}));
+    EXPECT_EQ(h.window.trayIcon().contextMenu(), &h.window.trayMenu());
+}
+
+TEST_F(MainWindowTest, CloseBoxHidesHideAndRestoreEntriesAndTheTrayTriggerShow) {
+    QSignalSpy exits(&h.window, &MainWindow::exitRequested);
+    h.window.show();
+    EXPECT_FALSE(h.window.close());
+    EXPECT_FALSE(h.window.isVisible());
+    EXPECT_EQ(exits.count(), 0);
+
+    trayEntry(h.window, QStringLiteral("还原窗口"))->trigger();
+    EXPECT_TRUE(h.window.isVisible());
+    entry("退出系统", "隐藏窗口")->trigger();
+    EXPECT_FALSE(h.window.isVisible());
+
+    emit h.window.trayIcon().activated(QSystemTrayIcon::DoubleClick);
+    emit h.window.trayIcon().activated(QSystemTrayIcon::MiddleClick);
+    EXPECT_FALSE(h.window.isVisible());
+    emit h.window.trayIcon().activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(h.window.isVisible());
+    EXPECT_EQ(exits.count(), 0);
+}
+
+TEST_F(MainWindowTest, BothExitEntriesCloseTheSchemeStopTheRecognizerAndRemoveTheTrayIcon) {
+    for (const char* which : {"退出系统", "退出软件"}) {
+        ShellHarness fresh;
+        fresh.createScheme("0", "甲", {{"打开", "key_^o"}});
+        fresh.loadChinese("甲");
+        fresh.control.startControl();
+        fresh.window.putTrayIcon();
+        fresh.window.show();
+        QSignalSpy exits(&fresh.window, &MainWindow::exitRequested);
+        QAction* action = std::string(which) == "退出系统"
+                              ? menuEntry(fresh.window.menuBar(), QStringLiteral("退出系统"),
+                                          QStringLiteral("退出系统"))
+                              : trayEntry(fresh.window, QStringLiteral("退出软件"));
+        ASSERT_NE(action, nullptr) << which;
+        action->trigger();
+        EXPECT_FALSE(fresh.store.isOpen()) << which;
+        EXPECT_EQ(fresh.recognizer.calls.back(), "stopRecognition") << which;
+        EXPECT_FALSE(fresh.recognizer.listening()) << which;
+        EXPECT_FALSE(fresh.window.trayIcon().isVisible()) << which;
+        ASSERT_EQ(exits.count(), 1) << which;
+        EXPECT_EQ(exits.front().front().toInt(), 0) << which;
+    }
+}
+
+TEST_F(MainWindowTest, ClosingTheHiddenWindowEndsTheProgram) {
+    QSignalSpy exits(&h.window, &MainWindow::exitRequested);
+    h.window.putTrayIcon();
+    EXPECT_TRUE(h.window.close());
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_FALSE(h.window.trayIcon().isVisible());
+}
+
+TEST_F(MainWindowTest, StartedControlBlinksTheTrayIconEvery300Milliseconds) {
+    auto* timer = h.window.findChild<QTimer*>(QStringLiteral("时钟1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    h.window.putTrayIcon();
+    auto image = [this] { return h.window.trayIcon().icon().pixmap(16).toImage(); };
+    auto picture = [](const char* base) {
+        return QIcon(QStringLiteral(":/shell/%1_16.png").arg(base)).pixmap(16).toImage();
+    };
+    EXPECT_EQ(image(), picture("tray_normal"));
+    EXPECT_EQ(h.window.trayIcon().toolTip().toStdString(), "Orvoca V5.5");
+
+    startWithScheme();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image() == picture("tray_active1"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image() == picture("tray_active2"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image() == picture("tray_active1"); }, 3000));
+    EXPECT_NE(picture("tray_active1"), picture("tray_active2"));
+
+    trayEntry(h.window, QStringLiteral("停止控制"))->trigger();
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(image(), picture("tray_normal"));
+    EXPECT_EQ(h.field(2), "未开始");
+}
+
+TEST_F(MainWindowTest, MenuEntriesDriveTheCore) {
+    h.createScheme("0", "甲", {{"打开", "key_^o"}});
+    h.loadChinese("甲");
+    entry("语音控制", "开始控制")->trigger();
+    EXPECT_EQ(h.field(2), "已开始");
+    entry("语音控制", "暂停控制")->trigger();
+    EXPECT_EQ(h.field(3), "暂停中");
+    trayEntry(h.window, QStringLiteral("继续控制"))->trigger();
+    EXPECT_EQ(h.field(3), "空闲中");
+    entry("语音控制", "停止控制")->trigger();
+    EXPECT_EQ(h.field(2), "未开始");
+    trayEntry(h.window, QStringLiteral("开始控制"))->trigger();
+    EXPECT_TRUE(h.control.state().started);
+
+    entry("方案设置", "卸载方案")->trigger();
+    EXPECT_FALSE(h.control.state().started);
+    EXPECT_FALSE(h.store.isOpen());
+    EXPECT_EQ(h.field(4), "方案:无");
+}
+
+TEST_F(MainWindowTest, ALanguageClickStoresItAndUnloadsTheSchemeAModeClickStoresTheMode) {
+    h.control.selectLanguage(RecognitionLanguage::Chinese);
+    h.control.selectOperatingMode(OperatingMode::CommandMode);
+    startWithScheme();
+    radio("英文")->click();
+    EXPECT_TRUE(radio("英文")->isChecked());
+    EXPECT_FALSE(radio("中文")->isChecked());
+    EXPECT_EQ(h.control.language(), RecognitionLanguage::English);
+    EXPECT_EQ(h.settings.value("leixing", ""), "1");
+    EXPECT_EQ(h.field(2), "未开始");
+    EXPECT_EQ(h.field(4), "方案:无");
+    EXPECT_FALSE(h.store.isOpen());
+
+    radio("文本模式")->click();
+    EXPECT_EQ(h.control.currentOperatingMode(), OperatingMode::TextMode);
+    EXPECT_EQ(h.settings.value("moshi", ""), "2");
+    EXPECT_FALSE(radio("命令模式")->isChecked());
+}
+
+TEST_F(MainWindowTest, SchemeLoaderAndEngineHintsOpenModally) {
+    h.createScheme("0", "甲");
+    auto titles = closingModals([this] { entry("方案设置", "加载方案")->trigger(); });
+    EXPECT_EQ(titles, std::vector<std::string>{"加载方案---中文"});
+    titles = closingModals([this] { entry("系统帮助", "引擎下载")->trigger(); });
+    EXPECT_EQ(titles, std::vector<std::string>{"语音识别引擎下载提示:"});
+}
+
+}  // namespace
+}  // namespace orvoca::test

@@ -1,0 +1,140 @@
+#pragma once
+// The real main window with the real core and scheme store, over a temporary program folder,
+// the settings file of a temporary XDG_CONFIG_HOME, scripted dialogs and a fake recognizer.
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands/automation_binding.h"
+#include "commands/builtin_runner.h"
+#include "commands/command_dispatcher.h"
+#include "core/voice_control.h"
+#include "platform/fake/fake_recognizer.h"
+#include "platform/fake/memory_clipboard.h"
+#include "platform/fake/recording_desktop_shell.h"
+#include "platform/fake/scripted_dialogs.h"
+#include "platform/linux/qt/qt_settings.h"
+#include "schemes/scheme_store.h"
+#include "shell/main_window.h"
+#include "tests/support/test_program_folder.h"
+
+namespace orvoca::test {
+
+inline QApplication& application() {
+    static int argc = 1;
+    static char name[] = "orvoca_gui_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's input devices must not be torn down by the exit handlers.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Every test starts from an empty settings file.
+inline void clearStoredSettings() {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tavro软件系列"),
+              QStringLiteral("Orvoca"))
+        .clear();
+}
+
+class NoBuiltIns final : public BuiltInRunner {
+public:
+    void runBuiltIn(const std::string&) override {}
+};
+
+struct ShellHarness {
+    ShellHarness() { window.attach(services()); }
+    ~ShellHarness() { store.closeScheme(); }
+
+    ShellServices services() { return {control, store, recognizer, settings, dialogs}; }
+
+    // A scheme file with entries, in a language folder ("0" or "1").
+    void createScheme(const std::string& code, const std::string& name,
+                      const std::vector<CommandEntry>& entries = {}) {
+        SchemeStore writer{DataPaths(folder.path())};
+        writer.createScheme(code, name);
+        writer.openScheme(writer.paths().schemeFile(code, name));
+        for (const auto& e : entries) writer.appendEntry(e.voiceText, e.commandText);
+        writer.closeScheme();
+    }
+    // Loads a Chinese scheme as the loader would.
+    void loadChinese(const std::string& name) {
+        store.openScheme(store.paths().schemeFile("0", name));
+        control.setCurrentSchemeName(name);
+    }
+
+    std::string field(int index) const {
+        auto* label = window.findChild<QLabel*>(QStringLiteral("状态条字段%1").arg(index));
+        return label == nullptr ? std::string("<missing>") : label->text().toStdString();
+    }
+
+    // Before every widget: the application, and the settings file emptied.
+    struct KnownState {
+        KnownState() {
+            application();
+            clearStoredSettings();
+        }
+    } knownState;
+    TestProgramFolder folder;
+    QtSettings settings;
+    ScriptedDialogs dialogs;
+    FakeRecognizer recognizer;
+    SchemeStore store{DataPaths(folder.path())};
+    AutomationBinding automation{folder.path()};
+    MemoryClipboard clipboard;
+    RecordingDesktopShell desktop;
+    RecordingHyperlink hyperlink;
+    NoBuiltIns builtIns;
+    CommandDispatcher dispatcher{{automation, clipboard, desktop, hyperlink, builtIns,
+                                  DataPaths(folder.path()).batchFolder()}};
+    MainWindow window{dialogs};
+    VoiceControl control{{recognizer, store, dispatcher, clipboard, automation, settings, window}};
+};
+
+// An entry of a menu of the menu bar, by the menu's title and the entry's text.
+inline QAction* menuEntry(QMenuBar* bar, const QString& menuTitle, const QString& entry) {
+    for (QAction* menuAction : bar->actions()) {
+        if (menuAction->text() != menuTitle || menuAction->menu() == nullptr) continue;
+        for (QAction* action : menuAction->menu()->actions()) {
+            if (action->text() == entry) return action;
+        }
+    }
+    return nullptr;
+}
+
+inline QAction* trayEntry(MainWindow& window, const QString& entry) {
+    for (QAction* action : window.trayMenu().actions()) {
+        if (action->text() == entry) return action;
+    }
+    return nullptr;
+}
+
+// Runs the action; every modal window it opens is recorded by its title and closed at once.
+inline std::vector<std::string> closingModals(const std::function<void()>& action) {
+    std::vector<std::string> titles;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&titles] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            titles.push_back(modal->windowTitle().toStdString());
+            modal->close();
+        }
+    });
+    closer.start();
+    action();
+    closer.stop();
+    return titles;
+}
+
+inline QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace orvoca::test
