@@ -23,14 +23,22 @@ std::filesystem::path DataPaths::schemeFile(std::string_view languageCode,
     return schemeFolder(languageCode) / u8path(fileName);
 }
 
-std::filesystem::path DataPaths::batchFolder() const { return programFolder_ / "bat"; }
+std::filesystem::path DataPaths::batchFolder() const {
+    return programFolder_ / "bat";
+}
 
 std::filesystem::path DataPaths::batchFile(std::string_view name) const {
     return batchFolder() / u8path(name);
 }
 
-std::filesystem::path DataPaths::siteList() const { return programFolder_ / "site.ini"; }
-std::filesystem::path DataPaths::helpText() const { return programFolder_ / "help" / "shuoming.txt"; }
-std::filesystem::path DataPaths::helpPage() const { return programFolder_ / "help" / "help.htm"; }
+std::filesystem::path DataPaths::siteList() const {
+    return programFolder_ / "site.ini";
+}
+std::filesystem::path DataPaths::helpText() const {
+    return programFolder_ / "help" / "shuoming.txt";
+}
+std::filesystem::path DataPaths::helpPage() const {
+    return programFolder_ / "help" / "help.htm";
+}
 
 }  // namespace orvoca

@@ -23,9 +23,9 @@ public:
     std::filesystem::path batchFolder() const;
     // programFolder/bat/<name>, no extension added
     std::filesystem::path batchFile(std::string_view name) const;
-    std::filesystem::path siteList() const;   // site.ini
-    std::filesystem::path helpText() const;   // help/shuoming.txt
-    std::filesystem::path helpPage() const;   // help/help.htm
+    std::filesystem::path siteList() const;  // site.ini
+    std::filesystem::path helpText() const;  // help/shuoming.txt
+    std::filesystem::path helpPage() const;  // help/help.htm
 
 private:
     std::filesystem::path programFolder_;

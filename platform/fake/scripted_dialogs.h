@@ -22,8 +22,8 @@ public:
         MessageIcon icon = MessageIcon::None;
     };
 
-    MessageAnswer message(const std::string& text, const std::string& title,
-                          MessageButtons buttons, MessageIcon icon) override {
+    MessageAnswer message(const std::string& text, const std::string& title, MessageButtons buttons,
+                          MessageIcon icon) override {
         shown.push_back({"message", text, title, buttons, icon});
         if (!answers.empty()) {
             MessageAnswer a = answers.front();

@@ -15,7 +15,8 @@
 extern "C" {
 #endif
 
-/* Types the keys in the key syntax ("^c", "{ENTER}", "{LWINDOWN}d{LWINUP}") into the focused window. */
+/* Types the keys in the key syntax ("^c", "{ENTER}", "{LWINDOWN}d{LWINUP}") into the focused
+ * window. */
 ORVOCA_CONTROL_API void AUTOIT_Send(const char* keys);
 /* The cursor position relative to the active window. */
 ORVOCA_CONTROL_API int AUTOIT_MouseGetPosX(void);

@@ -22,7 +22,9 @@ void record(const std::string& line) {
     }
 }
 
-std::string text(const char* s) { return s != nullptr ? s : ""; }
+std::string text(const char* s) {
+    return s != nullptr ? s : "";
+}
 
 int envNumber(const char* name) {
     const char* v = std::getenv(name);
@@ -37,7 +39,9 @@ void recordWindow(const char* name, const char* title, const char* windowText) {
 
 extern "C" {
 
-void AUTOIT_Send(const char* keys) { record("Send\t" + text(keys)); }
+void AUTOIT_Send(const char* keys) {
+    record("Send\t" + text(keys));
+}
 
 int AUTOIT_MouseGetPosX(void) {
     record("MouseGetPosX");
@@ -57,17 +61,33 @@ void AUTOIT_RightClick(int x, int y) {
     record("RightClick\t" + std::to_string(x) + "\t" + std::to_string(y));
 }
 
-void AUTOIT_SetCapslockState(int on) { record("SetCapslockState\t" + std::to_string(on)); }
+void AUTOIT_SetCapslockState(int on) {
+    record("SetCapslockState\t" + std::to_string(on));
+}
 
-void AUTOIT_BlockInput(int block) { record("BlockInput\t" + std::to_string(block)); }
+void AUTOIT_BlockInput(int block) {
+    record("BlockInput\t" + std::to_string(block));
+}
 
-void AUTOIT_WinMinimizeAll(void) { record("WinMinimizeAll"); }
+void AUTOIT_WinMinimizeAll(void) {
+    record("WinMinimizeAll");
+}
 
-void AUTOIT_WinMaximize(const char* title, const char* t) { recordWindow("WinMaximize", title, t); }
-void AUTOIT_WinMinimize(const char* title, const char* t) { recordWindow("WinMinimize", title, t); }
-void AUTOIT_WinClose(const char* title, const char* t) { recordWindow("WinClose", title, t); }
-void AUTOIT_WinHide(const char* title, const char* t) { recordWindow("WinHide", title, t); }
-void AUTOIT_WinShow(const char* title, const char* t) { recordWindow("WinShow", title, t); }
+void AUTOIT_WinMaximize(const char* title, const char* t) {
+    recordWindow("WinMaximize", title, t);
+}
+void AUTOIT_WinMinimize(const char* title, const char* t) {
+    recordWindow("WinMinimize", title, t);
+}
+void AUTOIT_WinClose(const char* title, const char* t) {
+    recordWindow("WinClose", title, t);
+}
+void AUTOIT_WinHide(const char* title, const char* t) {
+    recordWindow("WinHide", title, t);
+}
+void AUTOIT_WinShow(const char* title, const char* t) {
+    recordWindow("WinShow", title, t);
+}
 
 void AUTOIT_WinGetActiveTitle(char* buffer) {
     record("WinGetActiveTitle");

@@ -45,7 +45,8 @@ TEST(QtSettings, LivesInTheUserIniFileAndIsSeenByAFreshInstance) {
     QtSettings reader;
     EXPECT_EQ(reader.value("moshi", "1"), "2");
     EXPECT_EQ(reader.value("start", kNo), kYes);
-    EXPECT_TRUE(QFile::exists(configHome->dir.path() + QStringLiteral("/Tavro软件系列/Orvoca.ini")));
+    EXPECT_TRUE(
+        QFile::exists(configHome->dir.path() + QStringLiteral("/Tavro软件系列/Orvoca.ini")));
 }
 
 }  // namespace

@@ -21,12 +21,12 @@ TEST(CodePage936Width, CountsBytesAsCodePage936Holds) {
         {"", 0},
         {"notepad", 7},
         {"我的电脑", 8},
-        {"六个汉字正好", 12},       // the voice text boundary
+        {"六个汉字正好", 12},  // the voice text boundary
         {"七个汉字超出了", 14},
-        {"Ａｂ", 4},               // full-width letters are double-byte in GBK
+        {"Ａｂ", 4},  // full-width letters are double-byte in GBK
         {"F5键", 4},
-        {"😀", 4},                 // outside GBK: a GB18030 four-byte sequence
-        {"\xff", 1},               // invalid UTF-8 counts a byte each
+        {"😀", 4},     // outside GBK: a GB18030 four-byte sequence
+        {"\xff", 1},  // invalid UTF-8 counts a byte each
     };
     for (const auto& c : cases) EXPECT_EQ(codePage936Width(c.text), c.width) << c.text;
 }
@@ -67,7 +67,9 @@ TEST(DataTextFile, WritesCodePage936WithCrLfAndReadsItBack) {
     ASSERT_TRUE(writeDataTextFile(file, "key_^c\ncom_暂停1秒\r\n"));
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, "key_^c\r\ncom_\xD4\xDD\xCD\xA3" "1\xC3\xEB\r\n");
+    EXPECT_EQ(bytes,
+              "key_^c\r\ncom_\xD4\xDD\xCD\xA3"
+              "1\xC3\xEB\r\n");
     EXPECT_EQ(readDataTextFile(file), "key_^c\r\ncom_暂停1秒\r\n");
     EXPECT_FALSE(readDataTextFile(folder.path() / "bat" / "missing"));
     EXPECT_FALSE(readDataTextFile(folder.path() / "bat"));  // a folder is no text file
