@@ -58,6 +58,8 @@ private:
     std::map<std::string, int> phoneCount_;
     std::string activeSearch_;
     unsigned grammarCount_ = 0;
+    std::vector<int16_t> utterance_;  // kept only while the normalisation is cold
+    int warmUtterances_ = 0;
     bool uttStarted_ = false;
     bool inSpeech_ = false;
     size_t speechSamples_ = 0;
