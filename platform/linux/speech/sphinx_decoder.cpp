@@ -182,7 +182,7 @@ std::string SphinxDecoder::finishUtterance() {
     const char* hyp = ps_get_hyp(decoder_, &score);
     ps_get_hyp(reference_, &referenceScore);
     const int frames = std::max(1, ps_get_n_frames(decoder_));
-    lastConfidence_ = static_cast<double>(score - referenceScore) / frames;
+    const double confidence = static_cast<double>(score - referenceScore) / frames;
     if (hyp == nullptr) return {};
     std::istringstream split(hyp);
     std::vector<std::string> words;
@@ -198,7 +198,7 @@ std::string SphinxDecoder::finishUtterance() {
     double speech = 0, cpu = 0, wall = 0;
     ps_get_utt_time(decoder_, &speech, &cpu, &wall);
     const double secondsPerPhone = speech / phoneCount_[words.front()];
-    if (lastConfidence_ < lowestConfidence_ || secondsPerPhone > kSlowestSecondsPerPhone) return {};
+    if (confidence < lowestConfidence_ || secondsPerPhone > kSlowestSecondsPerPhone) return {};
     return it->second;
 }
 
