@@ -4,6 +4,7 @@
 //   speech_bench --language zh|en --phrases FILE --wavs FOLDER
 //                                         a phrase list and WAV files named "<phrase>.wav"
 //                                         (any suffix after the phrase: "<phrase>#2.wav")
+//   --strictness N                        rejection strictness 0..100 (default 50)
 //
 // Latency is the time from the end of speech to the result, as a live run would see it: the
 // audio that still has to arrive after the speech (the end-of-speech window) plus the time to
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -29,6 +31,7 @@
 namespace {
 
 using namespace orvoca;
+int strictness = 50;
 using Samples = std::vector<int16_t>;
 using Clock = std::chrono::steady_clock;
 
@@ -121,7 +124,7 @@ std::unique_ptr<speech::SphinxDecoder> decoderFor(RecognitionLanguage language,
     auto setup = speech::languageSetup(language, settings);
     if (!setup) return nullptr;
     auto decoder = speech::SphinxDecoder::open(*setup);
-    if (decoder) decoder->listenForPhrases(phrases, 50);
+    if (decoder) decoder->listenForPhrases(phrases, strictness);
     return decoder;
 }
 
@@ -211,6 +214,7 @@ int main(int argc, char** argv) {
         if (option == "--language") language = argv[i + 1];
         if (option == "--phrases") phraseFile = argv[i + 1];
         if (option == "--wavs") wavs = argv[i + 1];
+        if (option == "--strictness") strictness = std::atoi(argv[i + 1]);
     }
     if (phraseFile.empty()) return synthesisedSets();
     return recordedSet(
