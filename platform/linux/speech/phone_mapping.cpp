@@ -91,7 +91,9 @@ const Table& englishTable() {
 }
 
 // espeak-ng cmn-latn-pinyin mnemonics (tone digits removed) -> the nearest English phones.
-// Aspiration carries the pinyin voicing contrast: p/ph = b/p, t/th = d/t, k/kh = g/k.
+// Aspiration carries the pinyin voicing contrast: p/ph = b/p, t/th = d/t, k/kh = g/k. Where
+// the nearest English phone was not the one that the English model heard best in espeak-ng's
+// Mandarin speech, the table follows the model ("ong" as AO NG, final "N" as N, "S;" as S).
 const Table& mandarinTable() {
     static const Table table = {
         // initials
@@ -153,7 +155,7 @@ const Table& mandarinTable() {
         {"uai", "W AY"},
         {"iou", "Y OW"},
         {"ong", "AO NG"},
-        {"N", "NG"},
+        {"N", "N"},
     };
     return table;
 }

@@ -167,7 +167,11 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
         auto count = source->read(buffer.data(), buffer.size());
         if (!count) {
             const std::string problem = source->problem();
-            if (!problem.empty()) {
+            if (problem.empty()) {
+                deliver(session, [this] {
+                    if (audioEndedHandler_) audioEndedHandler_();
+                });
+            } else {
                 deliver(session, [this, problem] {
                     running_ = false;
                     reportProblem(problem);

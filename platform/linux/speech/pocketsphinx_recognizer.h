@@ -47,6 +47,10 @@ public:
     bool showTrainingDialog() override;
 
     bool isRunning() const { return running_; }
+    // Called on the user-interface thread when a file or stream source has been heard to its end.
+    void setAudioEndedHandler(std::function<void()> handler) {
+        audioEndedHandler_ = std::move(handler);
+    }
 
 private:
     struct Shared;
@@ -65,6 +69,7 @@ private:
     // Set while the microphone check is open: input level 0..1 and each phrase heard.
     std::function<void(double)> levelHandler_;
     std::function<void(const std::string&)> phraseHandlerForDialog_;
+    std::function<void()> audioEndedHandler_;
 };
 
 }  // namespace orvoca

@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "platform/linux/speech/espeak_phonemizer.h"
+#include "platform/linux/speech/espeak_voice.h"
 #include "platform/linux/speech/phone_mapping.h"
 
 namespace orvoca::speech {

@@ -13,6 +13,8 @@ namespace {
 constexpr size_t kSampleRate = 16000;
 // Speech that goes on longer than this is cut into utterances of this length.
 constexpr size_t kLongestUtterance = 15 * kSampleRate;
+// Utterances decoded twice while the channel normalisation is still cold.
+constexpr int kColdUtterances = 3;
 
 // A phrase said slower than this per phone is a longer sentence that the grammar forced onto it.
 constexpr double kSlowestSecondsPerPhone = 0.35;
@@ -146,6 +148,8 @@ std::optional<std::string> SphinxDecoder::process(const int16_t* samples, size_t
     }
     ps_process_raw(decoder_, samples, count, FALSE, FALSE);
     ps_process_raw(reference_, samples, count, FALSE, FALSE);
+    if (warmUtterances_ < kColdUtterances)
+        utterance_.insert(utterance_.end(), samples, samples + count);
     const bool speech = ps_get_in_speech(decoder_) != 0;
     if (speech) {
         inSpeech_ = true;
@@ -160,6 +164,17 @@ std::optional<std::string> SphinxDecoder::process(const int16_t* samples, size_t
 std::string SphinxDecoder::finishUtterance() {
     ps_end_utt(decoder_);
     ps_end_utt(reference_);
+    if (warmUtterances_ < kColdUtterances) {
+        // The channel normalisation starts from a generic guess and learns this audio with
+        // each utterance: the first ones are heard a second time with what it has learnt.
+        ++warmUtterances_;
+        for (ps_decoder_t* d : {decoder_, reference_}) {
+            ps_start_utt(d);
+            ps_process_raw(d, utterance_.data(), utterance_.size(), FALSE, TRUE);
+            ps_end_utt(d);
+        }
+    }
+    utterance_.clear();
     uttStarted_ = false;
     inSpeech_ = false;
     int32 score = 0;
@@ -167,7 +182,7 @@ std::string SphinxDecoder::finishUtterance() {
     const char* hyp = ps_get_hyp(decoder_, &score);
     ps_get_hyp(reference_, &referenceScore);
     const int frames = std::max(1, ps_get_n_frames(decoder_));
-    lastConfidence_ = static_cast<double>(score - referenceScore) / frames;
+    const double confidence = static_cast<double>(score - referenceScore) / frames;
     if (hyp == nullptr) return {};
     std::istringstream split(hyp);
     std::vector<std::string> words;
@@ -183,7 +198,7 @@ std::string SphinxDecoder::finishUtterance() {
     double speech = 0, cpu = 0, wall = 0;
     ps_get_utt_time(decoder_, &speech, &cpu, &wall);
     const double secondsPerPhone = speech / phoneCount_[words.front()];
-    if (lastConfidence_ < lowestConfidence_ || secondsPerPhone > kSlowestSecondsPerPhone) return {};
+    if (confidence < lowestConfidence_ || secondsPerPhone > kSlowestSecondsPerPhone) return {};
     return it->second;
 }
 
@@ -192,6 +207,7 @@ void SphinxDecoder::reset() {
         ps_end_utt(decoder_);
         ps_end_utt(reference_);
     }
+    utterance_.clear();
     uttStarted_ = false;
     inSpeech_ = false;
 }

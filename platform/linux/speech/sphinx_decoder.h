@@ -38,8 +38,6 @@ public:
     std::optional<std::string> process(const int16_t* samples, size_t count);
     // True while an utterance is being heard (a search change then waits for its end).
     bool hearingSpeech() const { return inSpeech_; }
-    // How far the last utterance's result scored from a free phone loop, per frame (0 = as well).
-    double lastConfidence() const { return lastConfidence_; }
     // Ends any utterance without a result.
     void reset();
 
@@ -51,13 +49,14 @@ private:
     ps_decoder_s* decoder_;
     // A free phone loop over the same audio: the score a phrase must come close to.
     ps_decoder_s* reference_;
-    double lastConfidence_ = 0;
     double lowestConfidence_ = 0;
     LanguageSetup setup_;
     std::map<std::string, std::string> phraseOfWord_;
     std::map<std::string, int> phoneCount_;
     std::string activeSearch_;
     unsigned grammarCount_ = 0;
+    std::vector<int16_t> utterance_;  // kept only while the normalisation is cold
+    int warmUtterances_ = 0;
     bool uttStarted_ = false;
     bool inSpeech_ = false;
     size_t speechSamples_ = 0;

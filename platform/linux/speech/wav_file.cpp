@@ -23,6 +23,8 @@ void put16(std::string& out, uint16_t v) {
     out += static_cast<char>(v >> 8);
 }
 
+}  // namespace
+
 std::vector<int16_t> resampled(const std::vector<int16_t>& in, uint32_t rate) {
     if (rate == kRecognizerSampleRate || in.empty()) return in;
     const double step = static_cast<double>(rate) / kRecognizerSampleRate;
@@ -37,8 +39,6 @@ std::vector<int16_t> resampled(const std::vector<int16_t>& in, uint32_t rate) {
     }
     return out;
 }
-
-}  // namespace
 
 std::optional<std::vector<int16_t>> readWavFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);

@@ -14,6 +14,9 @@ inline constexpr int kRecognizerSampleRate = 16000;
 // and resampled to 16 kHz. Nothing when the file is missing or not such a WAV file.
 std::optional<std::vector<int16_t>> readWavFile(const std::filesystem::path& path);
 
+// Samples at `rate` resampled to 16 kHz.
+std::vector<int16_t> resampled(const std::vector<int16_t>& samples, uint32_t rate);
+
 // Writes 16 kHz mono 16-bit samples as a WAV file; false when it cannot be written.
 bool writeWavFile(const std::filesystem::path& path, const std::vector<int16_t>& samples);
 

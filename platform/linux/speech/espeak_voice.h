@@ -1,6 +1,7 @@
 #pragma once
-// Phoneme tokens of a text as espeak-ng would speak it.
+// espeak-ng: the phonemes of a text, and the text spoken.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,5 +12,10 @@ namespace orvoca::speech {
 // "cmn-latn-pinyin"). Nothing when espeak-ng or the voice is missing. Safe from any thread.
 std::optional<std::vector<std::string>> espeakPhonemes(const std::string& text,
                                                        const std::string& voice);
+
+// The text spoken by a voice at `wordsPerMinute`, as 16 kHz mono samples (synthetic speech for
+// tests and measurements). Nothing when espeak-ng or the voice is missing. Safe from any thread.
+std::optional<std::vector<int16_t>> espeakSpeech(const std::string& text, const std::string& voice,
+                                                 int wordsPerMinute);
 
 }  // namespace orvoca::speech

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "platform/fake/memory_settings.h"
+#include "platform/linux/speech/espeak_voice.h"
+#include "platform/linux/speech/microphone_check_dialog.h"
+#include "platform/linux/speech/pocketsphinx_recognizer.h"
+#include "platform/linux/speech/speech_setting_names.h"
+#include "platform/linux/speech/speech_settings_dialog.h"
+#include "platform/linux/speech/wav_file.h"
+
+namespace orvoca {
+namespace {
+
+class Application : public ::testing::Environment {
+public:
+    void SetUp() override { app = std::make_unique<QApplication>(argc, argv); }
+    void TearDown() override { app.reset(); }
+    int argc = 1;
+    char name[16] = "dialogs_test";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+};
+[[maybe_unused]] auto* const application = ::testing::AddGlobalTestEnvironment(new Application);
+
+template <typename T>
+T* child(QWidget& parent, const char* name) {
+    T* found = parent.findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+TEST(SpeechSettingsDialog, ShowsWhatIsFoundAndSavesTheChoices) {
+    MemorySettings settings;
+    QTemporaryDir empty;
+    speech::SpeechSettingsDialog dialog(settings);
+    auto* found = child<QLabel>(dialog, "foundModels");
+    EXPECT_TRUE(found->text().contains(QStringLiteral("中文命令短语：可用")));
+    EXPECT_TRUE(found->text().contains(QStringLiteral("中文语音打字：未安装")));
+    EXPECT_TRUE(found->text().contains(QStringLiteral("英文语音打字：可用")));
+
+    child<QLineEdit>(dialog, "englishModel")->setText(empty.path());
+    EXPECT_TRUE(found->text().contains(QStringLiteral("英文命令短语：未安装")));
+    child<QLineEdit>(dialog, "mandarinModel")->setText("/opt/zh");
+    child<QSlider>(dialog, "threshold")->setValue(70);
+    child<QPushButton>(dialog, "okButton")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(settings.value(speech::kEnglishModelSetting, ""), empty.path().toStdString());
+    EXPECT_EQ(settings.value(speech::kMandarinModelSetting, ""), "/opt/zh");
+    EXPECT_EQ(settings.value(speech::kThresholdSetting, ""), "70");
+    EXPECT_EQ(settings.value(speech::kMicrophoneSetting, "unset"), "");
+}
+
+TEST(SpeechSettingsDialog, CancelChangesNothing) {
+    MemorySettings settings;
+    speech::SpeechSettingsDialog dialog(settings);
+    child<QSlider>(dialog, "threshold")->setValue(10);
+    child<QPushButton>(dialog, "cancelButton")->click();
+    EXPECT_FALSE(settings.contains(speech::kThresholdSetting));
+}
+
+// The microphone check opens only while recognition runs, and shows the phrase heard.
+TEST(MicrophoneCheckDialog, ShowsTheLastPhraseHeardWhileRecognitionRuns) {
+    MemorySettings settings;
+    PocketSphinxRecognizer recognizer(settings);
+    EXPECT_FALSE(recognizer.showTrainingDialog());
+
+    QTemporaryDir dir;
+    auto audio = speech::espeakSpeech("显示桌面", "cmn-latn-pinyin", 160).value();
+    audio.insert(audio.begin(), 8000, 0);
+    const std::string path = dir.filePath("say.wav").toStdString();
+    ASSERT_TRUE(speech::writeWavFile(path, audio));
+    settings.setValue(speech::kAudioSourceSetting, "file:" + path);
+    std::vector<std::string> heard;
+    recognizer.setPhraseHandler([&](const std::string& p) { heard.push_back(p); });
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    recognizer.setPhraseList({"显示桌面", "复制"});
+
+    QString shown;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        auto* phrase = dialog->findChild<QLabel*>("lastPhrase");
+        if (!heard.empty() || clock.elapsed() > 60000) {
+            shown = phrase ? phrase->text() : QString();
+            dialog->findChild<QPushButton*>("closeButton")->click();
+        }
+    });
+    poll.start(20);
+    EXPECT_TRUE(recognizer.showTrainingDialog());
+    EXPECT_EQ(heard, std::vector<std::string>{"显示桌面"});
+    EXPECT_EQ(shown, QStringLiteral("显示桌面"));
+    recognizer.stopRecognition();
+}
+
+}  // namespace
+}  // namespace orvoca

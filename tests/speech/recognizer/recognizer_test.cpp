@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <random>
+
+#include "platform/fake/memory_settings.h"
+#include "platform/linux/speech/espeak_voice.h"
+#include "platform/linux/speech/pocketsphinx_recognizer.h"
+#include "platform/linux/speech/speech_setting_names.h"
+#include "platform/linux/speech/wav_file.h"
+
+namespace orvoca {
+namespace {
+
+using Samples = std::vector<int16_t>;
+
+class Application : public ::testing::Environment {
+public:
+    void SetUp() override { app = std::make_unique<QCoreApplication>(argc, argv); }
+    void TearDown() override { app.reset(); }
+    int argc = 1;
+    char name[16] = "speech_test";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+};
+[[maybe_unused]] auto* const application = ::testing::AddGlobalTestEnvironment(new Application);
+
+const std::vector<std::string> kControlPhrases = {"语音控制", "语音打字", "混合模式", "暂停控制",
+                                                  "继续控制", "停止控制", "语音训练"};
+const std::vector<std::string> kChineseCommands = {
+    "我的电脑", "显示桌面",   "复制",       "粘贴",   "抓屏",       "关机",     "重启",
+    "录音",     "剪切",       "打开浏览器", "撤销",   "保存",       "关闭窗口", "最大化",
+    "最小化",   "任务管理器", "控制面板",   "回收站", "打开记事本", "刷新"};
+const std::vector<std::string> kEnglishCommands = {"open notepad",
+                                                   "close window",
+                                                   "copy that!",
+                                                   "paste",
+                                                   "select all",
+                                                   "undo",
+                                                   "redo",
+                                                   "save file",
+                                                   "new tab",
+                                                   "next page",
+                                                   "previous page",
+                                                   "scroll down",
+                                                   "scroll up",
+                                                   "press F5",
+                                                   "minimize window",
+                                                   "maximize window",
+                                                   "show desktop",
+                                                   "open browser",
+                                                   "go back",
+                                                   "go forward",
+                                                   "zoom in",
+                                                   "zoom out",
+                                                   "play music",
+                                                   "stop music",
+                                                   "volume up",
+                                                   "volume down",
+                                                   "lock screen",
+                                                   "take a screenshot",
+                                                   "open calculator",
+                                                   "switch window"};
+
+Samples silence(double seconds) {
+    return Samples(static_cast<size_t>(seconds * 16000), 0);
+}
+
+Samples spoken(const std::string& text, const char* voice, int speed) {
+    auto samples = speech::espeakSpeech(text, voice, speed);
+    EXPECT_TRUE(samples.has_value()) << "espeak-ng could not say " << text;
+    return samples.value_or(Samples{});
+}
+
+Samples noise(double seconds) {
+    std::mt19937 random(7);
+    std::normal_distribution<double> gauss(0.0, 3000.0);
+    Samples samples(static_cast<size_t>(seconds * 16000));
+    for (auto& s : samples) s = static_cast<int16_t>(std::clamp(gauss(random), -32000.0, 32000.0));
+    return samples;
+}
+
+// Phrases as one line, readable in a failure message.
+std::string joined(const std::vector<std::string>& phrases) {
+    std::string line;
+    for (const auto& phrase : phrases) line += "[" + phrase + "]";
+    return line;
+}
+
+void append(Samples& to, const Samples& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// Each phrase with a pause before and after, as a user says one command at a time.
+Samples utterances(const std::vector<std::string>& phrases, const char* voice, int speed) {
+    Samples audio = silence(0.3);
+    for (const std::string& phrase : phrases) {
+        append(audio, spoken(phrase, voice, speed));
+        append(audio, silence(1.0));
+    }
+    return audio;
+}
+
+const char* voiceFor(const std::string& phrase) {
+    return static_cast<unsigned char>(phrase[0]) >= 0x80 ? "cmn-latn-pinyin" : "en-us";
+}
+
+class Recognizer : public ::testing::Test {
+protected:
+    Recognizer() {
+        recognizer.setPhraseHandler([this](const std::string& p) { phrases.push_back(p); });
+        recognizer.setProblemHandler([this](const std::string& p) { problems.push_back(p); });
+        recognizer.setAudioEndedHandler([this] { ended = true; });
+    }
+
+    void useWav(const Samples& audio) {
+        const QString path = dir.filePath(QString("audio%1.wav").arg(++files));
+        ASSERT_TRUE(speech::writeWavFile(path.toStdString(), audio));
+        settings.setValue(speech::kAudioSourceSetting, "file:" + path.toStdString());
+    }
+
+    // Waits (bounded) until the recognizer has heard its file to the end.
+    void waitUntilEnded() {
+        QElapsedTimer clock;
+        clock.start();
+        while (!ended && clock.elapsed() < 600000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        ASSERT_TRUE(ended) << "the audio was not heard to its end";
+    }
+
+    std::vector<std::string> hear(const Samples& audio, RecognitionLanguage language,
+                                  const std::vector<std::string>& list) {
+        useWav(audio);
+        phrases.clear();
+        ended = false;
+        EXPECT_TRUE(recognizer.startRecognition(language));
+        recognizer.setPhraseList(list);
+        waitUntilEnded();
+        recognizer.stopRecognition();
+        return phrases;
+    }
+
+    QTemporaryDir dir;
+    int files = 0;
+    MemorySettings settings;
+    PocketSphinxRecognizer recognizer{settings};
+    std::vector<std::string> phrases;
+    std::vector<std::string> problems;
+    bool ended = false;
+};
+
+struct Grammar {
+    const char* name;
+    RecognitionLanguage language;
+    std::vector<std::string> phrases;
+};
+
+class EveryPhrase : public Recognizer,
+                    public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+const Grammar& grammar(int index) {
+    static const std::vector<Grammar> grammars = {
+        {"English", RecognitionLanguage::English, kEnglishCommands},
+        {"Chinese", RecognitionLanguage::Chinese, [] {
+             auto all = kChineseCommands;
+             all.insert(all.end(), kControlPhrases.begin(), kControlPhrases.end());
+             return all;
+         }()}};
+    return grammars[static_cast<size_t>(index)];
+}
+
+// How many of the said phrases came back, in order (longest common subsequence).
+size_t heardInOrder(const std::vector<std::string>& heard, const std::vector<std::string>& said) {
+    std::vector<std::vector<size_t>> best(heard.size() + 1, std::vector<size_t>(said.size() + 1));
+    for (size_t i = 1; i <= heard.size(); ++i) {
+        for (size_t j = 1; j <= said.size(); ++j) {
+            best[i][j] = heard[i - 1] == said[j - 1] ? best[i - 1][j - 1] + 1
+                                                     : std::max(best[i - 1][j], best[i][j - 1]);
+        }
+    }
+    return best[heard.size()][said.size()];
+}
+
+// Every phrase of a grammar, said once at a slower and once at a quicker pace, comes back
+// exactly as listed and in order. English must be perfect. Chinese phrases reach the English
+// acoustic model through mapped phones and espeak-ng's robotic Mandarin: up to two of the 27
+// may be missed per pace (the bench measures the rate), but nothing unlisted may come back.
+TEST_P(EveryPhrase, IsRecognisedExactlyAsListed) {
+    const auto [index, speed] = GetParam();
+    const Grammar& g = grammar(index);
+    const char* voice = g.language == RecognitionLanguage::English ? "en-us" : "cmn-latn-pinyin";
+    const auto heard = hear(utterances(g.phrases, voice, speed), g.language, g.phrases);
+    const size_t allowedMisses = g.language == RecognitionLanguage::English ? 0 : 2;
+    EXPECT_GE(heardInOrder(heard, g.phrases) + allowedMisses, g.phrases.size())
+        << "heard " << joined(heard) << "\nsaid  " << joined(g.phrases);
+    EXPECT_LE(heard.size(), g.phrases.size() + allowedMisses) << joined(heard);
+    EXPECT_TRUE(problems.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Grammars, EveryPhrase,
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::Values(170, 180)),
+                         [](const auto& info) {
+                             return std::string(grammar(std::get<0>(info.param)).name) +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// The English phrase list of a scheme still ends with the Chinese control phrases.
+TEST_F(Recognizer, EnglishListWithChineseControlPhrases) {
+    std::vector<std::string> list = {"open notepad", "press F5", "copy that!"};
+    list.insert(list.end(), kControlPhrases.begin(), kControlPhrases.end());
+    const std::vector<std::string> said = {"press F5", "停止控制", "copy that!", "语音打字"};
+    Samples audio = silence(0.3);
+    for (const auto& phrase : said) {
+        append(audio, spoken(phrase, voiceFor(phrase), 160));
+        append(audio, silence(1.0));
+    }
+    EXPECT_EQ(joined(hear(audio, RecognitionLanguage::English, list)), joined(said));
+}
+
+// Speech outside the grammar and plain noise run nothing; a listed phrase said afterwards
+// still comes through, so the recognizer was listening all along.
+TEST_F(Recognizer, OutOfGrammarSpeechAndNoiseAreRejected) {
+    Samples audio = silence(0.3);
+    append(audio, spoken("我们明天早上八点在学校门口见面好不好", "cmn-latn-pinyin", 160));
+    append(audio, silence(1.0));
+    append(audio, noise(1.0));
+    append(audio, silence(1.0));
+    append(audio, spoken("显示桌面", "cmn-latn-pinyin", 160));
+    append(audio, silence(1.0));
+    std::vector<std::string> list = kChineseCommands;
+    list.insert(list.end(), kControlPhrases.begin(), kControlPhrases.end());
+    EXPECT_EQ(hear(audio, RecognitionLanguage::Chinese, list),
+              std::vector<std::string>{"显示桌面"});
+}
+
+// A new phrase list applies from the next utterance on, without restarting the audio.
+TEST_F(Recognizer, SwitchingThePhraseListTakesEffectForTheNextUtterance) {
+    const std::string fifo = dir.filePath("stream").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    settings.setValue(speech::kAudioSourceSetting, "stream:" + fifo);
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    recognizer.setPhraseList({"复制", "关机"});
+    QFile writer(QString::fromStdString(fifo));
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+    auto say = [&](const std::string& phrase) {
+        Samples audio = spoken(phrase, "cmn-latn-pinyin", 160);
+        append(audio, silence(1.0));
+        writer.write(reinterpret_cast<const char*>(audio.data()),
+                     static_cast<qint64>(audio.size() * 2));
+        writer.flush();
+    };
+    auto waitForPhrases = [&](size_t count) {
+        QElapsedTimer clock;
+        clock.start();
+        while (phrases.size() < count && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    };
+    say("复制");
+    waitForPhrases(1);
+    recognizer.setPhraseList({"粘贴", "显示桌面"});
+    say("复制");  // no longer listed
+    say("显示桌面");
+    waitForPhrases(2);
+    writer.close();
+    EXPECT_EQ(phrases, (std::vector<std::string>{"复制", "显示桌面"}));
+    recognizer.stopRecognition();
+}
+
+// Once stopRecognition returns, nothing more is reported, even phrases already decoded.
+TEST_F(Recognizer, NothingFollowsStopRecognition) {
+    useWav(utterances({"复制", "粘贴", "抓屏"}, "cmn-latn-pinyin", 160));
+    recognizer.setPhraseHandler([this](const std::string& phrase) {
+        phrases.push_back(phrase);
+        recognizer.stopRecognition();
+    });
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    recognizer.setPhraseList({"复制", "粘贴", "抓屏"});
+    QElapsedTimer clock;
+    clock.start();
+    while (phrases.empty() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    // The decoding thread is gone: whatever it queued is delivered (or dropped) now.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(phrases, std::vector<std::string>{"复制"});
+    EXPECT_FALSE(recognizer.isRunning());
+}
+
+// Without a Mandarin model Chinese serves phrase lists only: text mode is told that Chinese
+// dictation is not installed instead of hearing nothing silently.
+TEST_F(Recognizer, ChineseDictationNeedsAMandarinModel) {
+    useWav(utterances({"显示桌面"}, "cmn-latn-pinyin", 160));
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    waitUntilEnded();
+    EXPECT_TRUE(phrases.empty());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("中文"), std::string::npos);
+    EXPECT_NE(problems[0].find("没有安装"), std::string::npos);
+
+    const SpeechAvailability found = probeSpeechModels(settings);
+    EXPECT_TRUE(found.chinesePhrases);
+    EXPECT_FALSE(found.chineseDictation);
+    EXPECT_TRUE(found.englishPhrases);
+    EXPECT_TRUE(found.englishDictation);
+}
+
+// English without a phrase list dictates with the language model.
+TEST_F(Recognizer, EnglishWithoutAPhraseListDictates) {
+    useWav(utterances({"open the window"}, "en-us", 150));
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::English));
+    waitUntilEnded();
+    // espeak-ng's voice is far from the speakers the language model knows: the words need not
+    // be right, but dictated words arrive.
+    ASSERT_EQ(phrases.size(), 1u);
+    EXPECT_FALSE(phrases[0].empty());
+    EXPECT_TRUE(problems.empty());
+}
+
+// A language without a model, a missing file and a missing microphone: false, and the user
+// learns why when the audio is the problem.
+TEST_F(Recognizer, StartFailsWithoutModelOrAudio) {
+    settings.setValue(speech::kAudioSourceSetting,
+                      "file:" + dir.filePath("none.wav").toStdString());
+    EXPECT_FALSE(recognizer.startRecognition(RecognitionLanguage::English));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("none.wav"), std::string::npos);
+
+    settings.setValue(speech::kAudioSourceSetting, std::string(speech::kMicrophoneSource));
+    settings.setValue(speech::kMicrophoneSetting, "不存在的麦克风");
+    EXPECT_FALSE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[1].find("不存在的麦克风"), std::string::npos);
+
+    settings.setValue(speech::kEnglishModelSetting, dir.filePath("no-model").toStdString());
+    EXPECT_FALSE(recognizer.startRecognition(RecognitionLanguage::English));
+    EXPECT_FALSE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    EXPECT_FALSE(recognizer.isRunning());
+    EXPECT_FALSE(recognizer.showTrainingDialog());
+    const SpeechAvailability found = probeSpeechModels(settings);
+    EXPECT_FALSE(found.chinesePhrases || found.englishPhrases);
+}
+
+}  // namespace
+}  // namespace orvoca
