@@ -1,0 +1,84 @@
+// A synthesised Chinese command heard by the PocketSphinx recognizer drives the real core, store
+// and dispatcher; the journal automation library records what reached the desktop.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "commands/automation_binding.h"
+#include "commands/command_dispatcher.h"
+#include "core/voice_control.h"
+#include "platform/fake/memory_clipboard.h"
+#include "platform/fake/memory_settings.h"
+#include "platform/fake/recording_desktop_shell.h"
+#include "platform/linux/speech/espeak_voice.h"
+#include "platform/linux/speech/pocketsphinx_recognizer.h"
+#include "platform/linux/speech/speech_setting_names.h"
+#include "platform/linux/speech/wav_file.h"
+#include "schemes/scheme_store.h"
+#include "tests/support/test_program_folder.h"
+#include "tests/unit/core/core_fixture.h"
+#include "tests/unit/core/qt_event_loop.h"
+#include "tests/unit/core/recording_control_view.h"
+
+namespace orvoca::test {
+namespace {
+
+using Samples = std::vector<int16_t>;
+
+TEST(SpeechToCore, SpokenChineseCommandRunsItsSchemeEntry) {
+    ensureCoreApplication();
+    TestProgramFolder folder;
+    SchemeStore store{DataPaths(folder.path())};
+    AutomationBinding automation{folder.path()};
+    MemoryClipboard clipboard;
+    RecordingDesktopShell shell;
+    RecordingHyperlink hyperlink;
+    RecordingControlView view;
+    LoggingBuiltIns builtIns{view.log};
+    CommandDispatcher dispatcher{
+        CommandServices{automation, clipboard, shell, hyperlink, builtIns, folder.path() / "bat"}};
+    MemorySettings settings;
+
+    // Silence, the command as a user says it, and the pause that ends the utterance.
+    auto speech = speech::espeakSpeech("显示桌面", "cmn-latn-pinyin", 170);
+    ASSERT_TRUE(speech.has_value());
+    Samples audio(16000 / 2, 0);
+    audio.insert(audio.end(), speech->begin(), speech->end());
+    audio.insert(audio.end(), 16000, 0);
+    QTemporaryDir dir;
+    const std::string wav = dir.filePath("command.wav").toStdString();
+    ASSERT_TRUE(speech::writeWavFile(wav, audio));
+    settings.setValue(speech::kAudioSourceSetting, "file:" + wav);
+
+    PocketSphinxRecognizer recognizer{settings};
+    bool ended = false;
+    recognizer.setAudioEndedHandler([&] { ended = true; });
+    VoiceControl core{
+        VoiceControlServices{recognizer, store, dispatcher, clipboard, automation, settings, view}};
+
+    ASSERT_TRUE(store.createScheme("0", "桌面"));
+    ASSERT_TRUE(store.openScheme(store.paths().schemeFile("0", "桌面")));
+    ASSERT_TRUE(store.appendEntry("显示桌面", "key_{LWINDOWN}d{LWINUP}"));
+    ASSERT_TRUE(store.appendEntry("关闭窗口", "key_!{F4}"));
+    core.setCurrentSchemeName("桌面");
+    ASSERT_EQ(core.language(), RecognitionLanguage::Chinese);
+    ASSERT_EQ(core.currentOperatingMode(), OperatingMode::CommandMode);
+    core.startControl();
+    ASSERT_TRUE(core.state().started);
+    ASSERT_TRUE(recognizer.isRunning());
+
+    ASSERT_TRUE(processEventsUntil([&] { return ended; }, 120000))
+        << "the audio was not heard to its end";
+    // Events queued before the end of the file have been delivered by now.
+    EXPECT_EQ(folder.journal(), (std::vector<std::string>{"Send\t{LWINDOWN}d{LWINUP}"}));
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_TRUE(core.state().started);
+    core.stopControl();
+    EXPECT_FALSE(recognizer.isRunning());
+}
+
+}  // namespace
+}  // namespace orvoca::test
