@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 #include "platform/linux/speech/pronunciation.h"
 
@@ -19,16 +20,83 @@ constexpr int kColdUtterances = 3;
 // A phrase said slower than this per phone is a longer sentence that the grammar forced onto it.
 constexpr double kSlowestSecondsPerPhone = 0.35;
 
-// The lowest score per frame against the phone loop that a phrase may have: strictness 0
-// accepts nearly anything, 50 is the tuned default, 100 takes only clear phrases.
-double lowestConfidence(int strictness) {
-    return -55.0 + 0.5 * strictness;
+// The lowest acoustic score per frame of a phrase against the phone loop over the same frames:
+// strictness 0 accepts nearly anything, 50 is the tuned default, 100 takes only clear phrases.
+double lowestConfidenceFor(int strictness) {
+    return -65.0 + 0.5 * strictness;
 }
+
+// Beams and silence probability, read when a search is made. The phrase grammar is small, so
+// it affords wide beams: with PocketSphinx's defaults the right phrase was often pruned early in
+// mapped Mandarin speech. Cheap silence lets a pause between syllables be a pause rather than a
+// stretched phone. Dictation keeps the defaults, which its large language model needs for speed.
+struct SearchSettings {
+    double beam, wordBeam, phoneBeam, silenceProbability;
+};
+constexpr SearchSettings kPhraseSearch{1e-80, 1e-60, 1e-80, 0.1};
+constexpr SearchSettings kDictationSearch{1e-48, 7e-29, 1e-48, 0.005};
+
+void useSearchSettings(ps_decoder_t* decoder, const SearchSettings& settings) {
+    cmd_ln_t* config = ps_get_config(decoder);
+    cmd_ln_set_float_r(config, "-beam", settings.beam);
+    cmd_ln_set_float_r(config, "-wbeam", settings.wordBeam);
+    cmd_ln_set_float_r(config, "-pbeam", settings.phoneBeam);
+    cmd_ln_set_float_r(config, "-silprob", settings.silenceProbability);
+}
+
+// A phrase must span at least this share of the frames the phone loop hears as speech: a short
+// phrase matched onto part of a longer sentence (the rest taken by silence and fillers) is not it.
+constexpr double kLeastSpeechCovered = 0.5;
 
 std::string withoutAlternateMark(std::string word) {
     auto open = word.find('(');
     if (open != std::string::npos && open > 0 && word.back() == ')') word.erase(open);
     return word;
+}
+
+// Where the decoder placed a word in the last utterance, and its acoustic score there.
+struct WordSpan {
+    int first = 0;
+    int last = -1;
+    int32 score = 0;
+    int frames() const { return last - first + 1; }
+};
+
+std::optional<WordSpan> spanOf(ps_decoder_t* decoder, const std::string& word) {
+    for (ps_seg_t* seg = ps_seg_iter(decoder); seg != nullptr; seg = ps_seg_next(seg)) {
+        if (withoutAlternateMark(ps_seg_word(seg)) != word) continue;
+        WordSpan span;
+        int32 language = 0, backoff = 0;
+        ps_seg_frames(seg, &span.first, &span.last);
+        ps_seg_prob(seg, &span.score, &language, &backoff);
+        ps_seg_free(seg);
+        if (span.frames() > 0) return span;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The phone loop's acoustic score over a span of frames (phones cut by the span count in
+// proportion) and how many frames of the utterance it heard as speech rather than silence.
+struct LoopScore {
+    double overSpan = 0;
+    int speechFrames = 0;
+};
+
+LoopScore loopScore(ps_decoder_t* loop, const WordSpan& span) {
+    LoopScore result;
+    for (ps_seg_t* seg = ps_seg_iter(loop); seg != nullptr; seg = ps_seg_next(seg)) {
+        int first = 0, last = 0;
+        int32 acoustic = 0, language = 0, backoff = 0;
+        ps_seg_frames(seg, &first, &last);
+        ps_seg_prob(seg, &acoustic, &language, &backoff);
+        const int frames = last - first + 1;
+        if (frames <= 0) continue;
+        if (std::string_view(ps_seg_word(seg)) != "SIL") result.speechFrames += frames;
+        const int overlap = std::min(last, span.last) - std::max(first, span.first) + 1;
+        if (overlap > 0) result.overSpan += double(acoustic) * overlap / frames;
+    }
+    return result;
 }
 
 }  // namespace
@@ -37,15 +105,20 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::open(const LanguageSetup& setup) {
     if (!setup.files.usable()) return nullptr;
     const std::string hmm = setup.files.acousticModel.string();
     const std::string dict = setup.files.dictionary.string();
-    // A short end-of-speech window keeps the latency low; shorter ones split Chinese phrases.
+    // A short end-of-speech window (0.22 s) keeps the latency low; much shorter ones split
+    // Chinese phrases at the pauses between syllables.
     cmd_ln_t* config =
         cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(), "-logfn",
-                    "/dev/null", "-vad_postspeech", "30", "-vad_prespeech", "20", nullptr);
+                    "/dev/null", "-vad_postspeech", "22", "-vad_prespeech", "20", nullptr);
     if (config == nullptr) return nullptr;
     ps_decoder_t* decoder = ps_init(config);
-    cmd_ln_set_str_r(config, "-allphone_ci", "yes");
-    ps_decoder_t* reference = decoder ? ps_init(config) : nullptr;
     cmd_ln_free_r(config);
+    // The phone loop gets a configuration of its own: the phrase decoder changes its beams.
+    config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(),
+                         "-logfn", "/dev/null", "-vad_postspeech", "22", "-vad_prespeech", "20",
+                         "-allphone_ci", "yes", nullptr);
+    ps_decoder_t* reference = decoder && config ? ps_init(config) : nullptr;
+    if (config) cmd_ln_free_r(config);
     if (reference == nullptr || ps_set_allphone(reference, "phones", nullptr) != 0 ||
         ps_set_search(reference, "phones") != 0) {
         if (reference) ps_free(reference);
@@ -91,6 +164,7 @@ bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, in
         listenForNothing();
         return false;
     }
+    useSearchSettings(decoder_, kPhraseSearch);
     std::ostringstream jsgf;
     jsgf << "#JSGF V1.0;\ngrammar orvoca;\npublic <phrase> = " << alternatives << ";\n";
     const std::string search = "phrases" + std::to_string(grammarCount_);
@@ -100,7 +174,7 @@ bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, in
     }
     phraseOfWord_ = std::move(phraseOfWord);
     phoneCount_ = std::move(phoneCount);
-    lowestConfidence_ = lowestConfidence(strictness);
+    lowestConfidence_ = lowestConfidenceFor(strictness);
     return activate(search);
 }
 
@@ -110,6 +184,7 @@ bool SphinxDecoder::listenForDictation() {
         listenForNothing();
         return false;
     }
+    if (ps_get_lm(decoder_, "dictation") == nullptr) useSearchSettings(decoder_, kDictationSearch);
     if (ps_get_lm(decoder_, "dictation") == nullptr &&
         ps_set_lm_file(decoder_, "dictation", setup_.files.languageModel.string().c_str()) != 0) {
         listenForNothing();
@@ -178,11 +253,7 @@ std::string SphinxDecoder::finishUtterance() {
     uttStarted_ = false;
     inSpeech_ = false;
     int32 score = 0;
-    int32 referenceScore = 0;
     const char* hyp = ps_get_hyp(decoder_, &score);
-    ps_get_hyp(reference_, &referenceScore);
-    const int frames = std::max(1, ps_get_n_frames(decoder_));
-    const double confidence = static_cast<double>(score - referenceScore) / frames;
     if (hyp == nullptr) return {};
     std::istringstream split(hyp);
     std::vector<std::string> words;
@@ -198,7 +269,15 @@ std::string SphinxDecoder::finishUtterance() {
     double speech = 0, cpu = 0, wall = 0;
     ps_get_utt_time(decoder_, &speech, &cpu, &wall);
     const double secondsPerPhone = speech / phoneCount_[words.front()];
-    if (confidence < lowestConfidence_ || secondsPerPhone > kSlowestSecondsPerPhone) return {};
+    if (secondsPerPhone > kSlowestSecondsPerPhone) return {};
+    // Judged on the phrase's own frames: a whole-utterance score would mix in the silence and
+    // fillers around it, which fit both searches alike.
+    const auto span = spanOf(decoder_, words.front());
+    if (!span) return {};
+    const LoopScore loop = loopScore(reference_, *span);
+    const double confidence = (span->score - loop.overSpan) / span->frames();
+    if (confidence < lowestConfidence_) return {};
+    if (span->frames() < kLeastSpeechCovered * loop.speechFrames) return {};
     return it->second;
 }
 

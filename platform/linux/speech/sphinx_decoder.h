@@ -23,9 +23,10 @@ public:
     SphinxDecoder(const SphinxDecoder&) = delete;
     SphinxDecoder& operator=(const SphinxDecoder&) = delete;
 
-    // Listens for exactly these phrases. A result is rejected when it scores too far below a
-    // free phone loop over the same audio (`strictness` 0..100 sets how far) or when the speech
-    // is much longer than the phrase.
+    // Listens for exactly these phrases. A result is rejected when, over the frames the phrase
+    // takes, it scores too far below a free phone loop (`strictness` 0..100 sets how far), when
+    // it takes less than half of the speech the phone loop hears, or when the speech is much
+    // longer than the phrase.
     // False when not one phrase can be pronounced (then nothing is listened for).
     bool listenForPhrases(const std::vector<std::string>& phrases, int strictness);
     // Free dictation with the language model; false when the model has none.
