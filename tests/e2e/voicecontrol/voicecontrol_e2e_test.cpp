@@ -192,10 +192,13 @@ TEST_F(VoicecontrolEndToEnd, PhrasesRunCommandsAndASecondStartEndsWithoutASecond
     ASSERT_TRUE(eventually([&] { return !(box = windowsOf(second)).isEmpty(); }))
         << "the second start showed nothing";
     EXPECT_EQ(mainWindows().size(), 1);
-    run(QStringLiteral("xdotool"),
-        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box.front()});
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(second.waitForFinished(kWaitMs)) << "the second start did not end";
+    // Until the box is gone: on a loaded machine it may not take the focus at the first try.
+    ASSERT_TRUE(eventually([&] {
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box.front()});
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        return second.waitForFinished(500);
+    })) << "the second start did not end";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(mainWindows().size(), 1);
