@@ -28,19 +28,10 @@ namespace {
 
 using Samples = std::vector<int16_t>;
 
-TEST(SpeechToCore, SpokenChineseCommandRunsItsSchemeEntry) {
+class SpeechToCore : public ::testing::Test, public CoreRig {};
+
+TEST_F(SpeechToCore, SpokenChineseCommandRunsItsSchemeEntry) {
     ensureCoreApplication();
-    TestProgramFolder folder;
-    SchemeStore store{DataPaths(folder.path())};
-    AutomationBinding automation{folder.path()};
-    MemoryClipboard clipboard;
-    RecordingDesktopShell shell;
-    RecordingHyperlink hyperlink;
-    RecordingControlView view;
-    LoggingBuiltIns builtIns{view.log};
-    CommandDispatcher dispatcher{
-        CommandServices{automation, clipboard, shell, hyperlink, builtIns, folder.path() / "bat"}};
-    MemorySettings settings;
 
     // Silence, the command as a user says it, and the pause that ends the utterance.
     auto speech = speech::espeakSpeech("显示桌面", "cmn-latn-pinyin", 170);
@@ -56,8 +47,7 @@ TEST(SpeechToCore, SpokenChineseCommandRunsItsSchemeEntry) {
     PocketSphinxRecognizer recognizer{settings};
     bool ended = false;
     recognizer.setAudioEndedHandler([&] { ended = true; });
-    VoiceControl core{
-        VoiceControlServices{recognizer, store, dispatcher, clipboard, automation, settings, view}};
+    VoiceControl core{services(recognizer)};
 
     ASSERT_TRUE(store.createScheme("0", "桌面"));
     ASSERT_TRUE(store.openScheme(store.paths().schemeFile("0", "桌面")));

@@ -38,7 +38,27 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 inline const std::vector<std::string> kStopLog{"recognizer stopRecognition", "controlState 未开始",
                                                "blinkTimer 0", "trayIcon Normal"};
 
-class CoreFixture {
+// Everything the core needs but its recognizer: a real store and dispatcher on a temporary
+// program folder, recording doubles for the rest.
+struct CoreRig {
+    VoiceControlServices services(SpeechRecognizer& recognizer) {
+        return {recognizer, store, dispatcher, clipboard, automation, settings, view};
+    }
+
+    TestProgramFolder folder;
+    SchemeStore store{DataPaths(folder.path())};
+    AutomationBinding automation{folder.path()};
+    MemoryClipboard clipboard;
+    RecordingDesktopShell shell;
+    RecordingHyperlink hyperlink;
+    RecordingControlView view;
+    LoggingBuiltIns builtIns{view.log};
+    CommandDispatcher dispatcher{
+        CommandServices{automation, clipboard, shell, hyperlink, builtIns, folder.path() / "bat"}};
+    MemorySettings settings;
+};
+
+class CoreFixture : public CoreRig {
 public:
     CoreFixture() {
         recognizer.observer = [this](const std::string& call) {
@@ -69,20 +89,8 @@ public:
     // The log since the last call (or clearRecords).
     std::vector<std::string> takeLog() { return std::exchange(view.log, {}); }
 
-    TestProgramFolder folder;
-    SchemeStore store{DataPaths(folder.path())};
-    AutomationBinding automation{folder.path()};
-    MemoryClipboard clipboard;
-    RecordingDesktopShell shell;
-    RecordingHyperlink hyperlink;
-    RecordingControlView view;
-    LoggingBuiltIns builtIns{view.log};
-    CommandDispatcher dispatcher{
-        CommandServices{automation, clipboard, shell, hyperlink, builtIns, folder.path() / "bat"}};
-    MemorySettings settings;
     FakeRecognizer recognizer;
-    VoiceControl core{
-        VoiceControlServices{recognizer, store, dispatcher, clipboard, automation, settings, view}};
+    VoiceControl core{services(recognizer)};
 };
 
 inline const char* modeName(OperatingMode mode) {

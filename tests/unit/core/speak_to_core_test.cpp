@@ -24,23 +24,13 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-TEST(SpeakToCore, PhrasesOnTheChannelRunCommandsSwitchModeAndType) {
+class SpeakToCore : public ::testing::Test, public CoreRig {};
+
+TEST_F(SpeakToCore, PhrasesOnTheChannelRunCommandsSwitchModeAndType) {
     ensureCoreApplication();
-    TestProgramFolder folder;
-    SchemeStore store{DataPaths(folder.path())};
-    AutomationBinding automation{folder.path()};
-    MemoryClipboard clipboard;
-    RecordingDesktopShell shell;
-    RecordingHyperlink hyperlink;
-    RecordingControlView view;
-    LoggingBuiltIns builtIns{view.log};
-    CommandDispatcher dispatcher{
-        CommandServices{automation, clipboard, shell, hyperlink, builtIns, folder.path() / "bat"}};
-    MemorySettings settings;
     const std::string channel = (folder.path() / "say.sock").string();
     TextRecognizer recognizer{settings, channel};
-    VoiceControl core{
-        VoiceControlServices{recognizer, store, dispatcher, clipboard, automation, settings, view}};
+    VoiceControl core{services(recognizer)};
 
     ASSERT_TRUE(store.createScheme("0", "办公"));
     ASSERT_TRUE(store.openScheme(store.paths().schemeFile("0", "办公")));
