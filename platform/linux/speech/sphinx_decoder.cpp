@@ -3,6 +3,7 @@
 #include <pocketsphinx.h>
 
 #include <algorithm>
+#include <mutex>
 #include <sstream>
 #include <string_view>
 
@@ -17,8 +18,10 @@ constexpr size_t kLongestUtterance = 15 * kSampleRate;
 // Utterances decoded twice while the channel normalisation is still cold.
 constexpr int kColdUtterances = 3;
 
-// A phrase said slower than this per phone is a longer sentence that the grammar forced onto it.
-constexpr double kSlowestSecondsPerPhone = 0.35;
+// A phrase said slower than this per phone is a longer sentence or a noise that the grammar
+// forced onto it.
+constexpr double kSlowestSecondsPerPhone = 0.2;
+constexpr double kSecondsPerFrame = 0.01;
 
 // The lowest acoustic score per frame of a phrase against the phone loop over the same frames:
 // strictness 0 accepts nearly anything, 50 is the tuned default, 100 takes only clear phrases.
@@ -44,9 +47,14 @@ void useSearchSettings(ps_decoder_t* decoder, const SearchSettings& settings) {
     cmd_ln_set_float_r(config, "-silprob", settings.silenceProbability);
 }
 
-// A phrase must span at least this share of the frames the phone loop hears as speech: a short
-// phrase matched onto part of a longer sentence (the rest taken by silence and fillers) is not it.
-constexpr double kLeastSpeechCovered = 0.5;
+// Around the phrase the grammar has only silence and fillers: where those fit the audio this much
+// worse per frame than the phone loop, there was more speech than the phrase (a short phrase
+// matched onto part of a sentence). Judged only when enough frames surround the phrase.
+constexpr double kLowestSurroundConfidence = -15.0;
+constexpr int kFewestSurroundFrames = 10;
+
+// A phrase needs at least this much voiced sound; noise alone has none.
+constexpr double kLeastVoicedSeconds = 0.09;
 
 std::string withoutAlternateMark(std::string word) {
     auto open = word.find('(');
@@ -76,49 +84,60 @@ std::optional<WordSpan> spanOf(ps_decoder_t* decoder, const std::string& word) {
     return std::nullopt;
 }
 
-// The phone loop's acoustic score over a span of frames (phones cut by the span count in
-// proportion) and how many frames of the utterance it heard as speech rather than silence.
-struct LoopScore {
+// A decoder's acoustic score over the last utterance: over a span of frames (words cut by the
+// span count in proportion) and in all.
+struct PathScore {
     double overSpan = 0;
-    int speechFrames = 0;
+    double total = 0;
+    int frames = 0;
 };
 
-LoopScore loopScore(ps_decoder_t* loop, const WordSpan& span) {
-    LoopScore result;
-    for (ps_seg_t* seg = ps_seg_iter(loop); seg != nullptr; seg = ps_seg_next(seg)) {
+PathScore pathScore(ps_decoder_t* decoder, const WordSpan& span) {
+    PathScore result;
+    for (ps_seg_t* seg = ps_seg_iter(decoder); seg != nullptr; seg = ps_seg_next(seg)) {
         int first = 0, last = 0;
         int32 acoustic = 0, language = 0, backoff = 0;
         ps_seg_frames(seg, &first, &last);
         ps_seg_prob(seg, &acoustic, &language, &backoff);
         const int frames = last - first + 1;
         if (frames <= 0) continue;
-        if (std::string_view(ps_seg_word(seg)) != "SIL") result.speechFrames += frames;
+        result.total += acoustic;
+        result.frames += frames;
         const int overlap = std::min(last, span.last) - std::max(first, span.first) + 1;
         if (overlap > 0) result.overSpan += double(acoustic) * overlap / frames;
     }
     return result;
 }
 
+// sphinxbase opens and closes one process-wide log file whenever a decoder is made or freed.
+std::mutex decoderLifetimeMutex;
+
+// A decoder of the model; `phoneLoop` for the free phone loop that phrases are checked against.
+// Every senone is scored in every frame: PocketSphinx scores each frame relative to its best
+// active senone, so without this the two decoders' scores (each with its own active set) could
+// not be compared. A short end-of-speech window (0.22 s) keeps the latency low; much shorter ones
+// split Chinese phrases at the pauses between syllables.
+ps_decoder_t* newDecoder(const LanguageSetup& setup, bool phoneLoop) {
+    const std::string hmm = setup.files.acousticModel.string();
+    const std::string dict = setup.files.dictionary.string();
+    cmd_ln_t* config =
+        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(), "-logfn",
+                    "/dev/null", "-compallsen", "yes", "-vad_postspeech", "22", "-vad_prespeech",
+                    "20", "-allphone_ci", phoneLoop ? "yes" : "no", nullptr);
+    if (config == nullptr) return nullptr;
+    ps_decoder_t* decoder = ps_init(config);
+    cmd_ln_free_r(config);
+    return decoder;
+}
+
 }  // namespace
 
 std::unique_ptr<SphinxDecoder> SphinxDecoder::open(const LanguageSetup& setup) {
     if (!setup.files.usable()) return nullptr;
-    const std::string hmm = setup.files.acousticModel.string();
-    const std::string dict = setup.files.dictionary.string();
-    // A short end-of-speech window (0.22 s) keeps the latency low; much shorter ones split
-    // Chinese phrases at the pauses between syllables.
-    cmd_ln_t* config =
-        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(), "-logfn",
-                    "/dev/null", "-vad_postspeech", "22", "-vad_prespeech", "20", nullptr);
-    if (config == nullptr) return nullptr;
-    ps_decoder_t* decoder = ps_init(config);
-    cmd_ln_free_r(config);
-    // The phone loop gets a configuration of its own: the phrase decoder changes its beams.
-    config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(),
-                         "-logfn", "/dev/null", "-vad_postspeech", "22", "-vad_prespeech", "20",
-                         "-allphone_ci", "yes", nullptr);
-    ps_decoder_t* reference = decoder && config ? ps_init(config) : nullptr;
-    if (config) cmd_ln_free_r(config);
+    std::lock_guard lock(decoderLifetimeMutex);
+    ps_decoder_t* decoder = newDecoder(setup, false);
+    // The phone loop gets a decoder of its own: the phrase decoder changes its beams.
+    ps_decoder_t* reference = decoder ? newDecoder(setup, true) : nullptr;
     if (reference == nullptr || ps_set_allphone(reference, "phones", nullptr) != 0 ||
         ps_set_search(reference, "phones") != 0) {
         if (reference) ps_free(reference);
@@ -133,6 +152,7 @@ SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, Lan
 
 SphinxDecoder::~SphinxDecoder() {
     reset();
+    std::lock_guard lock(decoderLifetimeMutex);
     ps_free(reference_);
     ps_free(decoder_);
 }
@@ -223,6 +243,7 @@ std::optional<std::string> SphinxDecoder::process(const int16_t* samples, size_t
     }
     ps_process_raw(decoder_, samples, count, FALSE, FALSE);
     ps_process_raw(reference_, samples, count, FALSE, FALSE);
+    voicing_.feed(samples, count);
     if (warmUtterances_ < kColdUtterances)
         utterance_.insert(utterance_.end(), samples, samples + count);
     const bool speech = ps_get_in_speech(decoder_) != 0;
@@ -252,6 +273,8 @@ std::string SphinxDecoder::finishUtterance() {
     utterance_.clear();
     uttStarted_ = false;
     inSpeech_ = false;
+    const double voiced = voicing_.voicedSeconds();
+    voicing_.reset();
     int32 score = 0;
     const char* hyp = ps_get_hyp(decoder_, &score);
     if (hyp == nullptr) return {};
@@ -266,18 +289,21 @@ std::string SphinxDecoder::finishUtterance() {
     if (words.size() != 1) return {};
     auto it = phraseOfWord_.find(words.front());
     if (it == phraseOfWord_.end()) return {};
-    double speech = 0, cpu = 0, wall = 0;
-    ps_get_utt_time(decoder_, &speech, &cpu, &wall);
-    const double secondsPerPhone = speech / phoneCount_[words.front()];
-    if (secondsPerPhone > kSlowestSecondsPerPhone) return {};
-    // Judged on the phrase's own frames: a whole-utterance score would mix in the silence and
-    // fillers around it, which fit both searches alike.
+    if (voiced < kLeastVoicedSeconds) return {};
     const auto span = spanOf(decoder_, words.front());
     if (!span) return {};
-    const LoopScore loop = loopScore(reference_, *span);
-    const double confidence = (span->score - loop.overSpan) / span->frames();
-    if (confidence < lowestConfidence_) return {};
-    if (span->frames() < kLeastSpeechCovered * loop.speechFrames) return {};
+    if (span->frames() * kSecondsPerFrame / phoneCount_[words.front()] > kSlowestSecondsPerPhone)
+        return {};
+    // Judged on the phrase's own frames: a whole-utterance score would mix in the silence and
+    // fillers around it, which fit both searches alike.
+    const PathScore phrase = pathScore(decoder_, *span);
+    const PathScore loop = pathScore(reference_, *span);
+    if ((phrase.overSpan - loop.overSpan) / span->frames() < lowestConfidence_) return {};
+    const int surroundFrames = loop.frames - span->frames();
+    const double surround = (phrase.total - phrase.overSpan) - (loop.total - loop.overSpan);
+    if (surroundFrames >= kFewestSurroundFrames &&
+        surround / surroundFrames < kLowestSurroundConfidence)
+        return {};
     return it->second;
 }
 
@@ -287,6 +313,7 @@ void SphinxDecoder::reset() {
         ps_end_utt(reference_);
     }
     utterance_.clear();
+    voicing_.reset();
     uttStarted_ = false;
     inSpeech_ = false;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/linux/speech/speech_models.h"
+#include "platform/linux/speech/voicing_meter.h"
 
 struct ps_decoder_s;
 
@@ -25,8 +26,8 @@ public:
 
     // Listens for exactly these phrases. A result is rejected when, over the frames the phrase
     // takes, it scores too far below a free phone loop (`strictness` 0..100 sets how far), when
-    // it takes less than half of the speech the phone loop hears, or when the speech is much
-    // longer than the phrase.
+    // the audio around it fits silence much worse than the phone loop (more speech than the
+    // phrase), when it is said far too slowly for its phones, or when nothing in it is voiced.
     // False when not one phrase can be pronounced (then nothing is listened for).
     bool listenForPhrases(const std::vector<std::string>& phrases, int strictness);
     // Free dictation with the language model; false when the model has none.
@@ -57,6 +58,7 @@ private:
     std::string activeSearch_;
     unsigned grammarCount_ = 0;
     std::vector<int16_t> utterance_;  // kept only while the normalisation is cold
+    VoicingMeter voicing_;
     int warmUtterances_ = 0;
     bool uttStarted_ = false;
     bool inSpeech_ = false;

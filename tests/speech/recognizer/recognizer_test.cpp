@@ -173,31 +173,29 @@ const Grammar& grammar(int index) {
     return grammars[static_cast<size_t>(index)];
 }
 
-// How many of the said phrases came back, in order (longest common subsequence).
-size_t heardInOrder(const std::vector<std::string>& heard, const std::vector<std::string>& said) {
-    std::vector<std::vector<size_t>> best(heard.size() + 1, std::vector<size_t>(said.size() + 1));
-    for (size_t i = 1; i <= heard.size(); ++i) {
-        for (size_t j = 1; j <= said.size(); ++j) {
-            best[i][j] = heard[i - 1] == said[j - 1] ? best[i - 1][j - 1] + 1
-                                                     : std::max(best[i - 1][j], best[i][j - 1]);
-        }
+// True when `heard` is `said` with some phrases left out: nothing wrong, extra or out of order.
+bool isSubsequence(const std::vector<std::string>& heard, const std::vector<std::string>& said) {
+    size_t next = 0;
+    for (const std::string& phrase : said) {
+        if (next < heard.size() && heard[next] == phrase) ++next;
     }
-    return best[heard.size()][said.size()];
+    return next == heard.size();
 }
 
-// Every phrase of a grammar, said once at a slower and once at a quicker pace, comes back
-// exactly as listed and in order. English must be perfect. Chinese phrases reach the English
-// acoustic model through mapped phones and espeak-ng's robotic Mandarin: up to two of the 27
-// may be missed per pace (the bench measures the rate), but nothing unlisted may come back.
+// Every phrase of a grammar, said once at each pace, comes back exactly as listed and in order,
+// and nothing unlisted or wrong comes back. English must be perfect. Chinese phrases reach the
+// English acoustic model through mapped phones, and 停止控制 in espeak-ng's Mandarin sits at the
+// edge of acceptance (the bench measures the rate): one of the 27 may be missed per pace.
 TEST_P(EveryPhrase, IsRecognisedExactlyAsListed) {
     const auto [index, speed] = GetParam();
     const Grammar& g = grammar(index);
     const char* voice = g.language == RecognitionLanguage::English ? "en-us" : "cmn-latn-pinyin";
     const auto heard = hear(utterances(g.phrases, voice, speed), g.language, g.phrases);
-    const size_t allowedMisses = g.language == RecognitionLanguage::English ? 0 : 2;
-    EXPECT_GE(heardInOrder(heard, g.phrases) + allowedMisses, g.phrases.size())
+    const size_t allowedMisses = g.language == RecognitionLanguage::English ? 0 : 1;
+    EXPECT_TRUE(isSubsequence(heard, g.phrases))
         << "heard " << joined(heard) << "\nsaid  " << joined(g.phrases);
-    EXPECT_LE(heard.size(), g.phrases.size() + allowedMisses) << joined(heard);
+    EXPECT_GE(heard.size() + allowedMisses, g.phrases.size())
+        << "heard " << joined(heard) << "\nsaid  " << joined(g.phrases);
     EXPECT_TRUE(problems.empty());
 }
 
