@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <mutex>
 #include <sstream>
-#include <string_view>
 
 #include "platform/linux/speech/pronunciation.h"
 
