@@ -19,6 +19,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool
+  # a private sound server with a pipe-fed microphone (speech tests)
+  pulseaudio pulseaudio-utils
   # Chinese user interface
   fonts-wqy-microhei
 )

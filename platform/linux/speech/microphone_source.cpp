@@ -1,5 +1,7 @@
 #include "platform/linux/speech/microphone_source.h"
 
+#include <algorithm>
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
@@ -37,12 +39,14 @@ public:
             QObject::connect(input_, &QIODevice::readyRead, &wait, &QEventLoop::quit);
             wait.exec();
         }
-        if (audio_->error() != QAudio::NoError || audio_->state() == QAudio::StoppedState) {
+        if (audio_->error() != QAudio::NoError || audio_->state() == QAudio::StoppedState ||
+            !stillPresent()) {
             problem_ = "麦克风已断开，语音识别已停止。请检查麦克风后重新开始。";
             return std::nullopt;
         }
         const qint64 bytes = input_->read(reinterpret_cast<char*>(buffer),
                                           static_cast<qint64>(capacity * 2) & ~qint64{1});
+        quietReads_ = bytes > 0 ? 0 : quietReads_ + 1;
         return bytes > 0 ? static_cast<size_t>(bytes / 2) : 0;
     }
     std::string problem() const override { return problem_; }
@@ -58,7 +62,20 @@ private:
         return true;
     }
 
+    // A device that is unplugged may leave the stream without an error, only without data: after
+    // about a second without data the device must still be among the inputs.
+    bool stillPresent() {
+        if (quietReads_ < kQuietReadsBeforeCheck) return true;
+        quietReads_ = 0;
+        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+        return std::any_of(inputs.begin(), inputs.end(), [this](const QAudioDevice& input) {
+            return input.id() == device_.id();
+        });
+    }
+
+    static constexpr int kQuietReadsBeforeCheck = 20;  // of up to 50 ms each
     QAudioDevice device_;
+    int quietReads_ = 0;
     std::unique_ptr<QAudioSource> audio_;
     QIODevice* input_ = nullptr;
     std::string problem_;

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs a command beside a private PulseAudio server, started here and stopped when the command
+# ends. Its one input device, "OrvocaTestMicrophone", plays whatever is written to the named
+# pipe $ORVOCA_TEST_MICROPHONE_PIPE (16 kHz mono 16-bit); $ORVOCA_TEST_MICROPHONE_MODULE holds the
+# module arguments, so a test can unload the device and load it again.
+set -uo pipefail
+
+work=$(mktemp -d)
+server_pid=""
+cleanup() {
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export ORVOCA_TEST_MICROPHONE_PIPE="$work/microphone"
+export ORVOCA_TEST_MICROPHONE_MODULE="source_name=orvoca_test_microphone file=$ORVOCA_TEST_MICROPHONE_PIPE format=s16le rate=16000 channels=1 source_properties=device.description=OrvocaTestMicrophone"
+cat >"$work/server.pa" <<PA
+load-module module-native-protocol-unix socket=$work/native auth-anonymous=1
+load-module module-pipe-source $ORVOCA_TEST_MICROPHONE_MODULE
+PA
+mkdir -p "$work/home"
+HOME="$work/home" PULSE_RUNTIME_PATH="$work/runtime" PULSE_STATE_PATH="$work/state" \
+    pulseaudio -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --disable-shm=yes --log-target=stderr 2>"$work/server.log" &
+server_pid=$!
+export PULSE_SERVER="unix:$work/native"
+
+for _ in $(seq 1 500); do
+    pactl list short sources 2>/dev/null | grep -q orvoca_test_microphone && break
+    sleep 0.02
+done
+if ! pactl list short sources 2>/dev/null | grep -q orvoca_test_microphone; then
+    echo "PulseAudio did not start:" >&2
+    cat "$work/server.log" >&2
+    exit 1
+fi
+
+"$@"
