@@ -17,20 +17,13 @@
 #include "platform/linux/speech/speech_setting_names.h"
 #include "platform/linux/speech/speech_settings_dialog.h"
 #include "platform/linux/speech/wav_file.h"
+#include "tests/support/qt_test_application.h"
 
 namespace orvoca {
 namespace {
 
-class Application : public ::testing::Environment {
-public:
-    void SetUp() override { app = std::make_unique<QApplication>(argc, argv); }
-    void TearDown() override { app.reset(); }
-    int argc = 1;
-    char name[16] = "dialogs_test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-};
-[[maybe_unused]] auto* const application = ::testing::AddGlobalTestEnvironment(new Application);
+[[maybe_unused]] auto* const application =
+    ::testing::AddGlobalTestEnvironment(new QtTestApplication<QApplication>);
 
 template <typename T>
 T* child(QWidget& parent, const char* name) {

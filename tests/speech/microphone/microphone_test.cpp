@@ -14,22 +14,15 @@
 #include "platform/linux/speech/microphone_source.h"
 #include "platform/linux/speech/pocketsphinx_recognizer.h"
 #include "platform/linux/speech/speech_setting_names.h"
+#include "tests/support/qt_test_application.h"
 
 namespace orvoca {
 namespace {
 
 using Samples = std::vector<int16_t>;
 
-class Application : public ::testing::Environment {
-public:
-    void SetUp() override { app = std::make_unique<QCoreApplication>(argc, argv); }
-    void TearDown() override { app.reset(); }
-    int argc = 1;
-    char name[24] = "speech_microphone_test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-};
-[[maybe_unused]] auto* const application = ::testing::AddGlobalTestEnvironment(new Application);
+[[maybe_unused]] auto* const application =
+    ::testing::AddGlobalTestEnvironment(new QtTestApplication<QCoreApplication>);
 
 const char* const kMicrophone = "OrvocaTestMicrophone";
 
