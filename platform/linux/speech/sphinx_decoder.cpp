@@ -61,11 +61,10 @@ std::string withoutAlternateMark(std::string word) {
     return word;
 }
 
-// Where the decoder placed a word in the last utterance, and its acoustic score there.
+// Where the decoder placed a word in the last utterance.
 struct WordSpan {
     int first = 0;
     int last = -1;
-    int32 score = 0;
     int frames() const { return last - first + 1; }
 };
 
@@ -73,9 +72,7 @@ std::optional<WordSpan> spanOf(ps_decoder_t* decoder, const std::string& word) {
     for (ps_seg_t* seg = ps_seg_iter(decoder); seg != nullptr; seg = ps_seg_next(seg)) {
         if (withoutAlternateMark(ps_seg_word(seg)) != word) continue;
         WordSpan span;
-        int32 language = 0, backoff = 0;
         ps_seg_frames(seg, &span.first, &span.last);
-        ps_seg_prob(seg, &span.score, &language, &backoff);
         ps_seg_free(seg);
         if (span.frames() > 0) return span;
         return std::nullopt;

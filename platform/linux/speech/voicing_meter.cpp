@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/linux/speech/wav_file.h"
+
 namespace orvoca::speech {
 namespace {
 
@@ -49,7 +51,7 @@ void VoicingMeter::feed(const int16_t* samples, size_t count) {
 }
 
 double VoicingMeter::voicedSeconds() const {
-    return voicedFrames_ * double(kFrame) / 16000;
+    return voicedFrames_ * double(kFrame) / kRecognizerSampleRate;
 }
 
 void VoicingMeter::reset() {

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <cstdlib>
 #include <functional>
@@ -31,13 +30,8 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
-// Runs the event loop until `done` holds or `seconds` pass; the result is `done()`.
 bool waitFor(const std::function<bool()>& done, int seconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < seconds * 1000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return done();
+    return processEventsUntil(done, std::chrono::seconds(seconds));
 }
 
 bool pactl(const QStringList& arguments) {
@@ -49,10 +43,11 @@ bool pactl(const QStringList& arguments) {
 class Speaker {
 public:
     explicit Speaker(const std::string& phrase) {
-        auto speech = speech::espeakSpeech(phrase, "en-us", 160);
+        const auto speech = speech::espeakSpeech(phrase, "en-us", 160);
         EXPECT_TRUE(speech.has_value());
         audio_ = Samples(8000, 0);
-        audio_.insert(audio_.end(), speech->begin(), speech->end());
+        const Samples said = speech.value_or(Samples{});
+        audio_.insert(audio_.end(), said.begin(), said.end());
         audio_.insert(audio_.end(), 24000, 0);
         thread_ = std::thread([this] {
             const int pipe = ::open(environment("ORVOCA_TEST_MICROPHONE_PIPE").c_str(), O_WRONLY);

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <random>
@@ -118,11 +117,8 @@ protected:
 
     // Waits (bounded) until the recognizer has heard its file to the end.
     void waitUntilEnded() {
-        QElapsedTimer clock;
-        clock.start();
-        while (!ended && clock.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        ASSERT_TRUE(ended) << "the audio was not heard to its end";
+        ASSERT_TRUE(processEventsUntil([this] { return ended; }, std::chrono::minutes(10)))
+            << "the audio was not heard to its end";
     }
 
     std::vector<std::string> hear(const Samples& audio, RecognitionLanguage language,
@@ -245,10 +241,7 @@ TEST_F(Recognizer, SwitchingThePhraseListTakesEffectForTheNextUtterance) {
         writer.flush();
     };
     auto waitForPhrases = [&](size_t count) {
-        QElapsedTimer clock;
-        clock.start();
-        while (phrases.size() < count && clock.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        processEventsUntil([&] { return phrases.size() >= count; }, std::chrono::minutes(1));
     };
     say("复制");
     waitForPhrases(1);
@@ -270,10 +263,7 @@ TEST_F(Recognizer, NothingFollowsStopRecognition) {
     });
     ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
     recognizer.setPhraseList({"复制", "粘贴", "抓屏"});
-    QElapsedTimer clock;
-    clock.start();
-    while (phrases.empty() && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    processEventsUntil([&] { return !phrases.empty(); }, std::chrono::minutes(1));
     // The decoding thread is gone: whatever it queued is delivered (or dropped) now.
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
