@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Per-target warnings and sanitizers, switched on for every target of ours.
 
 function(orvoca_target_options target)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The automation library, bound by file name from the program folder. A missing library or
 // function makes that one call do nothing (and return 0 or empty text).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // executeCommand: carries out one command text. Reports nothing, throws nothing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key text syntax of the automation library, turned into a list of key actions.
 // Pure: no display is involved, so every text can be checked without a server.

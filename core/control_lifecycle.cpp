@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and stopping voice control, the recognizer's phrase list and the blinking tray icon.
 
 #include "core/status_texts.h"

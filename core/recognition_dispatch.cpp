@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a recognised phrase means: a control phrase, a scheme command or text to type.
 
 #include <array>

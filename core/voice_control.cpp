@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/voice_control.h"
 
 #include "core/status_texts.h"

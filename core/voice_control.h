@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The voice control core: recognised phrases to control actions, commands or typed text;
 // start, stop and pause; the current language, mode and scheme name (one source of truth).

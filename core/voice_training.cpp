@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Voice training: the recognizer's training dialog, paused around it.
 
 #include "core/status_texts.h"

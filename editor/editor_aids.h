@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The helper windows that both scheme editors open: soft keyboard, recommended websites,
 // help text and the window-information tool.

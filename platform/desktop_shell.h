@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening things as the desktop does, and starting programs. Never through a shell command line.
 

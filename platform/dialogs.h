@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one door for every modal prompt: message boxes, the input box and file dialogs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The single-instance mark: held by the first running instance of a program until its process
 // ends in any way, crash included.

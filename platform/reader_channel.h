@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel "朗读文本" between two instances: a second start hands its file to the running
 // instance's reader through it.

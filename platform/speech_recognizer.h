@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What voicecontrol needs of a speech recognizer. Back ends deliver every event on the
 // user-interface thread, one at a time, in arrival order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system folders and tools that built-in commands open, named by what they are on Windows;
 // each platform starts its own equivalent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // UTF-8 inside the program; code page 936 (GB18030) in the data text files and in byte widths.
 

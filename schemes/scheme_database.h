@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SQLite layout of a scheme file: creating one and opening one that has exactly that layout.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scheme files: SQLite databases with one table "entries" of the two TEXT columns "语音文字"
 // and "执行命令". File order is rowid order. No exception crosses this interface.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package needed to build, run and test Orvoca.
 # Quick when everything is already there: apt is only asked when a package is missing.
 set -euo pipefail

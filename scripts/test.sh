@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds with the sanitizers and warnings as errors, runs every test label.
 # Pass ctest arguments to narrow the run, e.g.: scripts/test.sh -L unit
 set -euo pipefail

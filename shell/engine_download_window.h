@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "语音识别引擎下载提示:": how to get the speech engine when none was found.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first decision of voicecontrol: one instance per user, and a start with a file argument
 // hands the file to the running instance's reader.

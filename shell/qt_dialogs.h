@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog service on Qt: real message boxes, input box and file dialogs.
 

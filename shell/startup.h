@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-up of voicecontrol after the single-instance test: restore the settings, probe the
 // recognizers, load the start-up scheme, put up the tray icon and show the main window.

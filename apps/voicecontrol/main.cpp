@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // voicecontrol [text file]: the voice control program.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "apps/voicecontrol/recognizer_choice.h"
 
 #include "platform/linux/qt/text_recognizer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types a 1,000-character text of mixed ASCII and Chinese into the test client, once through
 // libcontrol.so and once each through `xdotool type` (its default delay and no delay), on the
 // same server in the same run, and prints characters per second and whether all arrived.

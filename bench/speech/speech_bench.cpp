@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speech recognizer measurements over synthesised or recorded phrases.
 //
 //   speech_bench                          the phrase sets in bench/speech/phrases, synthesised

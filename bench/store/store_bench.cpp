@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // findEntry and entries over schemes of 100, 1,000 and 10,000 entries: the cost per call, then how
 // it grows from each size to the next (the 100-entry scheme is the baseline).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/x11/caps_lock.h"
 
 #include <X11/XKBlib.h>

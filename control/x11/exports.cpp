@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's C interface: each function runs one piece of work on the display connection.
 
 #include <algorithm>

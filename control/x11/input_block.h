@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Blocking the user's keyboards and mice. Each physical device is grabbed by this
 // connection with no events selected: a grabbed device leaves its master, so its input

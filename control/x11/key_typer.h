@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Types key actions through XTest. Characters the keyboard map lacks are typed on spare
 // keycodes that are mapped for the moment and given back afterwards; keys held by the

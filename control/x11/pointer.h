@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mouse, in coordinates relative to the active window's outer top-left corner (the
 // window manager's frame included), or to the screen when no window is active.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/x11/x_connection.h"
 
 #include <X11/extensions/XInput2.h>

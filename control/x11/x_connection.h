@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The library's one X display connection: opened when a call first needs it, dropped and
 // opened again when the server has gone. Every exported call runs through onDisplay().

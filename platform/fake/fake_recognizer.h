@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recognizer for tests: records every call, offers the languages a test chooses and delivers
 // the phrases a test gives it.

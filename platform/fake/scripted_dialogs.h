@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialogs for tests: records every prompt and gives the prepared answers in order, so no modal
 // box ever blocks. With no prepared answer a message gets its first button (OK or Yes) and an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "schemes/loader/row_marks.h"
 
 #include "schemes/loader/scheme_loading.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog "加载方案": lists the schemes of the current language, creates, deletes and loads
 // them, and keeps the start-up settings "load" and "start".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Making a scheme the current one: from the loader dialog and from the start-up setting "load".
 

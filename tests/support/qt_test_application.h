@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One Qt application object (QCoreApplication, QApplication) for a whole test program, made
 // before the first test and destroyed after the last:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A temporary program folder for tests: fangan/0, fangan/1 and bat/ exist, libcontrol.so is the
 // journal library, and ORVOCA_JOURNAL points at its journal file while the folder lives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvoca-say PHRASE...: each argument is one recognised phrase, sent in order.
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/schemetool/entry_lines.h"
 
 #include "platform/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text form of a scheme: UTF-8, one entry a line, voice text, a tab, command text, LF.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // schemetool: lists, creates, shows, imports and exports scheme files from the command line.
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Orvoca automation library: synthetic keys, mouse clicks and window operations.
  * Texts are zero-terminated UTF-8. Coordinates are relative to the active window's top-left
  * corner (to the screen when no window is active). With no display every call does nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a Linux desktop offers for each Windows folder and tool the built-in commands open.
 

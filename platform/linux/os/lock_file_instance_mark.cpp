@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/os/lock_file_instance_mark.h"
 
 #include <fcntl.h>

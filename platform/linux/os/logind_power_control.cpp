@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/os/logind_power_control.h"
 
 #include <unistd.h>

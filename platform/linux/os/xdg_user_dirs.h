@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The XDG base and user folders (user-dirs.dirs), read the way xdg-user-dir reads them.
 

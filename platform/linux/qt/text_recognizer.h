@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recognizer whose "speech" is text: every UTF-8 line that arrives on a per-user local channel
 // is one recognised phrase. Lets tests and scripts speak to a running voicecontrol.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/speech/audio_source.h"
 
 #include "platform/linux/speech/file_audio_sources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the recognizer's audio comes from: 16 kHz mono 16-bit samples, read on its own thread.
 

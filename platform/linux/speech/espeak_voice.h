@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // espeak-ng: the phonemes of a text, and the text spoken.
 

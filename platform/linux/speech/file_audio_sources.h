@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Audio from files: a whole WAV file, or raw 16 kHz mono 16-bit samples from a file or a pipe.
 

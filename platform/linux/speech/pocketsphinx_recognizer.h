@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The speech recognizer of the program: PocketSphinx on its own thread, results on the
 // user-interface thread.

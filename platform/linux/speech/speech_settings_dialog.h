@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Speech settings: microphone, model folders per language, what was found, rejection strictness.
 

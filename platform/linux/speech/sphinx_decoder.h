@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One PocketSphinx decoder: a phrase grammar checked against a free phone loop, or dictation, over
 // 16 kHz mono 16-bit audio, with end-of-utterance detection. Used by one thread at a time.

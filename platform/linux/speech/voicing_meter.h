@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts voiced sound (a pitch in the range of human voices) in 16 kHz mono audio. Noise that the
 // acoustic model can fit to a phrase (fans, hiss, rustling) has no pitch; every spoken phrase

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // WAV files as the recognizer hears them: 16 kHz, mono, 16-bit.
 

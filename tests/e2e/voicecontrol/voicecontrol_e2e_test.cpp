@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built voicecontrol on its own X server: a start-up scheme with auto start, phrases over the
 // text recognizer's channel run their commands through the automation library, and a second
 // start ends with exit code 0 without a second main window.

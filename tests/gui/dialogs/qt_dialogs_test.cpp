@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog service on Qt: the boxes it shows and the answers it gives back.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine download hints: a heading and two steps that name the Debian packages to install.
 
 #include <gtest/gtest.h>

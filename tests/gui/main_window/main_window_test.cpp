@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its controls, menus, tray, close box and the end of the program.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog "加载方案" and the loading of the start-up scheme, driven by objectName.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up of voicecontrol: the instance decision, restoring the settings, the recognizer
 // probe with its three outcomes and what the user sees at the end.
 

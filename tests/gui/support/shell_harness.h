@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real main window with the real core and scheme store, over a temporary program folder,
 // the settings file of a temporary XDG_CONFIG_HOME, scripted dialogs and a fake recognizer.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command beside a private PulseAudio server, started here and stopped when the command
 # ends. Its one input device, "OrvocaTestMicrophone", plays whatever is written to the named
 # pipe $ORVOCA_TEST_MICROPHONE_PIPE (16 kHz mono 16-bit); $ORVOCA_TEST_MICROPHONE_MODULE holds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A synthesised Chinese command heard by the PocketSphinx recognizer drives the real core, store
 // and dispatcher; the journal automation library records what reached the desktop.
 

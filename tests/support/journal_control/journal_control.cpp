@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test double of the automation library: each call appends one line, the function's name
 // without "AUTOIT_" and its arguments separated by tabs, to the file named by ORVOCA_JOURNAL.
 // The mouse position and the active title come from ORVOCA_JOURNAL_MOUSE_X / _Y and

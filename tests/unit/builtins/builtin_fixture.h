@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built-in commands over the journal automation library, the real desktop equivalents on a
 // recording shell, a WAVE recorder on a scripted microphone and recording doubles for the rest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <utility>
 
 #include "tests/unit/commands/dispatcher_fixture.h"

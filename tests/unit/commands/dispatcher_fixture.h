@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dispatcher over the journal automation library and recording doubles. The built-in runner
 // and the clipboard write into the same journal, so one list shows the order of everything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An automation library that exports AUTOIT_MouseGetPosX and nothing else.
 #include "control/control.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting, stopping, the phrase list, the blinking tray icon, mode and language changes.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored codes of mode and language, read back as start-up reads them.
 
 #include <gtest/gtest.h>

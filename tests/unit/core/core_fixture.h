@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The core with its real scheme store and command dispatcher on a temporary program folder
 // (journal automation library); recognizer and view are recording doubles sharing one log.

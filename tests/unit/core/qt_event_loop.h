@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A QCoreApplication for the whole test program and a bounded wait on its event loop.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a recognised phrase does in each mode, paused or not.
 
 #include <gtest/gtest.h>

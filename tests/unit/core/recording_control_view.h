@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A view that writes everything the core shows into one ordered log, and keeps the last of each.
 

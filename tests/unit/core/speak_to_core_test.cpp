@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Phrases "spoken" through the text recognizer's channel drive the real core, store and
 // dispatcher; the journal automation library records what reached the desktop.
 

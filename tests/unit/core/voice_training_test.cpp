@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Voice training: paused around the dialog; set up first when the recognizer is not running.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schemes and batch files that the build installs into the program folder.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scheme files: names, creation, listing, refusal of foreign and damaged files, compaction and
 // sharing one file between two connections.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry operations of the open scheme: lookups, order, widths, calling order.
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built schemetool, run as a process the way a user or the build runs it.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scheme store over a temporary program folder, and a way to write foreign SQLite files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One scheme file shared with another process (the sqlite3 shell stands in for schemeeditor).
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An Xvfb server of our own: it picks a free display and reports it once it accepts clients
 // (-displayfd), so nothing guesses numbers or sleeps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blocks input through the automation library, says so on standard output, then waits:
 // "wait" until killed, "crash" ends by abort() once standard input closes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/x11/control/client_fixture.h"
 
 namespace orvoca::test {

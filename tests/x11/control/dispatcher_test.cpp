@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole path without the journal: a command text through the dispatcher, the binding
 // that loads libcontrol.so by file name from the program folder, and the X server.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/x11/control/harness/client_window.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The test client window, a separate X client process started with a title; what it
 // receives is read from its output.

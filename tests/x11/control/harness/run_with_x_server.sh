@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a private X server with a window manager, started here and stopped when
 # the command ends. Xvfb picks a free display itself (-displayfd) and reports it only once it
 # accepts connections, so parallel runs never share or race for a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test client window: records on standard output, one line each, what it receives.
 //   ready <window>           mapped, with its title set
 //   press <keysym> / release <keysym>
