@@ -2,7 +2,9 @@
 #pragma once
 // What the windows of voicecontrol work with; the core and the store live in main().
 
+#include "commands/command_dispatcher.h"
 #include "core/voice_control.h"
+#include "editor/editor_aids.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/speech_recognizer.h"
@@ -16,6 +18,8 @@ struct ShellServices {
     SpeechRecognizer& recognizer;
     Settings& settings;
     Dialogs& dialogs;
+    const CommandDispatcher& dispatcher;
+    EditorAids& editorAids;
 };
 
 }  // namespace orvoca

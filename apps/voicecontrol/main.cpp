@@ -84,7 +84,10 @@ int main(int argc, char** argv) {
 
     MainWindow window(dialogs);
     VoiceControl control({*recognizer, store, dispatcher, clipboard, automation, settings, window});
-    const ShellServices services{control, store, *recognizer, settings, dialogs};
+    // The helper windows of the editors come later; until then their buttons do nothing.
+    NoEditorAids editorAids;
+    const ShellServices services{control, store,      *recognizer, settings,
+                                 dialogs, dispatcher, editorAids};
     window.attach(services);
     QObject::connect(&window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);

@@ -54,7 +54,9 @@ struct ShellHarness {
     ShellHarness() { window.attach(services()); }
     ~ShellHarness() { store.closeScheme(); }
 
-    ShellServices services() { return {control, store, recognizer, settings, dialogs}; }
+    ShellServices services() {
+        return {control, store, recognizer, settings, dialogs, dispatcher, editorAids};
+    }
 
     // A scheme file with entries, in a language folder ("0" or "1").
     void createScheme(const std::string& code, const std::string& name,
@@ -95,6 +97,7 @@ struct ShellHarness {
     NoBuiltIns builtIns;
     CommandDispatcher dispatcher{{automation, clipboard, desktop, hyperlink, builtIns,
                                   DataPaths(folder.path()).batchFolder()}};
+    NoEditorAids editorAids;
     MainWindow window{dialogs};
     VoiceControl control{{recognizer, store, dispatcher, clipboard, automation, settings, window}};
 };
