@@ -91,6 +91,14 @@ TEST_F(StoreTest, MissingForeignAndDamagedFilesAreRefusedAndLeaveNothingOpen) {
         {"one column", "CREATE TABLE entries (\"语音文字\" TEXT)", nullptr},
         {"three columns", "CREATE TABLE entries (\"语音文字\" TEXT, \"执行命令\" TEXT, extra TEXT)",
          nullptr},
+        {"generated column",
+         "CREATE TABLE entries (\"语音文字\" TEXT, \"执行命令\" TEXT,"
+         " g TEXT GENERATED ALWAYS AS (\"语音文字\"))",
+         nullptr},
+        {"stored generated column",
+         "CREATE TABLE entries (\"语音文字\" TEXT, \"执行命令\" TEXT,"
+         " g TEXT GENERATED ALWAYS AS (\"语音文字\") STORED)",
+         nullptr},
         {"swapped", "CREATE TABLE entries (\"执行命令\" TEXT, \"语音文字\" TEXT)", nullptr},
         {"other names", "CREATE TABLE entries (voice TEXT, command TEXT)", nullptr},
         {"integer column", "CREATE TABLE entries (\"语音文字\" TEXT, \"执行命令\" INTEGER)",
