@@ -7,7 +7,8 @@
 
 namespace orvoca {
 
-// A scheme name, batch name or language code is a file name, never a path.
+// A scheme name, batch name or language code is a file name, never a path: no separator, no
+// NUL, not "." or "..".
 bool isPlainFileName(std::string_view name);
 
 class DataPaths {
@@ -18,7 +19,8 @@ public:
     const std::filesystem::path& programFolder() const { return programFolder_; }
     // programFolder/fangan/<code>
     std::filesystem::path schemeFolder(std::string_view languageCode) const;
-    // programFolder/fangan/<code>/<name>.fga
+    // programFolder/fangan/<code>/<name>.fga, or the existing file whose extension differs
+    // only in case; empty when the code or name is empty or no plain file name.
     std::filesystem::path schemeFile(std::string_view languageCode, std::string_view name) const;
     // programFolder/bat
     std::filesystem::path batchFolder() const;

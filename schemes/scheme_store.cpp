@@ -22,10 +22,16 @@ bool fitsFields(std::string_view voiceText, std::string_view commandText) {
            codePage936Width(commandText) <= kCommandTextWidth;
 }
 
-// Both are file names: an empty text or a path never names a scheme file.
-bool namesSchemeFile(std::string_view languageCode, std::string_view name) {
-    return !languageCode.empty() && !name.empty() && isPlainFileName(languageCode) &&
-           isPlainFileName(name);
+// ".fga" in any case: files copied from Windows often carry it in capitals.
+bool hasSchemeExtension(std::string_view fileName) {
+    if (fileName.size() <= 4) return false;
+    const std::string_view extension = fileName.substr(fileName.size() - 4);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const char c = extension[i];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != ".fga"[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -108,15 +114,17 @@ std::vector<std::string> SchemeStore::listSchemes(std::string_view languageCode)
     std::filesystem::directory_iterator it(schemeFolder(languageCode), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const std::string fileName = utf8Text(it->path().filename());
-        if (fileName.size() > 4 && fileName.ends_with(".fga") && it->is_regular_file(ec))
-            names.push_back(fileName.substr(0, fileName.size() - 4));
+        if (!hasSchemeExtension(fileName) || !it->is_regular_file(ec)) continue;
+        // Only names that load and delete accept: "...fga" would be the scheme "..".
+        std::string name = fileName.substr(0, fileName.size() - 4);
+        if (isPlainFileName(name)) names.push_back(std::move(name));
     }
     return names;
 }
 
 bool SchemeStore::createScheme(std::string_view languageCode, std::string_view name) {
-    if (!namesSchemeFile(languageCode, name)) return false;
     const auto file = paths_.schemeFile(languageCode, name);
+    if (file.empty()) return false;
     // "x": fails when the file exists, so an existing scheme is never touched.
     std::FILE* created = std::fopen(file.c_str(), "wx");
     if (created == nullptr) return false;
@@ -148,8 +156,8 @@ bool SchemeStore::isOpen() const {
 }
 
 bool SchemeStore::deleteScheme(std::string_view languageCode, std::string_view name) {
-    if (!namesSchemeFile(languageCode, name)) return false;
     const auto file = paths_.schemeFile(languageCode, name);
+    if (file.empty()) return false;
     std::error_code ec;
     // remove() would also take an empty folder of that name, which is no scheme.
     if (std::filesystem::is_directory(file, ec)) return false;
