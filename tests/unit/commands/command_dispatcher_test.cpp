@@ -77,16 +77,23 @@ void PrintTo(const CoordinateCase& c, std::ostream* os) {
 
 class Coordinate : public DispatcherTest, public ::testing::WithParamInterface<CoordinateCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Dispatcher, Coordinate,
-                         ::testing::Values(CoordinateCase{"12.9", 12}, CoordinateCase{"-3", -3},
-                                           CoordinateCase{"-12.9", -12}, CoordinateCase{"-0.5", 0},
-                                           CoordinateCase{"0012", 12}, CoordinateCase{"+8", 8},
-                                           CoordinateCase{" 9", 9}, CoordinateCase{"7px", 7},
-                                           CoordinateCase{"abc", 0}, CoordinateCase{"", 0},
-                                           CoordinateCase{"  ", 0}, CoordinateCase{"-", 0},
-                                           CoordinateCase{".9", 0},
-                                           CoordinateCase{"99999999999", 2147483647},
-                                           CoordinateCase{"-99999999999", -2147483647 - 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Dispatcher, Coordinate,
+    ::testing::Values(
+        CoordinateCase{"12.9", 12}, CoordinateCase{"-3", -3}, CoordinateCase{"-12.9", -12},
+        CoordinateCase{"-0.5", 0}, CoordinateCase{"0012", 12}, CoordinateCase{"+8", 8},
+        CoordinateCase{" 9", 9}, CoordinateCase{"7px", 7}, CoordinateCase{"abc", 0},
+        CoordinateCase{"", 0}, CoordinateCase{"  ", 0}, CoordinateCase{"-", 0},
+        CoordinateCase{".9", 0}, CoordinateCase{"99999999999", 2147483647},
+        CoordinateCase{"-99999999999", -2147483647 - 1},
+        // blanks anywhere are passed over; an exponent counts
+        CoordinateCase{"1 2", 12}, CoordinateCase{"- 5", -5}, CoordinateCase{"1e2", 100},
+        CoordinateCase{"1E2", 100}, CoordinateCase{"1 e 2", 100}, CoordinateCase{"1d2", 100},
+        CoordinateCase{"-2.5e1", -25}, CoordinateCase{"1.5e+1", 15}, CoordinateCase{"9e-1", 0},
+        CoordinateCase{"2e", 2}, CoordinateCase{"2e-", 2}, CoordinateCase{"2ex", 2},
+        CoordinateCase{"e5", 0}, CoordinateCase{"9.", 9}, CoordinateCase{".", 0},
+        CoordinateCase{"3.4.5", 3}, CoordinateCase{"4-5", 4}, CoordinateCase{"1e999", 2147483647},
+        CoordinateCase{"-1e999", -2147483647 - 1}, CoordinateCase{"1e-999", 0}));
 
 TEST_P(Coordinate, CountsItsWholeNumberCutTowardZero) {
     const CoordinateCase& c = GetParam();
