@@ -2,11 +2,15 @@
 #include "schemes/data_paths.h"
 
 namespace orvoca {
-namespace {
-std::filesystem::path u8path(std::string_view s) {
-    return std::filesystem::path(std::u8string(s.begin(), s.end()));
+
+std::filesystem::path pathFromUtf8(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
-}  // namespace
+
+std::string utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
 
 bool isPlainFileName(std::string_view name) {
     // "." and ".." name folders; "v1..2" is a name like any other.
@@ -15,7 +19,7 @@ bool isPlainFileName(std::string_view name) {
 }
 
 std::filesystem::path DataPaths::schemeFolder(std::string_view languageCode) const {
-    return programFolder_ / "fangan" / u8path(languageCode);
+    return programFolder_ / "fangan" / pathFromUtf8(languageCode);
 }
 
 std::filesystem::path DataPaths::schemeFile(std::string_view languageCode,
@@ -35,10 +39,10 @@ std::filesystem::path DataPaths::schemeFile(std::string_view languageCode,
             const char letter = "fga"[i];
             fileName += (capitals & (1 << i)) ? static_cast<char>(letter - 'a' + 'A') : letter;
         }
-        auto candidate = folder / u8path(fileName);
+        auto candidate = folder / pathFromUtf8(fileName);
         if (std::filesystem::exists(candidate, ec)) return candidate;
     }
-    return folder / u8path(std::string(name) + ".fga");
+    return folder / pathFromUtf8(std::string(name) + ".fga");
 }
 
 std::filesystem::path DataPaths::batchFolder() const {
@@ -46,7 +50,8 @@ std::filesystem::path DataPaths::batchFolder() const {
 }
 
 std::filesystem::path DataPaths::batchFile(std::string_view name) const {
-    return batchFolder() / u8path(name);
+    if (name.empty() || !isPlainFileName(name)) return {};
+    return batchFolder() / pathFromUtf8(name);
 }
 
 std::filesystem::path DataPaths::siteList() const {

@@ -12,11 +12,6 @@
 namespace orvoca {
 namespace {
 
-std::string utf8Text(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 bool fitsFields(std::string_view voiceText, std::string_view commandText) {
     return codePage936Width(voiceText) <= kVoiceTextWidth &&
            codePage936Width(commandText) <= kCommandTextWidth;
@@ -113,7 +108,7 @@ std::vector<std::string> SchemeStore::listSchemes(std::string_view languageCode)
     std::error_code ec;
     std::filesystem::directory_iterator it(schemeFolder(languageCode), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        const std::string fileName = utf8Text(it->path().filename());
+        const std::string fileName = utf8FromPath(it->path().filename());
         if (!hasSchemeExtension(fileName) || !it->is_regular_file(ec)) continue;
         // Only names that load and delete accept: "...fga" would be the scheme "..".
         std::string name = fileName.substr(0, fileName.size() - 4);

@@ -79,8 +79,7 @@ int main(int argc, char** argv) {
     LogindPowerControl power(desktopShell);
     BuiltInCommands builtIns(
         {automation, systemTargets, hyperlink, dialogs, desktopFolder, screen, recorder, power});
-    CommandDispatcher dispatcher(
-        {automation, clipboard, desktopShell, hyperlink, builtIns, paths.batchFolder()});
+    CommandDispatcher dispatcher({automation, clipboard, desktopShell, hyperlink, builtIns, paths});
 
     MainWindow window(dialogs);
     VoiceControl control({*recognizer, store, dispatcher, clipboard, automation, settings, window});

@@ -93,8 +93,8 @@ struct ShellHarness {
     RecordingDesktopShell desktop;
     RecordingHyperlink hyperlink;
     NoBuiltIns builtIns;
-    CommandDispatcher dispatcher{{automation, clipboard, desktop, hyperlink, builtIns,
-                                  DataPaths(folder.path()).batchFolder()}};
+    CommandDispatcher dispatcher{
+        {automation, clipboard, desktop, hyperlink, builtIns, DataPaths(folder.path())}};
     MainWindow window{dialogs};
     VoiceControl control{{recognizer, store, dispatcher, clipboard, automation, settings, window}};
 };

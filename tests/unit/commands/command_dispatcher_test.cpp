@@ -27,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The body is used exactly as stored: spaces, quotes and all.
         CommandCase{"exe_/home/用户/说明 书.txt", {}, {"/home/用户/说明 书.txt"}},
-        CommandCase{"exe_ \"/opt/app\" -x", {}, {" \"/opt/app\" -x"}},
+        CommandCase{"exe_/opt/app\" -x", {}, {"/opt/app\" -x"}},
+        CommandCase{"exe_", {}, {""}},  // not the program folder itself
         CommandCase{"web_www.example.com/路径?a=1",
                     {},
                     {},
@@ -101,6 +102,17 @@ TEST_P(Coordinate, CountsItsWholeNumberCutTowardZero) {
     run("mou_r,5," + c.text);
     const std::string value = std::to_string(c.value);
     EXPECT_EQ(journal(), (Journal{"LeftClick\t" + value + "\t5", "RightClick\t5\t" + value}));
+}
+
+TEST_F(DispatcherTest, ARelativeOpenPathNamesAFileOfTheProgramFolder) {
+    for (const char* body : {"工具/启动.sh", " \"/opt/app\" -x", "../同级/a.txt", "C:\\a.exe"})
+        run(std::string("exe_") + body);
+    const auto inFolder = [this](const char* relative) {
+        return utf8FromPath(folder.path() / utf8Path(relative));
+    };
+    EXPECT_EQ(shell.opened,
+              (std::vector<std::string>{inFolder("工具/启动.sh"), inFolder(" \"/opt/app\" -x"),
+                                        inFolder("../同级/a.txt"), inFolder("C:\\a.exe")}));
 }
 
 TEST_F(DispatcherTest, PasteSendsCtrlVWhileTheTextIsOnTheClipboardThenPutsTheOldTextBack) {

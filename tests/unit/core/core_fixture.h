@@ -54,8 +54,8 @@ struct CoreRig {
     RecordingHyperlink hyperlink;
     RecordingControlView view;
     LoggingBuiltIns builtIns{view.log};
-    CommandDispatcher dispatcher{
-        CommandServices{automation, clipboard, shell, hyperlink, builtIns, folder.path() / "bat"}};
+    CommandDispatcher dispatcher{CommandServices{automation, clipboard, shell, hyperlink, builtIns,
+                                                 DataPaths(folder.path())}};
     MemorySettings settings;
 };
 
