@@ -18,6 +18,7 @@
 #include "platform/linux/qt/qt_audio_input.h"
 #include "platform/linux/qt/qt_clipboard.h"
 #include "platform/linux/qt/qt_desktop_shell.h"
+#include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_hyperlink.h"
 #include "platform/linux/qt/qt_screen_capture.h"
 #include "platform/linux/qt/qt_settings.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     QtClipboard clipboard;
     QtDesktopShell desktopShell;
     QtHyperlink hyperlink;
+    QtHttpClient http;
     DesktopEquivalents systemTargets(desktopShell, userDesktopPlaces());
     XdgDesktopFolder desktopFolder;
     QtScreenCapture screen;
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
 
     MainWindow window(dialogs);
     VoiceControl control({*recognizer, store, dispatcher, clipboard, automation, settings, window});
-    const ShellServices services{control, store, *recognizer, settings, dialogs};
+    const ShellServices services{control, store, *recognizer, settings, dialogs, hyperlink, http};
     window.attach(services);
     QObject::connect(&window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);

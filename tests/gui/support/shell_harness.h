@@ -22,6 +22,7 @@
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/recording_desktop_shell.h"
 #include "platform/fake/scripted_dialogs.h"
+#include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_settings.h"
 #include "schemes/scheme_store.h"
 #include "shell/main_window.h"
@@ -54,7 +55,9 @@ struct ShellHarness {
     ShellHarness() { window.attach(services()); }
     ~ShellHarness() { store.closeScheme(); }
 
-    ShellServices services() { return {control, store, recognizer, settings, dialogs}; }
+    ShellServices services() {
+        return {control, store, recognizer, settings, dialogs, hyperlink, http};
+    }
 
     // A scheme file with entries, in a language folder ("0" or "1").
     void createScheme(const std::string& code, const std::string& name,
@@ -92,6 +95,7 @@ struct ShellHarness {
     MemoryClipboard clipboard;
     RecordingDesktopShell desktop;
     RecordingHyperlink hyperlink;
+    QtHttpClient http;
     NoBuiltIns builtIns;
     CommandDispatcher dispatcher{{automation, clipboard, desktop, hyperlink, builtIns,
                                   DataPaths(folder.path()).batchFolder()}};
