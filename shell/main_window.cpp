@@ -16,9 +16,9 @@
 #include <functional>
 #include <vector>
 
-#include "schemes/loader/scheme_loader_dialog.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
+#include "shell/scheme_loader_dialog.h"
 #include "shell/startup.h"
 
 static void initShellIcons() {

@@ -10,7 +10,7 @@ namespace orvoca {
 namespace {
 
 std::optional<std::string> configuredServer(const Settings& settings) {
-    return updateServerBase(settings.value(kUpdateServerSetting, kUpdateServerDefault));
+    return updateServerBase(settings.value(Setting::UpdateServer));
 }
 
 void inform(const UpdateServices& services, const std::string& text) {
@@ -45,8 +45,7 @@ void checkForUpdate(const UpdateServices& services) {
     const std::string latest = answer ? trimmedAnswer(*answer) : std::string();
     const auto newer = isNewerVersion(latest, kProgramVersion);
     if (!newer) {
-        inform(services, checkFailedMessage(
-                             services.settings.value(kOfficialSiteSetting, kOfficialSiteDefault)));
+        inform(services, checkFailedMessage(services.settings.value(Setting::OfficialSite)));
         return;
     }
     if (!*newer) {
@@ -72,7 +71,7 @@ void offerNewerVersion(const UpdateServices& services, const std::string& server
 }
 
 void openOfficialSite(const Settings& settings, Hyperlink& hyperlink) {
-    const std::string site = settings.value(kOfficialSiteSetting, kOfficialSiteDefault);
+    const std::string site = settings.value(Setting::OfficialSite);
     if (!site.empty()) hyperlink.open(LinkKind::WebAddress, site);
 }
 

@@ -15,11 +15,6 @@
 
 namespace orvoca {
 
-inline constexpr std::string_view kUpdateServerSetting = "updateServer";
-inline constexpr std::string_view kUpdateServerDefault = "";
-inline constexpr std::string_view kOfficialSiteSetting = "officialSite";
-inline constexpr std::string_view kOfficialSiteDefault = "https://orvoca.example.org/";
-
 struct UpdateServices {
     HttpClient& http;
     Dialogs& dialogs;

@@ -91,8 +91,8 @@ TEST(HttpClientTest, BodiesWithinTheLimitFailuresAndTheDeadline) {
 class UpdateCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.settings.setValue("updateServer", server.base());
-        h.settings.setValue("officialSite", "https://www.orvoca.example.org/start.html");
+        h.settings.setValue(Setting::UpdateServer, server.base());
+        h.settings.setValue(Setting::OfficialSite, "https://www.orvoca.example.org/start.html");
     }
     UpdateServices services() { return {quick, h.dialogs, h.hyperlink, h.settings}; }
     // The menu entry "系统帮助" → "升级检测".
@@ -207,7 +207,7 @@ TEST_F(UpdateCheckTest, OnlyShortWebAddressesAreOpened) {
 TEST_F(UpdateCheckTest, WithoutAServerTheMenuSaysSoAndTheBackgroundDoesNothing) {
     for (const char* setting : {"", "ftp://up.example.org"}) {
         h.dialogs.shown.clear();
-        h.settings.setValue("updateServer", setting);
+        h.settings.setValue(Setting::UpdateServer, setting);
         checkFromMenu();
         EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{noUpdateServerMessage()});
         {
@@ -223,7 +223,7 @@ TEST_F(UpdateCheckTest, WithoutAServerTheMenuSaysSoAndTheBackgroundDoesNothing) 
 TEST_F(UpdateCheckTest, TheBackgroundCheckRunsAfterTheStartAndOffersOnlyANewerVersion) {
     server.answer(kBackgroundVersion, {200, "5.6"});
     server.answer(kBackgroundAddress, {200, kDownload});
-    h.settings.setValue("xiangdao", "假");
+    h.settings.setValue(Setting::SetupWizard, "假");
     runStartup(h.services(), h.window);
     // The start-up is over and the window shown before the server (on this thread) could answer.
     EXPECT_TRUE(h.window.isVisible());
