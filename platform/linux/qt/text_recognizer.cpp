@@ -127,7 +127,7 @@ void TextRecognizer::deliverPending() {
 }
 
 bool TextRecognizer::offers(RecognitionLanguage language) const {
-    std::istringstream codes(settings_.value("textRecognizerLanguages", "0,1"));
+    std::istringstream codes(settings_.value(Setting::TextRecognizerLanguages));
     for (std::string code; std::getline(codes, code, ',');) {
         const auto first = code.find_first_not_of(' ');
         const auto last = code.find_last_not_of(' ');
