@@ -18,8 +18,9 @@
 
 #include "core/status_texts.h"
 #include "editor/scheme_editor_window.h"
-#include "schemes/loader/scheme_loader_dialog.h"
 #include "shell/engine_download_window.h"
+#include "shell/help_page_window.h"
+#include "shell/scheme_loader_dialog.h"
 #include "shell/startup.h"
 
 static void initShellIcons() {
@@ -193,11 +194,17 @@ void MainWindow::buildMainMenu() {
         {"系统帮助",
          {{"使用向导", none},
           {nullptr, none},
-          {"使用说明", none},
-          {"升级检测", none},
+          {"使用说明", [this] { openHelpPage(); }},
+          {"升级检测",
+           [this] {
+               if (services_) checkForUpdate(updateServices());
+           }},
           {"引擎下载", [this] { openEngineDownloadWindow(); }},
           {nullptr, none},
-          {"官方网站", none}}},
+          {"官方网站",
+           [this] {
+               if (services_) openOfficialSite(services_->settings, services_->hyperlink);
+           }}}},
         {"退出系统", {{"隐藏窗口", [this] { hide(); }}, {"退出系统", [this] { endProgram(); }}}},
     };
     for (const auto& [title, entries] : menus) {
@@ -334,6 +341,20 @@ void MainWindow::showSchemeEditor() {
          [&control] { control.refreshPhraseList(); }},
         {languageCode(control.language()), control.currentSchemeName(), "编辑方案"}, this);
     editor.exec();
+}
+
+void MainWindow::openHelpPage() {
+    if (!services_) return;
+    HelpPageWindow window(services_->store.paths().helpPage(), services_->hyperlink, this);
+    window.exec();
+}
+
+UpdateServices MainWindow::updateServices() const {
+    return {services_->http, services_->dialogs, services_->hyperlink, services_->settings};
+}
+
+void MainWindow::startBackgroundUpdateCheck() {
+    if (services_) backgroundUpdateCheck_.start(updateServices(), *this);
 }
 
 void MainWindow::endProgram() {
