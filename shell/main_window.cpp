@@ -247,6 +247,8 @@ void MainWindow::showControlState(const std::string& text) {
 
 void MainWindow::showRecognitionState(const std::string& text) {
     recognitionStateField_->setText(q(text));
+    // "识别中" is followed by a command that may hold the event loop for seconds: paint it now.
+    recognitionStateField_->repaint();
 }
 
 void MainWindow::showSchemeName(const std::string& text) {

@@ -43,9 +43,17 @@ inline void clearStoredSettings() {
         .clear();
 }
 
-class NoBuiltIns final : public BuiltInRunner {
+// Built-in commands do nothing but call the harness's observer, when it has one.
+class ObservedBuiltIns final : public BuiltInRunner {
 public:
-    void runBuiltIn(const std::string&) override {}
+    explicit ObservedBuiltIns(const std::function<void(const std::string&)>& observer)
+        : observer_(observer) {}
+    void runBuiltIn(const std::string& name) override {
+        if (observer_) observer_(name);
+    }
+
+private:
+    const std::function<void(const std::string&)>& observer_;
 };
 
 struct ShellHarness {
@@ -87,10 +95,11 @@ struct ShellHarness {
     MemoryClipboard clipboard;
     RecordingDesktopShell desktop;
     RecordingHyperlink hyperlink;
+    std::function<void(const std::string&)> onBuiltIn;
     VoicecontrolProgram program{
         folder.path(),
         {recognizer, clipboard, desktop, hyperlink, settings, dialogs},
-        [](const AutomationBinding&) { return std::make_unique<NoBuiltIns>(); }};
+        [this](const AutomationBinding&) { return std::make_unique<ObservedBuiltIns>(onBuiltIn); }};
     SchemeStore& store = program.core.store;
     MainWindow& window = program.window;
     VoiceControl& control = program.control;
