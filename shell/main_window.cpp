@@ -317,9 +317,14 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program goes on in the tray; only a close of the hidden window ends it.
+    // The program goes on in the tray; only a close of the hidden window ends it. Without a tray
+    // a hidden window would leave nothing to click, so it goes to the task bar instead.
     if (isVisible()) {
-        hide();
+        if (trayAvailable_()) {
+            hide();
+        } else {
+            showMinimized();
+        }
         event->ignore();
         return;
     }

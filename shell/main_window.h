@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QSystemTrayIcon>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -43,6 +44,10 @@ public:
     // Puts the icon into the notification area with the normal picture.
     void putTrayIcon();
     QSystemTrayIcon& trayIcon() { return tray_; }
+    // Whether the desktop shows tray icons (asked at each close); tests give their own answer.
+    void setTrayAvailability(std::function<bool()> available) {
+        trayAvailable_ = std::move(available);
+    }
     QMenu& trayMenu() { return *trayMenu_; }
 
     // Close the scheme, stop the recognizer, remove the tray icon, then ask for the end.
@@ -77,6 +82,7 @@ private:
     QMenu* trayMenu_ = nullptr;
     QSystemTrayIcon tray_;
     std::map<TrayIconImage, QIcon> trayImages_;
+    std::function<bool()> trayAvailable_ = &QSystemTrayIcon::isSystemTrayAvailable;
 };
 
 }  // namespace orvoca

@@ -114,6 +114,17 @@ TEST_F(MainWindowTest, CloseBoxHidesHideAndRestoreEntriesAndTheTrayTriggerShow) 
     EXPECT_EQ(exits.count(), 0);
 }
 
+TEST_F(MainWindowTest, WithoutATrayTheCloseBoxMinimisesInsteadOfHiding) {
+    QSignalSpy exits(&h.window, &MainWindow::exitRequested);
+    h.trayAvailable = false;
+    h.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.window));
+    EXPECT_FALSE(h.window.close());
+    EXPECT_TRUE(h.window.isVisible());
+    EXPECT_TRUE(h.window.isMinimized());
+    EXPECT_EQ(exits.count(), 0);
+}
+
 TEST_F(MainWindowTest, BothExitEntriesCloseTheSchemeStopTheRecognizerAndRemoveTheTrayIcon) {
     for (const char* which : {"退出系统", "退出软件"}) {
         ShellHarness fresh;

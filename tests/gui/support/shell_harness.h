@@ -57,6 +57,9 @@ private:
 };
 
 struct ShellHarness {
+    ShellHarness() {
+        window.setTrayAvailability([this] { return trayAvailable; });
+    }
     ~ShellHarness() { store.closeScheme(); }
 
     ShellServices services() { return program.services(); }
@@ -96,6 +99,7 @@ struct ShellHarness {
     RecordingDesktopShell desktop;
     RecordingHyperlink hyperlink;
     std::function<void(const std::string&)> onBuiltIn;
+    bool trayAvailable = true;  // what the desktop answers
     VoicecontrolProgram program{
         folder.path(),
         {recognizer, clipboard, desktop, hyperlink, settings, dialogs},
