@@ -34,6 +34,8 @@ enum class Setting {
     EnglishModel,             // folder of the English speech model
     MandarinModel,            // folder of a Mandarin model; empty: Chinese through English
     Strictness,               // rejection strictness 0 (nearly anything) to 100 (clear only)
+    UpdateServer,             // scheme and host of the update service; empty: none
+    OfficialSite,             // address of the official web site
 };
 
 struct SettingEntry {
@@ -59,13 +61,15 @@ inline constexpr SettingEntry kSettingTable[] = {
     {Setting::EnglishModel, "speech/englishModel", "/usr/share/pocketsphinx/model/en-us"},
     {Setting::MandarinModel, "speech/mandarinModel", ""},
     {Setting::Strictness, "speech/threshold", "50"},
+    {Setting::UpdateServer, "updateServer", ""},
+    {Setting::OfficialSite, "officialSite", "https://orvoca.example.org/"},
 };
 
 constexpr bool settingTableFollowsTheKeys() {
     for (std::size_t i = 0; i < std::size(kSettingTable); ++i) {
         if (static_cast<std::size_t>(kSettingTable[i].key) != i) return false;
     }
-    return std::size(kSettingTable) == static_cast<std::size_t>(Setting::Strictness) + 1;
+    return std::size(kSettingTable) == static_cast<std::size_t>(Setting::OfficialSite) + 1;
 }
 static_assert(settingTableFollowsTheKeys(), "one table entry per setting, in key order");
 

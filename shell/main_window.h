@@ -11,6 +11,7 @@
 
 #include "core/control_view.h"
 #include "shell/shell_services.h"
+#include "shell/update_check.h"
 
 class QAction;
 class QLabel;
@@ -50,8 +51,17 @@ public:
     }
     QMenu& trayMenu() { return *trayMenu_; }
 
+    // The menu entry "编辑方案": refused while no scheme is loaded; recognition is paused while
+    // the window is open unless it was paused already.
+    void openSchemeEditor();
+    // The scheme editor, modal, without the check and the pause (the setup wizard's link).
+    void showSchemeEditor();
+
     // Close the scheme, stop the recognizer, remove the tray icon, then ask for the end.
     void endProgram();
+
+    // The silent update check of the start-up; a newer version is offered on this window's thread.
+    void startBackgroundUpdateCheck();
 
 signals:
     // The program should end with this exit code; main() hands it to the event loop.
@@ -68,6 +78,8 @@ private:
     void restoreWindow();
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     void openSchemeLoader();
+    void openHelpPage();
+    UpdateServices updateServices() const;
     void withControl(void (VoiceControl::*action)());
 
     Dialogs& dialogs_;
@@ -82,7 +94,12 @@ private:
     QMenu* trayMenu_ = nullptr;
     QSystemTrayIcon tray_;
     std::map<TrayIconImage, QIcon> trayImages_;
+<<<<<<< HEAD
     std::function<bool()> trayAvailable_ = &QSystemTrayIcon::isSystemTrayAvailable;
+=======
+    // Last: its thread must end before the rest of the window goes.
+    BackgroundUpdateCheck backgroundUpdateCheck_;
+>>>>>>> main
 };
 
 }  // namespace orvoca

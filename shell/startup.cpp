@@ -8,9 +8,6 @@
 namespace orvoca {
 namespace {
 
-// The update check comes with the maintenance functions; until then there is nothing to start.
-void startBackgroundUpdateCheck() {}
-
 // The setup wizard comes with its own window; until then a start that asks for it goes on.
 void runSetupWizard() {}
 
@@ -64,7 +61,7 @@ RecognizerProbe probeRecognizer(const ShellServices& services, MainWindow& windo
 void runStartup(const ShellServices& services, MainWindow& window) {
     window.resize(window.width(), kClientHeight + window.menuBar()->sizeHint().height());
     services.control.setPaused(false);
-    startBackgroundUpdateCheck();
+    window.startBackgroundUpdateCheck();
     restoreModeAndLanguage(services.control, services.settings);
     services.control.setCurrentSchemeName("");
     probeRecognizer(services, window);

@@ -4,7 +4,9 @@
 // parts, the main window as the core's view, the core, and the services the windows work with.
 
 #include "core/core_assembly.h"
+#include "editor/editor_aids.h"
 #include "platform/dialogs.h"
+#include "platform/http_client.h"
 #include "platform/speech_recognizer.h"
 #include "shell/main_window.h"
 #include "shell/shell_services.h"
@@ -18,6 +20,8 @@ struct ProgramPlatform {
     Hyperlink& hyperlink;
     Settings& settings;
     Dialogs& dialogs;
+    HttpClient& http;
+    EditorAids& editorAids;
 };
 
 class VoicecontrolProgram {

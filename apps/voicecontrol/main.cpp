@@ -16,6 +16,7 @@
 #include "platform/linux/qt/qt_audio_input.h"
 #include "platform/linux/qt/qt_clipboard.h"
 #include "platform/linux/qt/qt_desktop_shell.h"
+#include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_hyperlink.h"
 #include "platform/linux/qt/qt_screen_capture.h"
 #include "platform/linux/qt/qt_settings.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     QtClipboard clipboard;
     QtDesktopShell desktopShell;
     QtHyperlink hyperlink;
+    QtHttpClient http;
     DesktopEquivalents systemTargets(desktopShell, userDesktopPlaces());
     XdgDesktopFolder desktopFolder;
     QtScreenCapture screen;
@@ -75,8 +77,11 @@ int main(int argc, char** argv) {
         return std::make_unique<BuiltInCommands>(BuiltInServices{
             automation, systemTargets, hyperlink, dialogs, desktopFolder, screen, recorder, power});
     };
+    // The helper windows of the editors come later; until then their buttons do nothing.
+    NoEditorAids editorAids;
     VoicecontrolProgram program(
-        programFolder, {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs},
+        programFolder,
+        {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http, editorAids},
         builtIns);
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);

@@ -6,13 +6,14 @@
 #include <QByteArray>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QString>
 #include <QTimer>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 #include "platform/text.h"
+#include "platform/user_runtime_folder.h"
 
 namespace orvoca {
 namespace {
@@ -38,11 +39,10 @@ std::string textRecognizerChannelName() {
     if (const char* name = std::getenv("ORVOCA_TEXT_RECOGNIZER_CHANNEL"); name && *name) {
         return name;
     }
-    // The runtime folder belongs to the user alone (Qt creates it with mode 0700 if needed).
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return (folder + QStringLiteral("/orvoca-text-recognizer-") +
-            QString::number(static_cast<qulonglong>(getuid())))
-        .toStdString();
+    // The same private folder as the instance mark; none usable, no channel.
+    const auto folder = userRuntimeFolder();
+    if (folder.empty()) return {};
+    return (folder / ("orvoca-text-recognizer-" + std::to_string(getuid()))).string();
 }
 
 bool sendPhraseToTextRecognizer(const std::string& phrase, int timeoutMs,

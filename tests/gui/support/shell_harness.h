@@ -20,6 +20,7 @@
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/recording_desktop_shell.h"
 #include "platform/fake/scripted_dialogs.h"
+#include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_settings.h"
 #include "schemes/scheme_store.h"
 #include "shell/voicecontrol_program.h"
@@ -98,15 +99,18 @@ struct ShellHarness {
     MemoryClipboard clipboard;
     RecordingDesktopShell desktop;
     RecordingHyperlink hyperlink;
+    QtHttpClient http;
+    NoEditorAids editorAids;
     std::function<void(const std::string&)> onBuiltIn;
     bool trayAvailable = true;  // what the desktop answers
     VoicecontrolProgram program{
         folder.path(),
-        {recognizer, clipboard, desktop, hyperlink, settings, dialogs},
+        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http, editorAids},
         [this](const AutomationBinding&) { return std::make_unique<ObservedBuiltIns>(onBuiltIn); }};
     SchemeStore& store = program.core.store;
     MainWindow& window = program.window;
     VoiceControl& control = program.control;
+    const CommandDispatcher& dispatcher = program.core.dispatcher;
 };
 
 // An entry of a menu of the menu bar, by the menu's title and the entry's text.
