@@ -94,12 +94,9 @@ private:
     QMenu* trayMenu_ = nullptr;
     QSystemTrayIcon tray_;
     std::map<TrayIconImage, QIcon> trayImages_;
-<<<<<<< HEAD
     std::function<bool()> trayAvailable_ = &QSystemTrayIcon::isSystemTrayAvailable;
-=======
     // Last: its thread must end before the rest of the window goes.
     BackgroundUpdateCheck backgroundUpdateCheck_;
->>>>>>> main
 };
 
 }  // namespace orvoca
