@@ -256,6 +256,8 @@ void MainWindow::showControlState(const std::string& text) {
 
 void MainWindow::showRecognitionState(const std::string& text) {
     recognitionStateField_->setText(q(text));
+    // "识别中" is followed by a command that may hold the event loop for seconds: paint it now.
+    recognitionStateField_->repaint();
 }
 
 void MainWindow::showSchemeName(const std::string& text) {
@@ -367,9 +369,14 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program goes on in the tray; only a close of the hidden window ends it.
+    // The program goes on in the tray; only a close of the hidden window ends it. Without a tray
+    // a hidden window would leave nothing to click, so it goes to the task bar instead.
     if (isVisible()) {
-        hide();
+        if (trayAvailable_()) {
+            hide();
+        } else {
+            showMinimized();
+        }
         event->ignore();
         return;
     }
