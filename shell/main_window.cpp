@@ -16,8 +16,9 @@
 #include <functional>
 #include <vector>
 
-#include "schemes/loader/scheme_loader_dialog.h"
 #include "shell/engine_download_window.h"
+#include "shell/help_page_window.h"
+#include "shell/scheme_loader_dialog.h"
 #include "shell/startup.h"
 
 static void initShellIcons() {
@@ -191,11 +192,17 @@ void MainWindow::buildMainMenu() {
         {"系统帮助",
          {{"使用向导", none},
           {nullptr, none},
-          {"使用说明", none},
-          {"升级检测", none},
+          {"使用说明", [this] { openHelpPage(); }},
+          {"升级检测",
+           [this] {
+               if (services_) checkForUpdate(updateServices());
+           }},
           {"引擎下载", [this] { openEngineDownloadWindow(); }},
           {nullptr, none},
-          {"官方网站", none}}},
+          {"官方网站",
+           [this] {
+               if (services_) openOfficialSite(services_->settings, services_->hyperlink);
+           }}}},
         {"退出系统", {{"隐藏窗口", [this] { hide(); }}, {"退出系统", [this] { endProgram(); }}}},
     };
     for (const auto& [title, entries] : menus) {
@@ -303,6 +310,20 @@ void MainWindow::openSchemeLoader() {
     SchemeLoaderDialog dialog(
         {services_->control, services_->store, services_->settings, services_->dialogs}, this);
     dialog.exec();
+}
+
+void MainWindow::openHelpPage() {
+    if (!services_) return;
+    HelpPageWindow window(services_->store.paths().helpPage(), services_->hyperlink, this);
+    window.exec();
+}
+
+UpdateServices MainWindow::updateServices() const {
+    return {services_->http, services_->dialogs, services_->hyperlink, services_->settings};
+}
+
+void MainWindow::startBackgroundUpdateCheck() {
+    if (services_) backgroundUpdateCheck_.start(updateServices(), *this);
 }
 
 void MainWindow::endProgram() {

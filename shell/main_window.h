@@ -10,6 +10,7 @@
 
 #include "core/control_view.h"
 #include "shell/shell_services.h"
+#include "shell/update_check.h"
 
 class QAction;
 class QLabel;
@@ -48,6 +49,9 @@ public:
     // Close the scheme, stop the recognizer, remove the tray icon, then ask for the end.
     void endProgram();
 
+    // The silent update check of the start-up; a newer version is offered on this window's thread.
+    void startBackgroundUpdateCheck();
+
 signals:
     // The program should end with this exit code; main() hands it to the event loop.
     void exitRequested(int code);
@@ -63,6 +67,8 @@ private:
     void restoreWindow();
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     void openSchemeLoader();
+    void openHelpPage();
+    UpdateServices updateServices() const;
     void withControl(void (VoiceControl::*action)());
 
     Dialogs& dialogs_;
@@ -77,6 +83,8 @@ private:
     QMenu* trayMenu_ = nullptr;
     QSystemTrayIcon tray_;
     std::map<TrayIconImage, QIcon> trayImages_;
+    // Last: its thread must end before the rest of the window goes.
+    BackgroundUpdateCheck backgroundUpdateCheck_;
 };
 
 }  // namespace orvoca

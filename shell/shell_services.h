@@ -3,7 +3,9 @@
 // What the windows of voicecontrol work with; the core and the store live in main().
 
 #include "core/voice_control.h"
+#include "platform/desktop_shell.h"
 #include "platform/dialogs.h"
+#include "platform/http_client.h"
 #include "platform/settings.h"
 #include "platform/speech_recognizer.h"
 #include "schemes/scheme_store.h"
@@ -16,6 +18,8 @@ struct ShellServices {
     SpeechRecognizer& recognizer;
     Settings& settings;
     Dialogs& dialogs;
+    Hyperlink& hyperlink;
+    HttpClient& http;
 };
 
 }  // namespace orvoca

@@ -6,12 +6,13 @@
 #include <QByteArray>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QString>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 #include "platform/text.h"
+#include "platform/user_runtime_folder.h"
 
 namespace orvoca {
 namespace {
@@ -37,11 +38,10 @@ std::string textRecognizerChannelName() {
     if (const char* name = std::getenv("ORVOCA_TEXT_RECOGNIZER_CHANNEL"); name && *name) {
         return name;
     }
-    // The runtime folder belongs to the user alone (Qt creates it with mode 0700 if needed).
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return (folder + QStringLiteral("/orvoca-text-recognizer-") +
-            QString::number(static_cast<qulonglong>(getuid())))
-        .toStdString();
+    // The same private folder as the instance mark; none usable, no channel.
+    const auto folder = userRuntimeFolder();
+    if (folder.empty()) return {};
+    return (folder / ("orvoca-text-recognizer-" + std::to_string(getuid()))).string();
 }
 
 bool sendPhraseToTextRecognizer(const std::string& phrase, int timeoutMs,
@@ -127,7 +127,7 @@ void TextRecognizer::deliverPending() {
 }
 
 bool TextRecognizer::offers(RecognitionLanguage language) const {
-    std::istringstream codes(settings_.value("textRecognizerLanguages", "0,1"));
+    std::istringstream codes(settings_.value(Setting::TextRecognizerLanguages));
     for (std::string code; std::getline(codes, code, ',');) {
         const auto first = code.find_first_not_of(' ');
         const auto last = code.find_last_not_of(' ');

@@ -200,14 +200,14 @@ TEST_F(MainWindowTest, ALanguageClickStoresItAndUnloadsTheSchemeAModeClickStores
     EXPECT_TRUE(radio("英文")->isChecked());
     EXPECT_FALSE(radio("中文")->isChecked());
     EXPECT_EQ(h.control.language(), RecognitionLanguage::English);
-    EXPECT_EQ(h.settings.value("leixing", ""), "1");
+    EXPECT_EQ(h.settings.stored(Setting::Language), "1");
     EXPECT_EQ(h.field(2), "未开始");
     EXPECT_EQ(h.field(4), "方案:无");
     EXPECT_FALSE(h.store.isOpen());
 
     radio("文本模式")->click();
     EXPECT_EQ(h.control.currentOperatingMode(), OperatingMode::TextMode);
-    EXPECT_EQ(h.settings.value("moshi", ""), "2");
+    EXPECT_EQ(h.settings.stored(Setting::OperatingMode), "2");
     EXPECT_FALSE(radio("命令模式")->isChecked());
 }
 

@@ -11,20 +11,19 @@
 #include <QSettings>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "commands/automation_binding.h"
 #include "commands/builtin_runner.h"
-#include "commands/command_dispatcher.h"
-#include "core/voice_control.h"
 #include "platform/fake/fake_recognizer.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/recording_desktop_shell.h"
 #include "platform/fake/scripted_dialogs.h"
+#include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_settings.h"
 #include "schemes/scheme_store.h"
-#include "shell/main_window.h"
+#include "shell/voicecontrol_program.h"
 #include "tests/support/test_program_folder.h"
 
 namespace orvoca::test {
@@ -51,10 +50,9 @@ public:
 };
 
 struct ShellHarness {
-    ShellHarness() { window.attach(services()); }
     ~ShellHarness() { store.closeScheme(); }
 
-    ShellServices services() { return {control, store, recognizer, settings, dialogs}; }
+    ShellServices services() { return program.services(); }
 
     // A scheme file with entries, in a language folder ("0" or "1").
     void createScheme(const std::string& code, const std::string& name,
@@ -87,16 +85,17 @@ struct ShellHarness {
     QtSettings settings;
     ScriptedDialogs dialogs;
     FakeRecognizer recognizer;
-    SchemeStore store{DataPaths(folder.path())};
-    AutomationBinding automation{folder.path()};
     MemoryClipboard clipboard;
     RecordingDesktopShell desktop;
     RecordingHyperlink hyperlink;
-    NoBuiltIns builtIns;
-    CommandDispatcher dispatcher{{automation, clipboard, desktop, hyperlink, builtIns,
-                                  DataPaths(folder.path()).batchFolder()}};
-    MainWindow window{dialogs};
-    VoiceControl control{{recognizer, store, dispatcher, clipboard, automation, settings, window}};
+    QtHttpClient http;
+    VoicecontrolProgram program{
+        folder.path(),
+        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http},
+        [](const AutomationBinding&) { return std::make_unique<NoBuiltIns>(); }};
+    SchemeStore& store = program.core.store;
+    MainWindow& window = program.window;
+    VoiceControl& control = program.control;
 };
 
 // An entry of a menu of the menu bar, by the menu's title and the entry's text.

@@ -67,7 +67,7 @@ TEST_P(TextRecognizerLanguages, OffersTheLanguagesOfTheSetting) {
     ensureCoreApplication();
     TestProgramFolder folder;
     MemorySettings settings;
-    if (GetParam().setting) settings.setValue("textRecognizerLanguages", GetParam().setting);
+    if (GetParam().setting) settings.setValue(Setting::TextRecognizerLanguages, GetParam().setting);
     TextRecognizer recognizer(settings, (folder.path() / "say.sock").string());
 
     EXPECT_EQ(recognizer.startRecognition(RecognitionLanguage::Chinese), GetParam().chinese);

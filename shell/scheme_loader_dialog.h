@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <QIcon>
 
-#include "schemes/loader/row_marks.h"
-#include "schemes/loader/scheme_loading.h"
+#include "shell/row_marks.h"
+#include "shell/scheme_loading.h"
 
 class QCheckBox;
 class QLineEdit;

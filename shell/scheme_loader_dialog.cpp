@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "schemes/loader/scheme_loader_dialog.h"
+#include "shell/scheme_loader_dialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,7 +23,6 @@ namespace orvoca {
 namespace {
 
 constexpr int kMarkRole = Qt::UserRole + 1;
-constexpr std::string_view kNoStartupScheme = "无";
 
 QString q(const std::string& text) {
     return QString::fromStdString(text);
@@ -122,9 +121,9 @@ void SchemeLoaderDialog::fill() {
                                                             : QStringLiteral("加载方案---英文"));
     list_->clear();
     const auto names = services_.store.listSchemes(languageCode(language));
-    const std::string loadValue = services_.settings.value("load", kNoStartupScheme);
+    const std::string loadValue = services_.settings.value(Setting::StartupScheme);
     startupValue_->setText(q(loadValue));
-    autoStart_->setChecked(services_.settings.value("start", kNo) == kYes);
+    autoStart_->setChecked(services_.settings.value(Setting::AutoStart) == kYes);
     const auto marks =
         initialRowMarks(names, services_.control.currentSchemeName(), loadValue, language);
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -186,9 +185,11 @@ void SchemeLoaderDialog::deleteScheme() {
     if (row == nullptr) return;
     const std::string name = row->text().toStdString();
     const std::string guarded = std::string(languagePrefix(services_.control.language())) + name;
-    if (services_.settings.value("load", "") != guarded &&
+    if (services_.settings.value(Setting::StartupScheme) != guarded &&
         name != services_.control.currentSchemeName()) {
-        services_.store.deleteScheme(languageCode(services_.control.language()), name);
+        // Gone meanwhile or refused by the file system: the list shows what is left.
+        if (!services_.store.deleteScheme(languageCode(services_.control.language()), name))
+            services_.dialogs.message("方案“" + name + "”删除失败！", "");
         fill();
         return;
     }
@@ -210,29 +211,29 @@ void SchemeLoaderDialog::makeStartupScheme() {
     if (rowMarkOf(row) != RowMark::Loaded) setMark(row, RowMark::Startup);
     const std::string value =
         std::string(languagePrefix(services_.control.language())) + row->text().toStdString();
-    services_.settings.setValue("load", value);
+    services_.settings.setValue(Setting::StartupScheme, value);
     startupValue_->setText(q(value));
 }
 
 void SchemeLoaderDialog::clearStartupScheme() {
     demoteStartupRows();
-    services_.settings.setValue("load", kNoStartupScheme);
-    services_.settings.setValue("start", kNo);
+    services_.settings.setValue(Setting::StartupScheme, kNoStartupScheme);
+    services_.settings.setValue(Setting::AutoStart, kNo);
     startupValue_->setText(q(kNoStartupScheme));
     autoStart_->setChecked(false);
 }
 
 void SchemeLoaderDialog::autoStartClicked(bool ticked) {
     if (!ticked) {
-        services_.settings.setValue("start", kNo);
+        services_.settings.setValue(Setting::AutoStart, kNo);
         return;
     }
-    if (services_.settings.value("load", kNoStartupScheme) != kNoStartupScheme) {
-        services_.settings.setValue("start", kYes);
+    if (services_.settings.value(Setting::StartupScheme) != kNoStartupScheme) {
+        services_.settings.setValue(Setting::AutoStart, kYes);
         return;
     }
     services_.dialogs.message("没有指定启动时自动加载的方案，不能自动开始控制！", "");
-    services_.settings.setValue("start", kNo);
+    services_.settings.setValue(Setting::AutoStart, kNo);
     autoStart_->setChecked(false);
 }
 

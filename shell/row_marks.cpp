@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "schemes/loader/row_marks.h"
+#include "shell/row_marks.h"
 
-#include "schemes/loader/scheme_loading.h"
+#include "shell/scheme_loading.h"
 
 namespace orvoca {
 

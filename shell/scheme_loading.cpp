@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "schemes/loader/scheme_loading.h"
+#include "shell/scheme_loading.h"
 
 #include "platform/text.h"
 
