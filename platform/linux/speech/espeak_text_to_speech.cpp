@@ -113,9 +113,8 @@ std::vector<VoicedPiece> EspeakTextToSpeech::voicedPieces(const std::string& tex
 }
 
 void EspeakTextToSpeech::speakText(const std::string& text) {
-    onPlayer([pieces = voicedPieces(text)](SpeechPlayer& player) mutable {
-        player.play(std::move(pieces));
-    });
+    onPlayer([pieces = voicedPieces(text), generation = ++generation_](
+                 SpeechPlayer& player) mutable { player.play(std::move(pieces), generation); });
 }
 
 void EspeakTextToSpeech::speakFile(const std::filesystem::path& file) {

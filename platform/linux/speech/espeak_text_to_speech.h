@@ -32,7 +32,7 @@ public:
     void resume() override;
 
     // Whether the last speech has handed its first samples to the audio output (measurements).
-    bool hasStartedSound() const { return player_->hasStartedSound(); }
+    bool hasStartedSound() const { return player_->soundStartedOf() == generation_; }
 
 private:
     struct Voice {
@@ -48,6 +48,7 @@ private:
     Voice chosen_;
     int volume_ = kMaximumVolume;
     int rate_ = 0;
+    std::uint64_t generation_ = 0;
     QThread thread_;
     SpeechPlayer* player_;
 };

@@ -43,9 +43,9 @@ bool SpeechPlayer::openOutput() {
     return device_ != nullptr;
 }
 
-void SpeechPlayer::play(std::vector<VoicedPiece> pieces) {
+void SpeechPlayer::play(std::vector<VoicedPiece> pieces, std::uint64_t generation) {
     stop();
-    startedSound_ = false;
+    generation_ = generation;
     if (pieces.empty() || !openOutput()) return;
     pieces_ = std::move(pieces);
     timer_.start();
@@ -109,7 +109,7 @@ void SpeechPlayer::feed() {
                                             static_cast<qint64>(count * 2));
         if (taken <= 0) return;
         written_ += static_cast<std::size_t>(taken) / 2;
-        startedSound_ = true;
+        soundStartedOf_ = generation_;
     }
 }
 

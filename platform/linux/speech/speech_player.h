@@ -31,16 +31,17 @@ public:
     ~SpeechPlayer() override;
 
     // Call these on the player's thread.
-    void play(std::vector<VoicedPiece> pieces);
+    // `generation` names this speech for soundStartedOf().
+    void play(std::vector<VoicedPiece> pieces, std::uint64_t generation);
     void stop();
     void pause();
     void resume();
     void setVolume(double linear);
     void setWordsPerMinute(int wordsPerMinute);
 
-    // The first sample handed to the audio output since the last play(), for measurements.
-    // Any thread may ask.
-    bool hasStartedSound() const { return startedSound_.load(); }
+    // The generation of the last speech whose first samples went to the audio output, for
+    // measurements. Any thread may ask.
+    std::uint64_t soundStartedOf() const { return soundStartedOf_.load(); }
 
 private:
     bool openOutput();
@@ -55,7 +56,8 @@ private:
     double volume_ = 1.0;
     int wordsPerMinute_ = 175;
     bool paused_ = false;
-    std::atomic<bool> startedSound_{false};
+    std::uint64_t generation_ = 0;
+    std::atomic<std::uint64_t> soundStartedOf_{0};
 
     std::vector<VoicedPiece> pieces_;
     std::size_t nextPiece_ = 0;
