@@ -88,6 +88,7 @@ protected:
         ASSERT_TRUE(store.openScheme(store.paths().schemeFile("0", "测试方案")));
         ASSERT_TRUE(store.appendEntry("打开文件", "key_^o"));
         ASSERT_TRUE(store.appendEntry("全部选中", "key_^a"));
+        ASSERT_TRUE(store.appendEntry("鼠标坐标", "com_显示鼠标当前坐标"));
         store.closeScheme();
     }
 
@@ -109,6 +110,11 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("ORVOCA_TEXT_RECOGNIZER_CHANNEL"));
+        // Freed memory is overwritten, so that a read of a freed object inside Qt, which the
+        // sanitizer does not watch, ends the program instead of passing unseen.
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) +
+                       QStringLiteral(":max_free_fill_size=1048576:free_fill_byte=255"));
         return env;
     }
 
@@ -148,6 +154,16 @@ protected:
         int code = -1;
         run(programDir() + QStringLiteral("/orvoca-say"), {phrase}, &code);
         return code == 0;
+    }
+    // Presses Enter in the window until the process has no other visible window than its main
+    // window: on a loaded machine the box may not take the focus at the first try.
+    bool answerBox(const QString& box, const QProcess& process) {
+        return eventually([&] {
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+            run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+            return !windowsOf(process).contains(box);
+        });
     }
     bool journalHas(const std::string& line) const {
         auto lines = folder.journal();
@@ -217,6 +233,36 @@ TEST_F(VoicecontrolEndToEnd, PhrasesRunCommandsAndASecondStartEndsWithoutASecond
                         QStringLiteral("^") + kMainTitle + QStringLiteral("$")})
                    .size() == 1;
     })) << "the start after a crash found the mark still held";
+}
+
+// A phrase whose command opens a modal box: orvoca-say has hung up before the box is answered,
+// and the program goes on with the next phrase.
+TEST_F(VoicecontrolEndToEnd, APhraseThatOpensABoxOutlivesItsSender) {
+    startVoicecontrol(first);
+    ASSERT_TRUE(eventually([&] { return mainWindows().size() == 1; })) << "no main window";
+    ASSERT_TRUE(sayUntilJournalHas(QStringLiteral("全部选中"), "Send\t^a"));
+    const QString mainWindow = mainWindows().front();
+    for (int round = 1; round <= 3; ++round) {
+        ASSERT_TRUE(say(QStringLiteral("鼠标坐标"))) << round;
+        QString box;
+        ASSERT_TRUE(eventually([&] {
+            const QStringList shown = windowsOf(first);
+            for (const QString& w : shown) {
+                if (w != mainWindow) box = w;
+            }
+            return !box.isEmpty();
+        })) << "no box in round "
+            << round;
+        ASSERT_TRUE(answerBox(box, first)) << round;
+        ASSERT_EQ(first.state(), QProcess::Running) << "ended in round " << round;
+        const auto before = folder.journal().size();
+        ASSERT_TRUE(say(QStringLiteral("打开文件"))) << round;
+        ASSERT_TRUE(eventually([&] {
+            const auto lines = folder.journal();
+            return lines.size() > before && lines.back() == "Send\t^o";
+        })) << "the next phrase was not handled in round "
+            << round;
+    }
 }
 
 TEST_F(VoicecontrolEndToEnd, AFileShowsOnlyTheCompactReaderAndASecondFileIsHandedOverToIt) {
