@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     }
 
     const std::filesystem::path programFolder = runningProgramFolder();
-    auto recognizer = chooseRecognizer(settings);
+    auto recognizer = chooseRecognizer(settings, dialogs);
     QtClipboard clipboard;
     QtDesktopShell desktopShell;
     QtHyperlink hyperlink;

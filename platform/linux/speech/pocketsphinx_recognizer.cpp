@@ -6,10 +6,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
+#include <system_error>
+
+#include "platform/linux/speech/adaptation_files.h"
 #include "platform/linux/speech/audio_source.h"
-#include "platform/linux/speech/microphone_check_dialog.h"
 #include "platform/linux/speech/speech_models.h"
+#include "platform/linux/speech/speech_settings_dialog.h"
+#include "platform/linux/speech/speech_user_settings.h"
+#include "platform/linux/speech/speech_users.h"
+#include "platform/linux/speech/speech_users_dialog.h"
 #include "platform/linux/speech/sphinx_decoder.h"
+#include "platform/linux/speech/training_prompts.h"
+#include "platform/linux/speech/voice_training_dialog.h"
 #include "platform/linux/speech/wav_file.h"
 
 namespace orvoca {
@@ -65,7 +74,29 @@ SpeechAvailability probeSpeechModels(const std::string& englishFolder,
     return found;
 }
 
-PocketSphinxRecognizer::PocketSphinxRecognizer(Settings& settings) : settings_(settings) {}
+PocketSphinxRecognizer::PocketSphinxRecognizer(Settings& settings, Dialogs* dialogs,
+                                               std::filesystem::path speechUsers)
+    : settings_(settings), dialogs_(dialogs), speechUsers_(std::move(speechUsers)) {}
+
+std::filesystem::path PocketSphinxRecognizer::currentUserFolder() const {
+    const speech::SpeechUsers users(speechUsers_);
+    return users.folderOf(speech::currentSpeechUser(settings_, users));
+}
+
+std::optional<speech::LanguageSetup> PocketSphinxRecognizer::userSetup(
+    RecognitionLanguage language) {
+    speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
+    auto setup = speech::languageSetup(language, userSettings);
+    if (!setup) return setup;
+    std::string problem;
+    const auto folder = speech::adaptationFolder(currentUserFolder(), language, *setup);
+    if (auto transform = speech::usableTransform(folder, *setup, problem)) {
+        setup->adaptation = *transform;
+    } else if (!problem.empty()) {
+        reportProblem(problem);
+    }
+    return setup;
+}
 
 PocketSphinxRecognizer::~PocketSphinxRecognizer() {
     stopRecognition();
@@ -73,23 +104,33 @@ PocketSphinxRecognizer::~PocketSphinxRecognizer() {
 
 bool PocketSphinxRecognizer::startRecognition(RecognitionLanguage language) {
     stopRecognition();
-    auto setup = speech::languageSetup(language, settings_);
+    auto setup = userSetup(language);
     if (!setup) return false;
+    // A new adaptation is a new file time, so a training is heard from the next start on.
+    std::error_code error;
+    const auto adapted =
+        setup->adaptation.empty()
+            ? 0
+            : std::filesystem::last_write_time(setup->adaptation, error).time_since_epoch().count();
     const std::string key = setup->files.acousticModel.string() + "|" +
                             setup->files.dictionary.string() + "|" +
-                            (setup->dictation ? setup->files.languageModel.string() : "");
+                            (setup->dictation ? setup->files.languageModel.string() : "") + "|" +
+                            setup->adaptation.string() + "@" + std::to_string(adapted);
     auto& decoder = decoders_[key];
     if (!decoder) decoder = speech::SphinxDecoder::open(*setup);
     if (!decoder) return false;
 
+    speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
     std::string problem;
-    auto source = speech::openAudioSource(settings_, problem);
+    auto source = speech::openAudioSource(userSettings, problem);
     if (!source) {
         reportProblem(problem);
         return false;
     }
+    language_ = language;
+    phrases_.reset();
     shared_ = std::make_shared<Shared>();
-    shared_->strictness = strictness(settings_);
+    shared_->strictness = strictness(userSettings);
     shared_->dictation = setup->dictation;
     hasPhraseList_ = false;
     running_ = true;
@@ -123,6 +164,7 @@ void PocketSphinxRecognizer::stopRecognition() {
 
 void PocketSphinxRecognizer::setPhraseList(const std::vector<std::string>& phrases) {
     hasPhraseList_ = true;
+    phrases_ = phrases;
     if (!shared_) return;
     std::lock_guard lock(shared_->mutex);
     shared_->pendingPhrases = phrases;
@@ -130,13 +172,38 @@ void PocketSphinxRecognizer::setPhraseList(const std::vector<std::string>& phras
 
 bool PocketSphinxRecognizer::showTrainingDialog() {
     if (!running_) return false;
-    speech::MicrophoneCheckDialog dialog;
-    levelHandler_ = [&dialog](double level) { dialog.showLevel(level); };
-    phraseHandlerForDialog_ = [&dialog](const std::string& phrase) { dialog.showPhrase(phrase); };
-    dialog.exec();
-    levelHandler_ = nullptr;
-    phraseHandlerForDialog_ = nullptr;
+    const RecognitionLanguage language = language_;
+    const auto phrases = phrases_;
+    auto setup = userSetup(language);
+    if (!setup) return false;
+    // The training dialog has the audio to itself; recognition goes on afterwards with whatever
+    // the training produced.
+    stopRecognition();
+    speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
+    setup->adaptation.clear();  // adaptation starts from the model itself
+    speech::TrainingPlan plan{
+        speech::trainingPrompts(phrases.value_or(std::vector<std::string>{}), language), *setup,
+        speech::adaptationFolder(currentUserFolder(), language, *setup),
+        [&userSettings](std::string& problem) {
+            return speech::openAudioSource(userSettings, problem);
+        }};
+    {
+        speech::VoiceTrainingDialog dialog(std::move(plan), QApplication::activeWindow());
+        dialog.exec();
+    }
+    if (startRecognition(language) && phrases) setPhraseList(*phrases);
     return true;
+}
+
+void PocketSphinxRecognizer::showUsersDialog() {
+    if (dialogs_ == nullptr) {
+        speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
+        speech::openSpeechSettings(userSettings, QApplication::activeWindow());
+        return;
+    }
+    speech::SpeechUsers users(speechUsers_);
+    speech::SpeechUsersDialog dialog(settings_, users, *dialogs_, QApplication::activeWindow());
+    dialog.exec();
 }
 
 void PocketSphinxRecognizer::deliver(unsigned session, std::function<void()> event) {
