@@ -7,6 +7,7 @@
 #include "apps/voicecontrol/recognizer_choice.h"
 #include "commands/automation_binding.h"
 #include "commands/builtin_commands.h"
+#include "editor/aids/editor_aid_windows.h"
 #include "platform/linux/os/desktop_equivalents.h"
 #include "platform/linux/os/lock_file_instance_mark.h"
 #include "platform/linux/os/logind_power_control.h"
@@ -77,8 +78,7 @@ int main(int argc, char** argv) {
         return std::make_unique<BuiltInCommands>(BuiltInServices{
             automation, systemTargets, hyperlink, dialogs, desktopFolder, screen, recorder, power});
     };
-    // The helper windows of the editors come later; until then their buttons do nothing.
-    NoEditorAids editorAids;
+    EditorAidWindows editorAids(DataPaths(programFolder), dialogs);
     VoicecontrolProgram program(
         programFolder,
         {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http, editorAids},
