@@ -4,24 +4,14 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "apps/desktop/linux_desktop.h"
 #include "apps/voicecontrol/recognizer_choice.h"
-#include "commands/automation_binding.h"
-#include "commands/builtin_commands.h"
 #include "editor/aids/editor_aid_windows.h"
 #include "platform/linux/os/desktop_entry_menu.h"
-#include "platform/linux/os/desktop_equivalents.h"
 #include "platform/linux/os/lock_file_instance_mark.h"
-#include "platform/linux/os/logind_power_control.h"
-#include "platform/linux/os/wave_file_recorder.h"
-#include "platform/linux/os/xdg_user_dirs.h"
 #include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
-#include "platform/linux/qt/qt_audio_input.h"
-#include "platform/linux/qt/qt_clipboard.h"
-#include "platform/linux/qt/qt_desktop_shell.h"
 #include "platform/linux/qt/qt_http_client.h"
-#include "platform/linux/qt/qt_hyperlink.h"
-#include "platform/linux/qt/qt_screen_capture.h"
 #include "platform/linux/qt/qt_settings.h"
 #include "platform/linux/speech/espeak_text_to_speech.h"
 #include "platform/program_folder.h"
@@ -76,25 +66,15 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path programFolder = runningProgramFolder();
     auto recognizer = chooseRecognizer(settings);
-    QtClipboard clipboard;
-    QtDesktopShell desktopShell;
-    QtHyperlink hyperlink;
+    LinuxDesktop desktop(dialogs);
     QtHttpClient http;
-    DesktopEquivalents systemTargets(desktopShell, userDesktopPlaces());
-    XdgDesktopFolder desktopFolder;
-    QtScreenCapture screen;
-    QtAudioInput audioInput;
-    WaveFileRecorder recorder(audioInput);
-    LogindPowerControl power(desktopShell);
-    auto builtIns = [&](const AutomationBinding& automation) {
-        return std::make_unique<BuiltInCommands>(BuiltInServices{
-            automation, systemTargets, hyperlink, dialogs, desktopFolder, screen, recorder, power});
-    };
     EditorAidWindows editorAids(DataPaths(programFolder), dialogs);
-    VoicecontrolProgram program(
-        programFolder,
-        {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http, editorAids},
-        builtIns);
+    VoicecontrolProgram program(programFolder,
+                                {*recognizer, desktop.clipboard, desktop.desktopShell,
+                                 desktop.hyperlink, settings, dialogs, http, editorAids},
+                                [&desktop](const AutomationBinding& automation) {
+                                    return desktop.makeBuiltIns(automation);
+                                });
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
     program.window.setReaderWindowOpener([&] { openReaderWindow(reader, &program.window); });
