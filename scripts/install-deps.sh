@@ -23,7 +23,7 @@ PACKAGES=(
   # a private sound server with a pipe-fed microphone (speech tests)
   pulseaudio pulseaudio-utils
   # Chinese user interface
-  fonts-wqy-microhei
+  fonts-wqy-microhei qt6-translations-l10n
 )
 
 missing=()
