@@ -20,6 +20,7 @@
 #include "platform/linux/qt/qt_hyperlink.h"
 #include "platform/linux/qt/qt_screen_capture.h"
 #include "platform/linux/qt/qt_settings.h"
+#include "platform/linux/qt/qt_translations.h"
 #include "platform/program_folder.h"
 #include "platform/user_runtime_folder.h"
 #include "shell/instance_start.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program lives on in the tray when its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
+    installChineseQtTranslations(app);
 
     QtDialogs dialogs;
     LockFileInstanceMark instanceMark(runtimeFile("Orvoca.lock"));
