@@ -194,7 +194,10 @@ void MainWindow::buildMainMenu() {
           {nullptr, none},
           {"数据备份", none},
           {nullptr, none},
-          {"语音朗读", none}}},
+          {"语音朗读",
+           [this] {
+               if (openReaderWindow_) openReaderWindow_();
+           }}}},
         {"系统帮助",
          {{"使用向导", none},
           {nullptr, none},

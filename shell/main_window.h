@@ -42,6 +42,8 @@ public:
 
     // The main menu entries that need a speech engine.
     void disableEngineMenuEntries();
+    // The text reader's window lives beside the shell; main() says how "语音朗读" opens it.
+    void setReaderWindowOpener(std::function<void()> open) { openReaderWindow_ = std::move(open); }
     // Puts the icon into the notification area with the normal picture.
     void putTrayIcon();
     QSystemTrayIcon& trayIcon() { return tray_; }
@@ -91,6 +93,7 @@ private:
     QLabel* schemeField_ = nullptr;
     QTimer* blinkTimer_ = nullptr;
     std::map<QString, QAction*> mainEntries_;
+    std::function<void()> openReaderWindow_;
     QMenu* trayMenu_ = nullptr;
     QSystemTrayIcon tray_;
     std::map<TrayIconImage, QIcon> trayImages_;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built voicecontrol on its own X server: a start-up scheme with auto start, phrases over the
 // text recognizer's channel run their commands through the automation library, and a second
-// start ends with exit code 0 without a second main window.
+// start ends with exit code 0 without a second main window; a start with a file shows only the
+// compact reader, which takes the file of a second start.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QThread>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "schemes/scheme_store.h"
 #include "tests/support/test_program_folder.h"
@@ -116,10 +118,10 @@ protected:
         return env;
     }
 
-    void startVoicecontrol(QProcess& process) {
+    void startVoicecontrol(QProcess& process, const QStringList& arguments = {}) {
         process.setProcessEnvironment(environment());
         process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(QString::fromStdString((folder.path() / "voicecontrol").string()), {});
+        process.start(QString::fromStdString((folder.path() / "voicecontrol").string()), arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
     }
 
@@ -261,6 +263,50 @@ TEST_F(VoicecontrolEndToEnd, APhraseThatOpensABoxOutlivesItsSender) {
         })) << "the next phrase was not handled in round "
             << round;
     }
+}
+
+TEST_F(VoicecontrolEndToEnd, AFileShowsOnlyTheCompactReaderAndASecondFileIsHandedOverToIt) {
+    const auto writeText = [&](const std::string& name, const std::string& text) {
+        const auto file = folder.path() / name;
+        std::ofstream(file) << text;
+        return QString::fromStdString(file.string());
+    };
+    const QString a = writeText("a.txt", "你好，这是第一个文件。");
+    const QString b = writeText("b 文件.txt", "这是第二个文件，它接替了第一个。");
+    const QString readerTitle = QStringLiteral("^语音朗读 - ");
+
+    startVoicecontrol(first, {a});
+    QStringList shown;
+    ASSERT_TRUE(eventually([&] { return !(shown = windowsOf(first)).isEmpty(); }))
+        << "no compact reader";
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), shown.front()}),
+              QStringLiteral("语音朗读 - a.txt"));
+    const QString geometry =
+        run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), shown.front()});
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Position: 741,0"))) << geometry.toStdString();
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 283x87"))) << geometry.toStdString();
+    EXPECT_TRUE(mainWindows().isEmpty());
+
+    startVoicecontrol(second, {b});
+    ASSERT_TRUE(second.waitForFinished(kWaitMs)) << "the second start did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(eventually([&] {
+        return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), shown.front()}) ==
+               QStringLiteral("语音朗读 - b 文件.txt");
+    })) << "the running reader did not take the second file";
+    EXPECT_EQ(
+        windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), readerTitle}).size(),
+        1);
+    EXPECT_TRUE(mainWindows().isEmpty());
+
+    // Its close button ends the program.
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                    shown.front(), QStringLiteral("256"), QStringLiteral("68"),
+                                    QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(first.waitForFinished(kWaitMs)) << "the close button did not end the reader";
+    EXPECT_EQ(first.exitCode(), 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "editor/batch_editor_window.h"
 #include "editor/scheme_editor_window.h"
 #include "platform/text.h"
+#include "tests/gui/support/modal_windows.h"
 #include "tests/gui/support/recording_editor_aids.h"
 #include "tests/gui/support/shell_harness.h"
 #include "tests/gui/support/widget_lookup.h"
@@ -189,6 +190,8 @@ TEST_F(SchemeEditorTest, RefusedAddsShowTheirMessageAndStoreNothing) {
         {"0", "打开a", KeysPage, "模拟键盘", "a", chinese},
         {"0", "打开1", KeysPage, "模拟键盘", "a", chinese},
         {"0", "打 开", KeysPage, "模拟键盘", "a", chinese},
+        // Outside code page 936 a character takes four bytes: not a double-byte character.
+        {"0", "打开😀", KeysPage, "模拟键盘", "a", chinese},
         {"0", "打开文件", KeysPage, "模拟键盘", "b", "已经存在同名语音文字，请换名后再添加！"},
         {"0", "新的", KeysPage, "模拟键盘", "", ""},
         {"0", "新的", BatchPage, "批处理文件名", "有扩展名",
@@ -480,25 +483,6 @@ TEST_F(SchemeEditorTest, ClosingWithAnEditedChangeAsksWhetherToSaveIt) {
         EXPECT_TRUE(h.dialogs.messages().empty());
         EXPECT_FALSE(w->isVisible());
     }
-}
-
-// Runs `inside` once the modal window the action opens is up, then closes that window.
-void whileModalIsOpen(const std::function<void()>& action,
-                      const std::function<void(QWidget&)>& inside) {
-    bool done = false;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || done) return;
-        done = true;
-        inside(*modal);
-        modal->close();
-    });
-    poll.start();
-    action();
-    poll.stop();
-    EXPECT_TRUE(done) << "no modal window opened";
 }
 
 TEST_F(SchemeEditorTest, TheBatchButtonOpensTheBatchEditorOnTheNamedFileAndTakesBackItsName) {
