@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/status_texts.h"
+#include "editor/scheme_editor_window.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
 #include "shell/scheme_loader_dialog.h"
@@ -175,7 +177,7 @@ void MainWindow::buildMainMenu() {
     const std::vector<std::pair<const char*, std::vector<Entry>>> menus = {
         {"方案设置",
          {{"加载方案", [this] { openSchemeLoader(); }},
-          {"编辑方案", none},
+          {"编辑方案", [this] { openSchemeEditor(); }},
           {"卸载方案", control(&VoiceControl::unloadScheme)}}},
         {"语音控制",
          {{"开始控制", control(&VoiceControl::startControl)},
@@ -310,6 +312,35 @@ void MainWindow::openSchemeLoader() {
     SchemeLoaderDialog dialog(
         {services_->control, services_->store, services_->settings, services_->dialogs}, this);
     dialog.exec();
+}
+
+void MainWindow::openSchemeEditor() {
+    if (!services_) return;
+    VoiceControl& control = services_->control;
+    if (control.currentSchemeName().empty()) {
+        showMessage("您目前未加载任何方案，系统无法进行编辑！", "");
+        return;
+    }
+    if (control.state().paused) {
+        showSchemeEditor();
+        return;
+    }
+    // Phrases heard while the user edits are not commands.
+    control.setPaused(true);
+    showRecognitionState(status::kPaused);
+    showSchemeEditor();
+    control.setPaused(false);
+    showRecognitionState(status::kIdle);
+}
+
+void MainWindow::showSchemeEditor() {
+    if (!services_) return;
+    VoiceControl& control = services_->control;
+    SchemeEditorWindow editor(
+        {services_->store, services_->dispatcher, services_->dialogs, services_->editorAids,
+         [&control] { control.refreshPhraseList(); }},
+        {languageCode(control.language()), control.currentSchemeName(), "编辑方案"}, this);
+    editor.exec();
 }
 
 void MainWindow::openHelpPage() {

@@ -46,6 +46,12 @@ public:
     QSystemTrayIcon& trayIcon() { return tray_; }
     QMenu& trayMenu() { return *trayMenu_; }
 
+    // The menu entry "编辑方案": refused while no scheme is loaded; recognition is paused while
+    // the window is open unless it was paused already.
+    void openSchemeEditor();
+    // The scheme editor, modal, without the check and the pause (the setup wizard's link).
+    void showSchemeEditor();
+
     // Close the scheme, stop the recognizer, remove the tray icon, then ask for the end.
     void endProgram();
 

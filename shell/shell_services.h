@@ -2,7 +2,9 @@
 #pragma once
 // What the windows of voicecontrol work with; the core and the store live in main().
 
+#include "commands/command_dispatcher.h"
 #include "core/voice_control.h"
+#include "editor/editor_aids.h"
 #include "platform/desktop_shell.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
@@ -20,6 +22,8 @@ struct ShellServices {
     Dialogs& dialogs;
     Hyperlink& hyperlink;
     HttpClient& http;
+    const CommandDispatcher& dispatcher;
+    EditorAids& editorAids;
 };
 
 }  // namespace orvoca

@@ -4,6 +4,7 @@
 // parts, the main window as the core's view, the core, and the services the windows work with.
 
 #include "core/core_assembly.h"
+#include "editor/editor_aids.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
 #include "platform/speech_recognizer.h"
@@ -20,6 +21,7 @@ struct ProgramPlatform {
     Settings& settings;
     Dialogs& dialogs;
     HttpClient& http;
+    EditorAids& editorAids;
 };
 
 class VoicecontrolProgram {

@@ -77,8 +77,11 @@ int main(int argc, char** argv) {
         return std::make_unique<BuiltInCommands>(BuiltInServices{
             automation, systemTargets, hyperlink, dialogs, desktopFolder, screen, recorder, power});
     };
+    // The helper windows of the editors come later; until then their buttons do nothing.
+    NoEditorAids editorAids;
     VoicecontrolProgram program(
-        programFolder, {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http},
+        programFolder,
+        {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http, editorAids},
         builtIns);
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);

@@ -89,13 +89,15 @@ struct ShellHarness {
     RecordingDesktopShell desktop;
     RecordingHyperlink hyperlink;
     QtHttpClient http;
+    NoEditorAids editorAids;
     VoicecontrolProgram program{
         folder.path(),
-        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http},
+        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http, editorAids},
         [](const AutomationBinding&) { return std::make_unique<NoBuiltIns>(); }};
     SchemeStore& store = program.core.store;
     MainWindow& window = program.window;
     VoiceControl& control = program.control;
+    const CommandDispatcher& dispatcher = program.core.dispatcher;
 };
 
 // An entry of a menu of the menu bar, by the menu's title and the entry's text.
