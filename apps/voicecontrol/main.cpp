@@ -23,6 +23,7 @@
 #include "platform/program_folder.h"
 #include "platform/user_runtime_folder.h"
 #include "shell/instance_start.h"
+#include "shell/program_icon.h"
 #include "shell/qt_dialogs.h"
 #include "shell/startup.h"
 #include "shell/voicecontrol_program.h"
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
         programFolder,
         {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http, editorAids},
         builtIns);
+    // Every window shows the program's icon; without the icon files the tray's picture stays.
+    if (const QIcon icon = programIcon(programFolder); !icon.isNull()) {
+        QApplication::setWindowIcon(icon);
+        program.window.setWindowIcon(icon);
+    }
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
     runStartup(program.services(), program.window);
