@@ -2,6 +2,7 @@
 // voicecontrol [text file]: the voice control program.
 
 #include <QApplication>
+#include <QMenu>
 #include <QStringList>
 
 #include "apps/voicecontrol/recognizer_choice.h"
@@ -11,6 +12,7 @@
 #include "platform/linux/os/lock_file_instance_mark.h"
 #include "platform/linux/os/logind_power_control.h"
 #include "platform/linux/os/wave_file_recorder.h"
+#include "platform/linux/os/xdg_autostart.h"
 #include "platform/linux/os/xdg_user_dirs.h"
 #include "platform/linux/qt/local_channel_sender.h"
 #include "platform/linux/qt/qt_audio_input.h"
@@ -22,6 +24,7 @@
 #include "platform/linux/qt/qt_settings.h"
 #include "platform/program_folder.h"
 #include "platform/user_runtime_folder.h"
+#include "shell/autostart_entry.h"
 #include "shell/instance_start.h"
 #include "shell/program_icon.h"
 #include "shell/qt_dialogs.h"
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
     };
     // The helper windows of the editors come later; until then their buttons do nothing.
     NoEditorAids editorAids;
+    XdgAutostart autostart(programFolder / "voicecontrol");  // outlives the window's entry
     VoicecontrolProgram program(
         programFolder,
         {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http, editorAids},
@@ -89,6 +93,8 @@ int main(int argc, char** argv) {
         QApplication::setWindowIcon(icon);
         program.window.setWindowIcon(icon);
     }
+    if (auto* extras = program.window.findChild<QMenu*>(QStringLiteral("附加功能")))
+        addAutostartEntry(*extras, autostart, dialogs);
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
     runStartup(program.services(), program.window);
