@@ -73,31 +73,33 @@ void BatchEditorWindow::buildWindow() {
         ++row;
     };
 
-    file_ = addField(this, "打开文件");
+    fields_.file = addField(this, "打开文件");
     auto* browse = addButton(this, "按钮1", "浏览");
-    addRow("执行文件", {file_}, browse, "按钮2", CommandType::OpenFile);
-    web_ = addField(this, "网页");
+    addRow("执行文件", {fields_.file}, browse, "按钮2", CommandType::OpenFile);
+    fields_.web = addField(this, "网页");
     auto* websites = addButton(this, "按钮10", "推荐网站");
-    addRow("浏览网页", {web_}, websites, "按钮11", CommandType::BrowseWeb);
-    keys_ = addField(this, "模拟键盘");
+    addRow("浏览网页", {fields_.web}, websites, "按钮11", CommandType::BrowseWeb);
+    fields_.keys = addField(this, "模拟键盘");
     auto* keyboard = addButton(this, "按钮6", "软键盘");
-    addRow("模拟键盘", {keys_}, keyboard, "按钮3", CommandType::SimulateKeyboard);
-    left_ = addRadio(this, "鼠标左键", "左键");
-    left_->setChecked(true);
-    right_ = addRadio(this, "鼠标右键", "右键");
-    x_ = addField(this, "横坐标");
-    y_ = addField(this, "纵坐标");
+    addRow("模拟键盘", {fields_.keys}, keyboard, "按钮3", CommandType::SimulateKeyboard);
+    fields_.leftButton = addRadio(this, "鼠标左键", "左键");
+    fields_.leftButton->setChecked(true);
+    fields_.rightButton = addRadio(this, "鼠标右键", "右键");
+    fields_.x = addField(this, "横坐标");
+    fields_.y = addField(this, "纵坐标");
     auto* monitor = addButton(this, "按钮12", "开启监控");
-    addRow("模拟鼠标", {left_, right_, x_, y_, new QLabel(QStringLiteral("相对于激活窗口"), this)},
+    addRow("模拟鼠标",
+           {fields_.leftButton, fields_.rightButton, fields_.x, fields_.y,
+            new QLabel(QStringLiteral("相对于激活窗口"), this)},
            monitor, "按钮4", CommandType::SimulateMouse);
-    builtIn_ = addNameList(this, "组合框1",
-                           std::vector<std::string_view>(batchBuiltInCommandNames.begin(),
-                                                         batchBuiltInCommandNames.end()));
+    fields_.builtIn = addNameList(this, "组合框1",
+                                  std::vector<std::string_view>(batchBuiltInCommandNames.begin(),
+                                                                batchBuiltInCommandNames.end()));
     auto* help = addButton(this, "按钮9", "说明");
-    addRow("内置命令", {builtIn_}, help, "按钮5", CommandType::BuiltIn);
-    paste_ = addField(this, "粘贴文字");
+    addRow("内置命令", {fields_.builtIn}, help, "按钮5", CommandType::BuiltIn);
+    fields_.paste = addField(this, "粘贴文字");
     auto* pasteNote = addButton(this, "按钮13", "说明");
-    addRow("粘贴文字", {paste_}, pasteNote, "按钮14", CommandType::PasteText);
+    addRow("粘贴文字", {fields_.paste}, pasteNote, "按钮14", CommandType::PasteText);
 
     auto* open = addButton(this, "按钮8", "打开");
     auto* saveButton = addButton(this, "按钮7", "保存");
@@ -115,13 +117,14 @@ void BatchEditorWindow::buildWindow() {
 
     connect(browse, &QPushButton::clicked, this, [this] {
         if (auto path = services_.dialogs.openFile("打开", "", kAnyFileFilter))
-            file_->setText(q(*path));
+            fields_.file->setText(q(*path));
     });
     connect(websites, &QPushButton::clicked, this, [this] {
-        if (auto choice = services_.aids.chooseWebsite(this)) web_->setText(q(choice->address));
+        if (auto choice = services_.aids.chooseWebsite(this))
+            fields_.web->setText(q(choice->address));
     });
     connect(keyboard, &QPushButton::clicked, this,
-            [this] { services_.aids.openSoftKeyboard(this, *keys_); });
+            [this] { services_.aids.openSoftKeyboard(this, *fields_.keys); });
     connect(monitor, &QPushButton::clicked, this,
             [this] { services_.aids.launchWindowInfoTool(windowAndOpeners(this)); });
     connect(help, &QPushButton::clicked, this, [this] { services_.aids.openHelpText(this); });
@@ -131,21 +134,11 @@ void BatchEditorWindow::buildWindow() {
 }
 
 void BatchEditorWindow::insertCommandLine(CommandType type) {
-    EntryFields fields;
-    fields.file = text(file_);
-    fields.web = text(web_);
-    fields.keys = text(keys_);
-    fields.leftButton = left_->isChecked();
-    fields.rightButton = right_->isChecked();
-    fields.x = coordinateOrSpace(text(x_));
-    fields.y = coordinateOrSpace(text(y_));
-    fields.builtIn = builtIn_->currentText().toStdString();
-    fields.paste = text(paste_);
+    EntryFields fields = fields_.read();
+    fields.x = coordinateOrSpace(fields.x);
+    fields.y = coordinateOrSpace(fields.y);
     const auto command = commandTextOf(type, fields);
-    if (type == CommandType::SimulateMouse) {
-        x_->clear();
-        y_->clear();
-    }
+    if (type == CommandType::SimulateMouse) fields_.clearCoordinates();
     if (!command) return;
     // Straight into the text at the caret, over any selection: the clipboard stays the user's.
     text_->textCursor().insertText(q(*command + "\n\n"));

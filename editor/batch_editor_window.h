@@ -9,14 +9,12 @@
 #include <string>
 
 #include "editor/editor_aids.h"
+#include "editor/entry_field_widgets.h"
 #include "platform/dialogs.h"
 #include "schemes/command_type.h"
 #include "schemes/data_paths.h"
 
-class QComboBox;
-class QLineEdit;
 class QPlainTextEdit;
-class QRadioButton;
 
 namespace orvoca {
 
@@ -56,15 +54,7 @@ private:
     BatchEditorServices services_;
     std::filesystem::path currentBatchPath_;
     QPlainTextEdit* text_ = nullptr;
-    QLineEdit* file_ = nullptr;
-    QLineEdit* web_ = nullptr;
-    QLineEdit* keys_ = nullptr;
-    QRadioButton* left_ = nullptr;
-    QRadioButton* right_ = nullptr;
-    QLineEdit* x_ = nullptr;
-    QLineEdit* y_ = nullptr;
-    QComboBox* builtIn_ = nullptr;
-    QLineEdit* paste_ = nullptr;
+    EntryFieldWidgets fields_;
 };
 
 }  // namespace orvoca

@@ -13,7 +13,7 @@ QString q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string text(const QLineEdit* field) {
+std::string fieldText(const QLineEdit* field) {
     return field->text().toStdString();
 }
 

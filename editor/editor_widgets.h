@@ -17,7 +17,7 @@ class QWidget;
 namespace orvoca {
 
 QString q(std::string_view text);
-std::string text(const QLineEdit* field);
+std::string fieldText(const QLineEdit* field);
 
 // Widgets named after their control, as tests find them.
 QPushButton* addButton(QWidget* parent, const char* objectName, const char* caption);

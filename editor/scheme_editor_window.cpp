@@ -136,42 +136,42 @@ QWidget* SchemeEditorWindow::buildPage(CommandType type) {
             layout->addWidget(
                 addLabel(page, "标签2", "支持所有Windows支持的文件类型，效果如同鼠标双击该文件。"),
                 0, 0, 1, 2);
-            file_ = addField(page, "打开文件");
+            fields_.file = addField(page, "打开文件");
             browseButton_ = addButton(page, "按钮1", "浏  览");
-            layout->addWidget(file_, 1, 0);
+            layout->addWidget(fields_.file, 1, 0);
             layout->addWidget(browseButton_, 1, 1);
             break;
         case CommandType::BrowseWeb:
             layout->addWidget(
                 addLabel(page, "标签1", "用IE浏览器打开指定的网页或网络文件，如 Htm,Wmv,Rm,Swf 等"),
                 0, 0, 1, 2);
-            web_ = addField(page, "网页");
+            fields_.web = addField(page, "网页");
             websitesButton_ = addButton(page, "按钮7", "推荐网站");
-            layout->addWidget(web_, 1, 0);
+            layout->addWidget(fields_.web, 1, 0);
             layout->addWidget(websitesButton_, 1, 1);
             break;
         case CommandType::SimulateKeyboard:
             layout->addWidget(
                 addLabel(page, "标签3", "支持所有字符和功能键，一些特殊按键，请从“软件盘”选择。"),
                 0, 0, 1, 2);
-            keys_ = addField(page, "模拟键盘");
+            fields_.keys = addField(page, "模拟键盘");
             keyboardButton_ = addButton(page, "按钮4", "软键盘");
-            layout->addWidget(keys_, 1, 0);
+            layout->addWidget(fields_.keys, 1, 0);
             layout->addWidget(keyboardButton_, 1, 1);
             break;
         case CommandType::SimulateMouse:
-            left_ = addRadio(page, "鼠标左键", "左键");
-            left_->setChecked(true);
-            right_ = addRadio(page, "鼠标右键", "右键");
-            x_ = addField(page, "横坐标");
-            y_ = addField(page, "纵坐标");
+            fields_.leftButton = addRadio(page, "鼠标左键", "左键");
+            fields_.leftButton->setChecked(true);
+            fields_.rightButton = addRadio(page, "鼠标右键", "右键");
+            fields_.x = addField(page, "横坐标");
+            fields_.y = addField(page, "纵坐标");
             monitorButton_ = addButton(page, "按钮8", "开启监控");
-            layout->addWidget(left_, 0, 0);
-            layout->addWidget(right_, 0, 1);
+            layout->addWidget(fields_.leftButton, 0, 0);
+            layout->addWidget(fields_.rightButton, 0, 1);
             layout->addWidget(addLabel(page, "透明标签4", "横坐标"), 1, 0);
-            layout->addWidget(x_, 1, 1);
+            layout->addWidget(fields_.x, 1, 1);
             layout->addWidget(addLabel(page, "透明标签5", "纵坐标"), 1, 2);
-            layout->addWidget(y_, 1, 3);
+            layout->addWidget(fields_.y, 1, 3);
             layout->addWidget(addLabel(page, "透明标签6", "坐标为相对于激活窗口的坐标"), 2, 0, 1,
                               2);
             layout->addWidget(addLabel(page, "透明标签10", "如果为空，则为当前鼠标位置"), 2, 2, 1,
@@ -182,27 +182,27 @@ QWidget* SchemeEditorWindow::buildPage(CommandType type) {
             layout->addWidget(
                 addLabel(page, "标签4", "将指定的中文、英文或某些特殊字符，执行“复制--粘贴”操作。"),
                 0, 0, 1, 2);
-            paste_ = addField(page, "粘贴文字");
+            fields_.paste = addField(page, "粘贴文字");
             pasteNoteButton_ = addButton(page, "按钮9", "说  明");
-            layout->addWidget(paste_, 1, 0);
+            layout->addWidget(fields_.paste, 1, 0);
             layout->addWidget(pasteNoteButton_, 1, 1);
             break;
         case CommandType::BuiltIn:
-            builtIn_ = addNameList(page, "组合框1",
-                                   std::vector<std::string_view>(builtInCommandNames.begin(),
-                                                                 builtInCommandNames.end()));
+            fields_.builtIn = addNameList(page, "组合框1",
+                                          std::vector<std::string_view>(builtInCommandNames.begin(),
+                                                                        builtInCommandNames.end()));
             helpButton_ = addButton(page, "按钮6", "说  明");
-            layout->addWidget(builtIn_, 0, 0);
+            layout->addWidget(fields_.builtIn, 0, 0);
             layout->addWidget(helpButton_, 0, 1);
             break;
         case CommandType::Batch:
             layout->addWidget(
                 addLabel(page, "标签5", "顺序执行指定的命令，支持前面 6 种操作里的所有命令。"), 0,
                 0, 1, 3);
-            batchName_ = addField(page, "批处理文件名");
+            fields_.batchName = addField(page, "批处理文件名");
             batchEditButton_ = addButton(page, "按钮5", "编  辑");
             layout->addWidget(addLabel(page, "透明标签7", "批处理文件名"), 1, 0);
-            layout->addWidget(batchName_, 1, 1);
+            layout->addWidget(fields_.batchName, 1, 1);
             layout->addWidget(batchEditButton_, 1, 2);
             break;
         case CommandType::Unrecognised:
@@ -223,14 +223,14 @@ void SchemeEditorWindow::connectActions() {
     connect(browseButton_, &QPushButton::clicked, this, &SchemeEditorWindow::browseFile);
     connect(websitesButton_, &QPushButton::clicked, this, &SchemeEditorWindow::chooseWebsite);
     connect(keyboardButton_, &QPushButton::clicked, this,
-            [this] { services_.aids.openSoftKeyboard(this, *keys_); });
+            [this] { services_.aids.openSoftKeyboard(this, *fields_.keys); });
     connect(monitorButton_, &QPushButton::clicked, this,
             [this] { services_.aids.launchWindowInfoTool(windowAndOpeners(this)); });
     connect(pasteNoteButton_, &QPushButton::clicked, this, [this] { tell(kPasteTextNote); });
     connect(helpButton_, &QPushButton::clicked, this,
             [this] { services_.aids.openHelpText(this); });
     connect(batchEditButton_, &QPushButton::clicked, this, &SchemeEditorWindow::editBatchFile);
-    connect(builtIn_, &QComboBox::currentIndexChanged, this,
+    connect(fields_.builtIn, &QComboBox::currentIndexChanged, this,
             &SchemeEditorWindow::proposeBuiltInVoiceText);
     connect(pages_, &QTabWidget::currentChanged, this, &SchemeEditorWindow::proposeBatchName);
 }
@@ -272,53 +272,6 @@ void SchemeEditorWindow::enterAddingMode() {
     loadedCommand_.clear();
 }
 
-EntryFields SchemeEditorWindow::currentFields() const {
-    EntryFields fields;
-    fields.file = text(file_);
-    fields.web = text(web_);
-    fields.keys = text(keys_);
-    fields.leftButton = left_->isChecked();
-    fields.rightButton = right_->isChecked();
-    fields.x = text(x_);
-    fields.y = text(y_);
-    fields.paste = text(paste_);
-    fields.builtIn = builtIn_->currentText().toStdString();
-    fields.batchName = text(batchName_);
-    return fields;
-}
-
-void SchemeEditorWindow::showFields(CommandType type, const EntryFields& fields) {
-    switch (type) {
-        case CommandType::OpenFile:
-            file_->setText(q(fields.file));
-            break;
-        case CommandType::BrowseWeb:
-            web_->setText(q(fields.web));
-            break;
-        case CommandType::SimulateKeyboard:
-            keys_->setText(q(fields.keys));
-            break;
-        case CommandType::SimulateMouse:
-            if (fields.leftButton) left_->setChecked(true);
-            if (fields.rightButton) right_->setChecked(true);
-            x_->setText(q(fields.x));
-            y_->setText(q(fields.y));
-            break;
-        case CommandType::PasteText:
-            paste_->setText(q(fields.paste));
-            break;
-        case CommandType::BuiltIn:
-            // A name the list does not hold shows as none, so saving cannot store another one.
-            builtIn_->setCurrentIndex(builtIn_->findText(q(fields.builtIn)));
-            break;
-        case CommandType::Batch:
-            batchName_->setText(q(fields.batchName));
-            break;
-        case CommandType::Unrecognised:
-            break;
-    }
-}
-
 CommandType SchemeEditorWindow::currentType() const {
     return typeOfPage(pages_->currentIndex());
 }
@@ -327,20 +280,19 @@ std::optional<std::string> SchemeEditorWindow::buildCommand(bool& batchMissing) 
     batchMissing = false;
     const CommandType type = currentType();
     if (type == CommandType::SimulateMouse) {
-        x_->setText(q(coordinateOrSpace(text(x_))));
-        y_->setText(q(coordinateOrSpace(text(y_))));
+        fields_.x->setText(q(coordinateOrSpace(fieldText(fields_.x))));
+        fields_.y->setText(q(coordinateOrSpace(fieldText(fields_.y))));
     }
-    if (type == CommandType::Batch && !batchFileExists(services_.store.paths(), text(batchName_))) {
+    if (type == CommandType::Batch &&
+        !batchFileExists(services_.store.paths(), fieldText(fields_.batchName))) {
         batchMissing = true;
         return std::nullopt;
     }
-    return commandTextOf(type, currentFields());
+    return commandTextOf(type, fields_.read());
 }
 
 void SchemeEditorWindow::clearCoordinates() {
-    if (currentType() != CommandType::SimulateMouse) return;
-    x_->clear();
-    y_->clear();
+    if (currentType() == CommandType::SimulateMouse) fields_.clearCoordinates();
 }
 
 bool SchemeEditorWindow::commandFits(const std::string& command) {
@@ -354,7 +306,7 @@ void SchemeEditorWindow::tell(const std::string& message) {
 }
 
 void SchemeEditorWindow::add() {
-    const std::string voice = text(voiceText_);
+    const std::string voice = fieldText(voiceText_);
     if (auto problem = checkVoiceText(voice, scheme_.languageCode);
         problem != VoiceTextProblem::None) {
         tell(voiceTextMessage(problem, scheme_.languageCode));
@@ -409,11 +361,11 @@ void SchemeEditorWindow::loadSelectedForChange() {
     if (type == CommandType::Unrecognised) return;
     // The page first: showing the batch page proposes the voice text, which the body replaces.
     pages_->setCurrentIndex(commandTypeInfo(type).tabPage);
-    showFields(type, fieldsOf(loadedCommand_));
+    fields_.show(type, fieldsOf(loadedCommand_));
 }
 
 bool SchemeEditorWindow::saveChange() {
-    const std::string voice = text(voiceText_);
+    const std::string voice = fieldText(voiceText_);
     bool saved = false;
     if (services_.store.findEntry(voice)) {
         bool batchMissing = false;
@@ -445,28 +397,28 @@ void SchemeEditorWindow::runEntry(QTreeWidgetItem* row) {
 
 void SchemeEditorWindow::browseFile() {
     if (auto path = services_.dialogs.openFile("打开", "", kAnyFileFilter))
-        file_->setText(q(*path));
+        fields_.file->setText(q(*path));
 }
 
 void SchemeEditorWindow::chooseWebsite() {
     auto choice = services_.aids.chooseWebsite(this);
     if (!choice) return;
-    web_->setText(q(choice->address));
+    fields_.web->setText(q(choice->address));
     if (!changing()) voiceText_->setText(q(choice->name));
 }
 
 void SchemeEditorWindow::proposeBuiltInVoiceText(int index) {
     if (index < 0 || changing()) return;
-    voiceText_->setText(builtIn_->itemText(index));
+    voiceText_->setText(fields_.builtIn->itemText(index));
 }
 
 void SchemeEditorWindow::proposeBatchName(int page) {
     if (typeOfPage(page) == CommandType::Batch && !voiceText_->text().isEmpty())
-        batchName_->setText(voiceText_->text());
+        fields_.batchName->setText(voiceText_->text());
 }
 
 void SchemeEditorWindow::editBatchFile() {
-    const std::string name = text(batchName_);
+    const std::string name = fieldText(fields_.batchName);
     std::filesystem::path currentBatchPath;
     if (!name.empty()) {
         if (!isPlainFileName(name)) {
@@ -477,14 +429,14 @@ void SchemeEditorWindow::editBatchFile() {
     }
     BatchEditorWindow editor(
         {services_.store.paths(), services_.dialogs, services_.aids,
-         [this](const std::string& bareName) { batchName_->setText(q(bareName)); }},
+         [this](const std::string& bareName) { fields_.batchName->setText(q(bareName)); }},
         currentBatchPath, this);
     editor.exec();
 }
 
 bool SchemeEditorWindow::unsavedChange() const {
     if (!changing()) return false;
-    EntryFields fields = currentFields();
+    EntryFields fields = fields_.read();
     fields.x = coordinateOrSpace(fields.x);
     fields.y = coordinateOrSpace(fields.y);
     return commandTextOf(currentType(), fields) != std::optional<std::string>(loadedCommand_);

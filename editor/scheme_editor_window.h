@@ -6,14 +6,12 @@
 #include <QDialog>
 #include <string>
 
-#include "editor/entry_fields.h"
+#include "editor/entry_field_widgets.h"
 #include "editor/scheme_editor_services.h"
 
 class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -43,8 +41,6 @@ private:
 
     bool changing() const;
     void enterAddingMode();
-    EntryFields currentFields() const;
-    void showFields(CommandType type, const EntryFields& fields);
     CommandType currentType() const;
     // The command of the current page; a mouse coordinate left empty becomes a space in its box.
     // Nothing when the page input is empty; `batchMissing` tells the batch page's refusal.
@@ -79,16 +75,7 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* deleteButton_ = nullptr;
     QPushButton* changeButton_ = nullptr;
-    QLineEdit* file_ = nullptr;
-    QLineEdit* web_ = nullptr;
-    QLineEdit* keys_ = nullptr;
-    QRadioButton* left_ = nullptr;
-    QRadioButton* right_ = nullptr;
-    QLineEdit* x_ = nullptr;
-    QLineEdit* y_ = nullptr;
-    QLineEdit* paste_ = nullptr;
-    QComboBox* builtIn_ = nullptr;
-    QLineEdit* batchName_ = nullptr;
+    EntryFieldWidgets fields_;
     QPushButton* browseButton_ = nullptr;
     QPushButton* websitesButton_ = nullptr;
     QPushButton* keyboardButton_ = nullptr;

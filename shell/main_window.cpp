@@ -190,7 +190,10 @@ void MainWindow::buildMainMenu() {
           {nullptr, none},
           {"数据备份", none},
           {nullptr, none},
-          {"语音朗读", none}}},
+          {"语音朗读",
+           [this] {
+               if (openReaderWindow_) openReaderWindow_();
+           }}}},
         {"系统帮助",
          {{"使用向导", none},
           {nullptr, none},
@@ -256,6 +259,8 @@ void MainWindow::showControlState(const std::string& text) {
 
 void MainWindow::showRecognitionState(const std::string& text) {
     recognitionStateField_->setText(q(text));
+    // "识别中" is followed by a command that may hold the event loop for seconds: paint it now.
+    recognitionStateField_->repaint();
 }
 
 void MainWindow::showSchemeName(const std::string& text) {
@@ -367,9 +372,14 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program goes on in the tray; only a close of the hidden window ends it.
+    // The program goes on in the tray; only a close of the hidden window ends it. Without a tray
+    // a hidden window would leave nothing to click, so it goes to the task bar instead.
     if (isVisible()) {
-        hide();
+        if (trayAvailable_()) {
+            hide();
+        } else {
+            showMinimized();
+        }
         event->ignore();
         return;
     }

@@ -2,33 +2,12 @@
 #include "platform/linux/os/xdg_autostart.h"
 
 #include <fstream>
-#include <string_view>
 #include <system_error>
 
+#include "platform/linux/os/desktop_entry_exec.h"
 #include "platform/linux/os/xdg_user_dirs.h"
 
 namespace orvoca {
-
-std::optional<std::string> desktopEntryExec(const std::filesystem::path& program) {
-    const std::string path = program.string();
-    if (path.find_first_of("\r\n") != std::string::npos) return std::nullopt;
-    // Inside double quotes, " ` $ \ take a backslash; then the string level doubles every
-    // backslash, and % is the field-code character.
-    std::string exec = "\"";
-    for (const char c : path) {
-        if (c == '"' || c == '`' || c == '$') {
-            exec += "\\\\";
-            exec += c;
-        } else if (c == '\\') {
-            exec += "\\\\\\\\";
-        } else if (c == '%') {
-            exec += "%%";
-        } else {
-            exec += c;
-        }
-    }
-    return exec + "\"";
-}
 
 std::filesystem::path XdgAutostart::entryFile() {
     return configHome() / "autostart" / "orvoca-voicecontrol.desktop";
@@ -46,8 +25,6 @@ bool XdgAutostart::setEnabled(bool enabled) {
         std::filesystem::remove(file, ec);
         return !ec;
     }
-    const auto exec = desktopEntryExec(program_);
-    if (!exec) return false;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return false;
     // Written beside the entry and renamed over it: the session never reads half a file.
@@ -60,7 +37,7 @@ bool XdgAutostart::setEnabled(bool enabled) {
                "Name=Orvoca 语音控制\n"
                "Comment=登录时启动 Orvoca 语音控制\n"
                "Exec="
-            << *exec
+            << desktopEntryExec(program_)
             << "\n"
                "Icon=orvoca\n"
                "Terminal=false\n";

@@ -2,16 +2,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 
 #include "platform/session_autostart.h"
 
 namespace orvoca {
-
-// The Exec value of a desktop entry that starts exactly this program, quoted and escaped as the
-// desktop entry specification says; nothing for a path that no entry can hold (a line break).
-std::optional<std::string> desktopEntryExec(const std::filesystem::path& program);
 
 // An XDG autostart entry ($XDG_CONFIG_HOME/autostart/orvoca-voicecontrol.desktop) that starts
 // the program at login; enabled while the file is there.

@@ -53,6 +53,7 @@ private:
     bool listen();
     void accept();
     void readLines(QLocalSocket* socket, bool ended);
+    void queue(const std::string& phrase);
     void deliverPending();
 
     Settings& settings_;
@@ -62,6 +63,7 @@ private:
     std::deque<std::string> pending_;
     bool started_ = false;
     bool delivering_ = false;
+    bool deliveryQueued_ = false;
 };
 
 }  // namespace orvoca

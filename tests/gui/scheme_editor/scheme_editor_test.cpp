@@ -20,6 +20,7 @@
 #include "editor/batch_editor_window.h"
 #include "editor/scheme_editor_window.h"
 #include "platform/text.h"
+#include "tests/gui/support/modal_windows.h"
 #include "tests/gui/support/recording_editor_aids.h"
 #include "tests/gui/support/shell_harness.h"
 #include "tests/gui/support/widget_lookup.h"
@@ -480,25 +481,6 @@ TEST_F(SchemeEditorTest, ClosingWithAnEditedChangeAsksWhetherToSaveIt) {
         EXPECT_TRUE(h.dialogs.messages().empty());
         EXPECT_FALSE(w->isVisible());
     }
-}
-
-// Runs `inside` once the modal window the action opens is up, then closes that window.
-void whileModalIsOpen(const std::function<void()>& action,
-                      const std::function<void(QWidget&)>& inside) {
-    bool done = false;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || done) return;
-        done = true;
-        inside(*modal);
-        modal->close();
-    });
-    poll.start();
-    action();
-    poll.stop();
-    EXPECT_TRUE(done) << "no modal window opened";
 }
 
 TEST_F(SchemeEditorTest, TheBatchButtonOpensTheBatchEditorOnTheNamedFileAndTakesBackItsName) {

@@ -44,12 +44,23 @@ inline void clearStoredSettings() {
         .clear();
 }
 
-class NoBuiltIns final : public BuiltInRunner {
+// Built-in commands do nothing but call the harness's observer, when it has one.
+class ObservedBuiltIns final : public BuiltInRunner {
 public:
-    void runBuiltIn(const std::string&) override {}
+    explicit ObservedBuiltIns(const std::function<void(const std::string&)>& observer)
+        : observer_(observer) {}
+    void runBuiltIn(const std::string& name) override {
+        if (observer_) observer_(name);
+    }
+
+private:
+    const std::function<void(const std::string&)>& observer_;
 };
 
 struct ShellHarness {
+    ShellHarness() {
+        window.setTrayAvailability([this] { return trayAvailable; });
+    }
     ~ShellHarness() { store.closeScheme(); }
 
     ShellServices services() { return program.services(); }
@@ -90,10 +101,12 @@ struct ShellHarness {
     RecordingHyperlink hyperlink;
     QtHttpClient http;
     NoEditorAids editorAids;
+    std::function<void(const std::string&)> onBuiltIn;
+    bool trayAvailable = true;  // what the desktop answers
     VoicecontrolProgram program{
         folder.path(),
         {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http, editorAids},
-        [](const AutomationBinding&) { return std::make_unique<NoBuiltIns>(); }};
+        [this](const AutomationBinding&) { return std::make_unique<ObservedBuiltIns>(onBuiltIn); }};
     SchemeStore& store = program.core.store;
     MainWindow& window = program.window;
     VoiceControl& control = program.control;

@@ -4,6 +4,8 @@
 
 #include "platform/linux/os/xdg_autostart.h"
 
+#include "platform/linux/os/desktop_entry_exec.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -67,19 +69,16 @@ TEST_F(XdgAutostartTest, QuotesEveryCharacterThatTheExecKeyReserves) {
         {"/opt/a\"b`c$d/v", "\"/opt/a\\\\\"b\\\\`c\\\\$d/v\""},
         {"/opt/back\\slash/v", "\"/opt/back\\\\\\\\slash/v\""},
         {"/opt/100%/v", "\"/opt/100%%/v\""},
+        {"/opt/line\nbreak/v", "\"/opt/line\\nbreak/v\""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(desktopEntryExec(c.path).value_or("<none>"), c.exec) << c.path;
+        EXPECT_EQ(desktopEntryExec(c.path), c.exec) << c.path;
         XdgAutostart autostart(c.path);
         ASSERT_TRUE(autostart.setEnabled(true)) << c.path;
         const std::string validate =
             "desktop-file-validate '" + XdgAutostart::entryFile().string() + "' >/dev/null";
         EXPECT_EQ(std::system(validate.c_str()), 0) << c.path;
     }
-    EXPECT_FALSE(desktopEntryExec("/opt/line\nbreak/v"));
-    ASSERT_TRUE(XdgAutostart("/x").setEnabled(false));
-    EXPECT_FALSE(XdgAutostart("/opt/line\nbreak/v").setEnabled(true));
-    EXPECT_FALSE(std::filesystem::exists(XdgAutostart::entryFile()));
 }
 
 }  // namespace
