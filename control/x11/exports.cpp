@@ -49,7 +49,7 @@ extern "C" {
 void AUTOIT_Send(const char* keys) {
     if (keys == nullptr) return;
     onDisplay([&](Display* d, ConnectionState& state) {
-        if (state.features.xtest) typeKeys(d, parseKeys(keys));
+        if (state.features.xtest) typeKeys(d, state.keys, parseKeys(keys));
     });
 }
 
@@ -69,7 +69,7 @@ void AUTOIT_RightClick(int x, int y) {
 
 void AUTOIT_SetCapslockState(int on) {
     onDisplay([&](Display* d, ConnectionState& state) {
-        if (state.features.xtest) setCapsLock(d, on != 0);
+        if (state.features.xtest) setCapsLock(d, state.keys, on != 0);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -138,6 +139,18 @@ std::vector<int> XObserver::pressedKeycodes() const {
     for (int code = 0; code < 256; ++code)
         if (keys[code / 8] & (1 << (code % 8))) pressed.push_back(code);
     return pressed;
+}
+
+void XObserver::pressKey(const char* keysymName, bool down) const {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(keysymName)),
+                      down ? True : False, CurrentTime);
+    XSync(display_, False);
+}
+
+bool XObserver::isKeyDown(const char* keysymName) const {
+    const int code = XKeysymToKeycode(display_, XStringToKeysym(keysymName));
+    const auto pressed = pressedKeycodes();
+    return std::find(pressed.begin(), pressed.end(), code) != pressed.end();
 }
 
 bool XObserver::capsLockOn() const {

@@ -45,6 +45,10 @@ public:
 
     std::vector<KeySym> keyboardMapping() const;
     std::vector<int> pressedKeycodes() const;
+    // Presses or releases the key of a keysym name ("Shift_L") as a user would, and whether it
+    // is down.
+    void pressKey(const char* keysymName, bool down) const;
+    bool isKeyDown(const char* keysymName) const;
     bool capsLockOn() const;
 
     // Physical (not XTest) slave devices, and whether another client holds a grab on one.
