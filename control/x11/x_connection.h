@@ -23,6 +23,7 @@ struct ConnectionState {
     ServerFeatures features;
     std::vector<int> grabbedDevices;  // input block in force
     KeyState keys;
+    std::vector<Window> hiddenWindows;  // hidden by this library, latest last
 };
 
 // Runs work with the display and the connection's state, under the library's lock and with

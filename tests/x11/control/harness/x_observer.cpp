@@ -141,6 +141,17 @@ std::vector<int> XObserver::pressedKeycodes() const {
     return pressed;
 }
 
+Window XObserver::createUnmappedWindow(const std::string& title) const {
+    const Window w =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 50, 50, 0, 0, 0);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
+    XChangeProperty(display_, w, XInternAtom(display_, "_NET_WM_NAME", False),
+                    XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace, bytes,
+                    static_cast<int>(title.size()));
+    XSync(display_, False);
+    return w;
+}
+
 void XObserver::pressKey(const char* keysymName, bool down) const {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(keysymName)),
                       down ? True : False, CurrentTime);
