@@ -9,7 +9,6 @@
 #include "platform/linux/speech/audio_source.h"
 #include "platform/linux/speech/microphone_check_dialog.h"
 #include "platform/linux/speech/speech_models.h"
-#include "platform/linux/speech/speech_setting_names.h"
 #include "platform/linux/speech/sphinx_decoder.h"
 #include "platform/linux/speech/wav_file.h"
 
@@ -22,11 +21,16 @@ const std::string kNoChineseDictation =
 // 32 ms of audio per step: short enough for a quick end of utterance.
 constexpr size_t kChunk = 512;
 
+int strictnessFrom(const std::string& text) {
+    return std::clamp(std::stoi(text), 0, 100);
+}
+
+// A value that is no number counts as the default.
 int strictness(const Settings& settings) {
     try {
-        return std::clamp(std::stoi(settings.value(speech::kThresholdSetting, "50")), 0, 100);
+        return strictnessFrom(settings.value(Setting::Strictness));
     } catch (const std::exception&) {
-        return speech::kDefaultThreshold;
+        return strictnessFrom(std::string(settingEntry(Setting::Strictness).defaultValue));
     }
 }
 
@@ -36,15 +40,14 @@ int strictness(const Settings& settings) {
 struct PocketSphinxRecognizer::Shared {
     std::mutex mutex;
     std::optional<std::vector<std::string>> pendingPhrases;  // guarded by mutex
-    int strictness = speech::kDefaultThreshold;
+    int strictness = 0;                                      // set by every start
     bool dictation = false;
     std::atomic<bool> stop{false};
 };
 
 SpeechAvailability probeSpeechModels(const Settings& settings) {
-    return probeSpeechModels(
-        settings.value(speech::kEnglishModelSetting, speech::kDefaultEnglishModel),
-        settings.value(speech::kMandarinModelSetting, ""));
+    return probeSpeechModels(settings.value(Setting::EnglishModel),
+                             settings.value(Setting::MandarinModel));
 }
 
 SpeechAvailability probeSpeechModels(const std::string& englishFolder,

@@ -38,6 +38,10 @@ TEST(EngineDownloadWindowTest, AHeadingAndTwoStepsNamingThePackagesOfTheSpeechEn
         EXPECT_TRUE(textsOf(first).contains(QString::fromUtf8(package))) << package;
     }
     EXPECT_TRUE(textsOf(second).contains(QStringLiteral("espeak-ng")));
+    // The optional Mandarin model names the setting it goes into.
+    const auto* third = window.findChild<QGroupBox*>(QStringLiteral("第三步"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(textsOf(third).contains(QStringLiteral("speech/mandarinModel")));
     // Every package named is one the install script really installs.
     const QString script = [] {
         QFile f(qEnvironmentVariable("ORVOCA_SOURCE_DIR") + "/scripts/install-deps.sh");

@@ -13,7 +13,6 @@
 #include "platform/linux/speech/espeak_voice.h"
 #include "platform/linux/speech/microphone_source.h"
 #include "platform/linux/speech/pocketsphinx_recognizer.h"
-#include "platform/linux/speech/speech_setting_names.h"
 #include "tests/support/qt_test_application.h"
 
 namespace orvoca {
@@ -74,8 +73,8 @@ private:
 class Microphone : public ::testing::Test {
 protected:
     Microphone() {
-        settings.setValue(speech::kAudioSourceSetting, "microphone");
-        settings.setValue(speech::kMicrophoneSetting, kMicrophone);
+        settings.setValue(Setting::AudioSource, "microphone");
+        settings.setValue(Setting::Microphone, kMicrophone);
         recognizer.setPhraseHandler([this](const std::string& p) { phrases.push_back(p); });
         recognizer.setProblemHandler([this](const std::string& p) { problems.push_back(p); });
     }
