@@ -24,6 +24,8 @@ PACKAGES=(
   pulseaudio pulseaudio-utils
   # Chinese user interface
   fonts-wqy-microhei qt6-translations-l10n
+  # the Debian package (CPack, dpkg-shlibdeps) and its test
+  dpkg-dev desktop-file-utils file
 )
 
 missing=()
