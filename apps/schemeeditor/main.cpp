@@ -7,6 +7,7 @@
 #include "apps/desktop/linux_desktop.h"
 #include "apps/schemeeditor/scheme_editor_program.h"
 #include "platform/program_folder.h"
+#include "schemes/data_location.h"
 #include "shell/qt_dialogs.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
 
     QtDialogs dialogs;
     LinuxDesktop desktop(dialogs);
-    return runSchemeEditor(arguments, runningProgramFolder(),
+    return runSchemeEditor(arguments, locateDataPaths(runningProgramFolder()),
                            {desktop.clipboard, desktop.desktopShell, desktop.hyperlink, dialogs,
                             [&desktop](const AutomationBinding& automation) {
                                 return desktop.makeBuiltIns(automation);

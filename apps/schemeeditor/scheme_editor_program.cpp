@@ -4,7 +4,6 @@
 #include "commands/command_dispatcher.h"
 #include "editor/aids/editor_aid_windows.h"
 #include "editor/scheme_editor_window.h"
-#include "schemes/data_paths.h"
 #include "schemes/scheme_store.h"
 
 namespace orvoca {
@@ -23,8 +22,7 @@ const char* const kSchemeEditorUsage =
     "用法：schemeeditor 语言代码 方案名\n"
     "语言代码 0 是中文方案，1 是英文方案，例如：schemeeditor 0 常用命令";
 
-int runSchemeEditor(const std::vector<std::string>& arguments,
-                    const std::filesystem::path& programFolder,
+int runSchemeEditor(const std::vector<std::string>& arguments, const DataPaths& paths,
                     const SchemeEditorPlatform& platform) {
     if (arguments.size() != 2) {
         platform.dialogs.message(kSchemeEditorUsage, kTitle, MessageButtons::Ok,
@@ -33,9 +31,8 @@ int runSchemeEditor(const std::vector<std::string>& arguments,
     }
     const std::string& languageCode = arguments[0];
     const std::string& name = arguments[1];
-    const DataPaths paths(programFolder);
     SchemeStore store(paths);
-    AutomationBinding automation(programFolder);
+    AutomationBinding automation(paths.programFolder());
     const auto builtIns = platform.makeBuiltIns(automation);
     const CommandDispatcher dispatcher({automation, platform.clipboard, platform.desktopShell,
                                         platform.hyperlink, *builtIns, paths});

@@ -14,6 +14,7 @@
 #include "platform/clipboard.h"
 #include "platform/desktop_shell.h"
 #include "platform/dialogs.h"
+#include "schemes/data_paths.h"
 
 namespace orvoca {
 
@@ -31,8 +32,7 @@ extern const char* const kSchemeEditorUsage;
 // Runs the editor until its window is closed; the exit code (always 0). Without exactly two
 // arguments it only says how it is started; a scheme that cannot be opened is said, and the
 // window opens empty.
-int runSchemeEditor(const std::vector<std::string>& arguments,
-                    const std::filesystem::path& programFolder,
+int runSchemeEditor(const std::vector<std::string>& arguments, const DataPaths& paths,
                     const SchemeEditorPlatform& platform);
 
 }  // namespace orvoca

@@ -2,6 +2,7 @@
 // voicecontrol [text file]: the voice control program.
 
 #include <QApplication>
+#include <QMenu>
 #include <QStringList>
 
 #include "apps/desktop/linux_desktop.h"
@@ -9,16 +10,21 @@
 #include "editor/aids/editor_aid_windows.h"
 #include "platform/linux/os/desktop_entry_menu.h"
 #include "platform/linux/os/lock_file_instance_mark.h"
+#include "platform/linux/os/xdg_autostart.h"
 #include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
 #include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_settings.h"
+#include "platform/linux/qt/qt_translations.h"
 #include "platform/linux/speech/espeak_text_to_speech.h"
 #include "platform/program_folder.h"
 #include "platform/user_runtime_folder.h"
 #include "reader/compact_reader.h"
 #include "reader/reader_window.h"
+#include "schemes/data_location.h"
+#include "shell/autostart_entry.h"
 #include "shell/instance_start.h"
+#include "shell/program_icon.h"
 #include "shell/qt_dialogs.h"
 #include "shell/startup.h"
 #include "shell/voicecontrol_program.h"
@@ -47,6 +53,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program lives on in the tray when its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
+    installChineseQtTranslations(app);
 
     QtDialogs dialogs;
     LockFileInstanceMark instanceMark(runtimeFile("Orvoca.lock"));
@@ -68,13 +75,22 @@ int main(int argc, char** argv) {
     auto recognizer = chooseRecognizer(settings);
     LinuxDesktop desktop(dialogs);
     QtHttpClient http;
-    EditorAidWindows editorAids(DataPaths(programFolder), dialogs);
+    // The same data folder as the core finds for the store.
+    EditorAidWindows editorAids(locateDataPaths(programFolder), dialogs);
+    XdgAutostart autostart(runningProgramFile());  // outlives the window's entry
     VoicecontrolProgram program(programFolder,
                                 {*recognizer, desktop.clipboard, desktop.desktopShell,
                                  desktop.hyperlink, settings, dialogs, http, editorAids},
                                 [&desktop](const AutomationBinding& automation) {
                                     return desktop.makeBuiltIns(automation);
                                 });
+    // Every window shows the program's icon; without the icon files the tray's picture stays.
+    if (const QIcon icon = programIcon(programFolder); !icon.isNull()) {
+        QApplication::setWindowIcon(icon);
+        program.window.setWindowIcon(icon);
+    }
+    if (auto* extras = program.window.findChild<QMenu*>(QStringLiteral("附加功能")))
+        addAutostartEntry(*extras, autostart, dialogs);
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
     program.window.setReaderWindowOpener([&] { openReaderWindow(reader, &program.window); });

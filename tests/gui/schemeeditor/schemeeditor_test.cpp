@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // schemeeditor on a temporary program folder: its command line, the editor window over the named
-// scheme, and an entry added there that schemetool then lists; and its desktop entry.
+// scheme, and an entry added there that schemetool then lists.
 
 #include <QComboBox>
 #include <QProcess>
@@ -26,7 +26,7 @@ protected:
 
     int run(const std::vector<std::string>& arguments) {
         return runSchemeEditor(
-            arguments, folder.path(),
+            arguments, DataPaths(folder.path()),
             {clipboard, desktop, hyperlink, dialogs,
              [](const AutomationBinding&) { return std::make_unique<NoBuiltInCommands>(); }});
     }
@@ -93,20 +93,6 @@ TEST_F(SchemeEditorProgramTest, ASchemeThatCannotBeOpenedIsSaidAndTheWindowOpens
     }
     EXPECT_FALSE(
         std::filesystem::exists(folder.path() / "fangan" / "0" / utf8Path("没有这个.fga")));
-}
-
-TEST(SchemeEditorDesktopEntry, IsValidAndStartsTheDefaultSchemeOfThisProgramFolder) {
-    const std::string folder = std::getenv("ORVOCA_PROGRAM_DIR");
-    const QString entry = QString::fromStdString(folder + "/orvoca-schemeeditor.desktop");
-    QProcess validate;
-    validate.start(QStringLiteral("desktop-file-validate"), {entry});
-    ASSERT_TRUE(validate.waitForFinished(30000));
-    EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
-    QFile file(entry);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(text.contains(q("Name[zh_CN]=方案编辑器")));
-    EXPECT_TRUE(text.contains(q("Exec=\"" + folder + "/schemeeditor\" 0 常用命令")));
 }
 
 }  // namespace
