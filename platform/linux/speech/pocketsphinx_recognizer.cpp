@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/speech/pocketsphinx_recognizer.h"
 
+#include <QApplication>
 #include <QMetaObject>
 #include <QThread>
 #include <algorithm>
-#include <cmath>
-
-#include <QApplication>
 #include <system_error>
 
 #include "platform/linux/speech/adaptation_files.h"
@@ -195,7 +193,7 @@ bool PocketSphinxRecognizer::showTrainingDialog() {
     return true;
 }
 
-void PocketSphinxRecognizer::showUsersDialog() {
+void PocketSphinxRecognizer::showSettingsDialog() {
     if (dialogs_ == nullptr) {
         speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
         speech::openSpeechSettings(userSettings, QApplication::activeWindow());
@@ -224,8 +222,6 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
         decoder.listenForNothing();
     }
     std::vector<int16_t> buffer(kChunk);
-    double levelSum = 0;
-    size_t levelSamples = 0;
     while (!shared->stop) {
         if (!decoder.hearingSpeech()) {
             std::optional<std::vector<std::string>> phrases;
@@ -250,22 +246,9 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
             }
             break;
         }
-        for (size_t i = 0; i < *count; ++i) levelSum += double(buffer[i]) * buffer[i];
-        levelSamples += *count;
-        if (levelSamples >= speech::kRecognizerSampleRate / 10) {
-            const double level = std::min(1.0, std::sqrt(levelSum / levelSamples) / 8000.0);
-            deliver(session, [this, level] {
-                if (levelHandler_) levelHandler_(level);
-            });
-            levelSum = 0;
-            levelSamples = 0;
-        }
         auto text = decoder.process(buffer.data(), *count);
         if (text && !text->empty()) {
-            deliver(session, [this, phrase = *text] {
-                if (phraseHandlerForDialog_) phraseHandlerForDialog_(phrase);
-                reportPhrase(phrase);
-            });
+            deliver(session, [this, phrase = *text] { reportPhrase(phrase); });
         }
     }
     decoder.reset();

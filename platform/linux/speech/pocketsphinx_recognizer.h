@@ -55,7 +55,7 @@ public:
     bool showTrainingDialog() override;
     // 用户管理: the speech users and, through them, the speech settings of each (without a
     // dialog service, the speech settings of the current user).
-    void showUsersDialog();
+    void showSettingsDialog() override;
 
     bool isRunning() const { return running_; }
     // Called on the user-interface thread when a file or stream source has been heard to its end.
@@ -85,9 +85,6 @@ private:
     unsigned session_ = 0;
     bool running_ = false;
     bool hasPhraseList_ = false;
-    // Set while the microphone check is open: input level 0..1 and each phrase heard.
-    std::function<void(double)> levelHandler_;
-    std::function<void(const std::string&)> phraseHandlerForDialog_;
     std::function<void()> audioEndedHandler_;
 };
 
