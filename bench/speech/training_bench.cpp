@@ -29,6 +29,13 @@ using namespace orvoca;
 using namespace orvoca::bench;
 namespace fs = std::filesystem;
 
+struct Variant {
+    const char* name;
+    speech::AdaptationOptions options;
+};
+const Variant variants[] = {
+    {"1 pass", {1, true}}, {"2 passes", {2, true}}, {"2 passes shift", {2, false}}};
+
 struct Condition {
     const char* name;
     RecognitionLanguage language;
@@ -97,33 +104,46 @@ int main(int argc, char** argv) {
             speech::writeWavFile(wav, audio);
             recordings.push_back({wav, prompt});
         }
-        std::atomic<bool> cancel{false};
-        const auto result = speech::adaptVoice(*setup, recordings, conditionFolder / "adaptation",
-                                               cancel, [](int) {});
-        if (!result.done) {
-            std::printf("%s: adaptation failed: %s\n", c.name, result.message.c_str());
-            continue;
-        }
         const auto phrases = readLines(folder / (english ? "english.txt" : "chinese.txt"));
-        std::vector<Sample> samples;
-        for (const auto& p : phrases) samples.push_back({p, said(p, c)});
-        for (const auto& p :
-             readLines(folder / (english ? "outside_english.txt" : "outside_chinese.txt")))
-            samples.push_back({"", said(p, c)});
-        for (unsigned i = 0; i < 5; ++i)
-            samples.push_back({"", withNoise(Samples(16000, 0), 3000, i)});
+        const auto outside =
+            readLines(folder / (english ? "outside_english.txt" : "outside_chinese.txt"));
+        // Two halves: the choices of the adaptation are made on the first, the figures to trust
+        // are those of the second. Every phrase stays in the grammar for both.
+        std::vector<Sample> halves[2];
+        for (size_t i = 0; i < phrases.size(); ++i)
+            halves[i % 2].push_back({phrases[i], said(phrases[i], c)});
+        for (size_t i = 0; i < outside.size(); ++i)
+            halves[i % 2].push_back({"", said(outside[i], c)});
+        for (unsigned i = 0; i < 6; ++i)
+            halves[i % 2].push_back({"", withNoise(Samples(16000, 0), 3000, i)});
 
-        const Figures before = heard(*setup, phrases, samples, c, strictness);
-        auto adapted = *setup;
-        adapted.adaptation = speech::transformFile(conditionFolder / "adaptation");
-        const Figures after = heard(adapted, phrases, samples, c, strictness);
-        const int errorsBefore = before.inGrammar - before.correct;
-        const int errorsAfter = after.inGrammar - after.correct;
-        std::printf(
-            "%-15s before: accuracy %5.1f %% false accepts %4.1f %% | after: accuracy %5.1f %% "
-            "false accepts %4.1f %% | errors %d -> %d\n",
-            c.name, before.accuracy(), before.falseAcceptRate(), after.accuracy(),
-            after.falseAcceptRate(), errorsBefore, errorsAfter);
+        Figures before[2];
+        for (int h = 0; h < 2; ++h) before[h] = heard(*setup, phrases, halves[h], c, strictness);
+        for (const Variant& variant : variants) {
+            std::atomic<bool> cancel{false};
+            const fs::path adaptation = conditionFolder / variant.name;
+            const auto result = speech::adaptVoice(
+                *setup, recordings, adaptation, cancel, [](int) {}, variant.options);
+            if (!result.done) {
+                std::printf("%s %s: adaptation failed: %s\n", c.name, variant.name,
+                            result.message.c_str());
+                continue;
+            }
+            auto adapted = *setup;
+            adapted.adaptation = speech::transformFile(adaptation);
+            std::printf("%-15s %-13s", c.name, variant.name);
+            for (int h = 0; h < 2; ++h) {
+                const Figures after = heard(adapted, phrases, halves[h], c, strictness);
+                std::printf(
+                    " | %s: accuracy %5.1f -> %5.1f %%, false accepts %4.1f -> %4.1f %%, errors %d "
+                    "-> %d",
+                    h == 0 ? "tuning" : "report", before[h].accuracy(), after.accuracy(),
+                    before[h].falseAcceptRate(), after.falseAcceptRate(),
+                    before[h].inGrammar - before[h].correct, after.inGrammar - after.correct);
+            }
+            std::printf("\n");
+            std::fflush(stdout);
+        }
     }
     std::error_code error;
     fs::remove_all(work, error);

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <system_error>
@@ -23,6 +24,13 @@ const std::string kNoTools =
     "没有找到语音训练工具（sphinxtrain 的 bw、mllr_solve 和 sphinxbase 的 sphinx_fe），"
     "不能进行语音训练。";
 const std::string kCannotAdapt = "这个语音模型不能进行训练：";
+
+// Names of work files; built by appending (GCC 12 warns falsely about "x" + to_string).
+std::string numbered(const char* prefix, size_t number) {
+    std::string name(prefix);
+    name += std::to_string(number);
+    return name;
+}
 
 QString q(const fs::path& path) {
     return QString::fromStdString(path.string());
@@ -121,7 +129,7 @@ bool writeTranscripts(const LanguageSetup& setup, const std::vector<Recording>& 
     std::ofstream control(work / "recordings.fileids");
     std::ofstream transcripts(work / "recordings.transcription");
     for (size_t i = 0; i < recordings.size(); ++i) {
-        const std::string id = "r" + std::to_string(i);
+        const std::string id = numbered("r", i);
         std::vector<std::string> pieces = isChinesePhrase(recordings[i].text)
                                               ? std::vector<std::string>{recordings[i].text}
                                               : spokenEnglishWords(recordings[i].text);
@@ -129,7 +137,7 @@ bool writeTranscripts(const LanguageSetup& setup, const std::vector<Recording>& 
         for (const std::string& piece : pieces) {
             auto phones = phrasePhones(piece, lookup, setup.mandarinModel);
             if (!phones) return false;
-            const std::string word = "w" + std::to_string(phonesOfWord.size());
+            const std::string word = numbered("w", phonesOfWord.size());
             const auto known =
                 std::find_if(phonesOfWord.begin(), phonesOfWord.end(),
                              [&](const auto& entry) { return entry.second == *phones; });
@@ -149,7 +157,8 @@ bool writeTranscripts(const LanguageSetup& setup, const std::vector<Recording>& 
 
 AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Recording>& recordings,
                             const fs::path& folder, const std::atomic<bool>& cancel,
-                            const std::function<void(int)>& progress) {
+                            const std::function<void(int)>& progress,
+                            const AdaptationOptions& options) {
     AdaptationResult result;
     const QString bw = findTool("bw"), solve = findTool("mllr_solve"),
                   frontEnd = findTool("sphinx_fe"),
@@ -188,7 +197,7 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
     // The recordings at the model's rate, then as cepstra.
     for (size_t i = 0; i < recordings.size(); ++i) {
         auto samples = readWavFile(recordings[i].wav);
-        if (!samples || !writeWavFile(work / ("r" + std::to_string(i) + ".wav"), *samples)) {
+        if (!samples || !writeWavFile(work / (numbered("r", i) + ".wav"), *samples)) {
             run.fail("录音文件不能读取：" + recordings[i].wav.string());
             return finish(false);
         }
@@ -239,18 +248,30 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
         "-lsnfn",
         q(work / "recordings.transcription"),
         "-cepdir",
-        q(work),
-        "-accumdir",
         q(work)};
     if (!features["-svspec"].empty())
         counting << "-svspec" << QString::fromStdString(features["-svspec"]);
-    if (!run.tool(bw, counting, 80)) return finish(false);
-    const fs::path transform = work / "mllr_matrix";
-    if (!run.tool(solve,
-                  {"-meanfn", q(model / "means"), "-varfn", q(model / "variances"), "-outmllrfn",
-                   q(transform), "-accumdir", q(work)},
-                  95))
-        return finish(false);
+    // Each pass aligns the recordings with the model as the previous pass's transform changed it,
+    // and estimates the transform from the model's own means again.
+    fs::path transform;
+    const int passes = std::max(1, options.passes);
+    for (int pass = 0; pass < passes; ++pass) {
+        const fs::path counts = work / numbered("pass", static_cast<size_t>(pass));
+        fs::create_directories(counts, error);
+        QStringList arguments = counting;
+        arguments << "-accumdir" << q(counts);
+        if (!transform.empty()) arguments << "-mllrmat" << q(transform);
+        const int done = 30 + 65 * pass / passes;
+        const int share = 65 / passes;
+        if (!run.tool(bw, arguments, done + share * 3 / 4)) return finish(false);
+        transform = counts / "mllr_matrix";
+        if (!run.tool(solve,
+                      {"-meanfn", q(model / "means"), "-varfn", q(model / "variances"),
+                       "-outmllrfn", q(transform), "-accumdir", q(counts), "-mllrmult",
+                       options.multiplicative ? "yes" : "no"},
+                      done + share))
+            return finish(false);
+    }
     if (cancel || !installTransform(folder, transform, setup)) {
         if (!cancel) run.fail("训练结果不能保存到用户文件夹。");
         return finish(false);

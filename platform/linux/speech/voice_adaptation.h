@@ -25,12 +25,19 @@ struct AdaptationResult {
     std::string message;  // for the user when not done
 };
 
+// How the transform is estimated (the bench compares the choices).
+struct AdaptationOptions {
+    int passes = 1;              // alignment and estimation rounds
+    bool multiplicative = true;  // a full matrix; false: a shift of the means only
+};
+
 // Adapts `setup`'s model to the recordings and installs the transform in `folder`
 // (adaptation_files.h). Work files go to a fresh folder that is removed afterwards. `progress`
 // gets 0..100 from the calling thread; `cancel` is checked often, and a running tool is then
 // ended. Whatever goes wrong, the earlier transform stays in place.
 AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Recording>& recordings,
                             const std::filesystem::path& folder, const std::atomic<bool>& cancel,
-                            const std::function<void(int)>& progress);
+                            const std::function<void(int)>& progress,
+                            const AdaptationOptions& options = {});
 
 }  // namespace orvoca::speech
