@@ -19,7 +19,7 @@ PACKAGES=(
   espeak-ng libespeak-ng-dev sox
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb openbox xdotool
+  xvfb openbox xdotool desktop-file-utils
   # a private sound server with a pipe-fed microphone (speech tests)
   pulseaudio pulseaudio-utils
   # Chinese user interface
