@@ -125,6 +125,33 @@ TEST(TextToSpeechPlayback, PauseHoldsTheSpeechResumeGoesOnAndStopEndsIt) {
     voice.stop();
 }
 
+TEST(TextToSpeechPlayback, FilesAreSpokenWhenTheyAreTextAndSilenceOtherwise) {
+    QTemporaryDir folder;
+    const auto write = [&](const char* name, const std::string& bytes) {
+        const std::filesystem::path file = folder.filePath(QString::fromUtf8(name)).toStdString();
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    };
+    // Code page 936: "今天天气很好，我们去公园散步。" twice.
+    const std::string gbk =
+        "\xBD\xF1\xCC\xEC\xCC\xEC\xC6\xF8\xBA\xDC\xBA\xC3\xA3\xAC\xCE\xD2\xC3\xC7\xC8\xA5"
+        "\xB9\xAB\xD4\xB0\xC9\xA2\xB2\xBD\xA1\xA3";
+    const auto text = write("文本 a.txt", gbk + gbk);
+    const auto binary = write("b.txt", std::string("\x7F"
+                                                   "ELF\0\0\0\0binary",
+                                                   14));
+
+    Listener listener;
+    speech::EspeakTextToSpeech voice;
+    voice.speakFile(text);
+    EXPECT_GT(loudFrames(listener.listen(milliseconds(1500))), 10);
+    voice.speakFile(binary);  // replaces the speech with nothing
+    listener.listen(milliseconds(300));
+    EXPECT_EQ(peak(listener.listen(milliseconds(1000))), 0);
+    voice.speakFile(folder.filePath(QStringLiteral("missing.txt")).toStdString());
+    EXPECT_EQ(peak(listener.listen(milliseconds(500))), 0);
+}
+
 TEST(TextToSpeechPlayback, VolumeActsAtOnceOnPlayingSpeech) {
     Listener listener;
     speech::EspeakTextToSpeech voice;
