@@ -97,6 +97,10 @@ void SpeechPlayer::setWordsPerMinute(int wordsPerMinute) {
 
 void SpeechPlayer::feed() {
     if (device_ == nullptr || paused_) return;
+    if (sink_->state() == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
+        stop();  // the output is gone (sound server ended, device removed): nothing to feed
+        return;
+    }
     for (;;) {
         if (written_ >= pcm_.size() && !nextPiece()) {
             timer_.stop();  // all handed over; the output plays what it holds and goes idle

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -150,6 +151,36 @@ TEST(TextToSpeechPlayback, FilesAreSpokenWhenTheyAreTextAndSilenceOtherwise) {
     EXPECT_EQ(peak(listener.listen(milliseconds(1000))), 0);
     voice.speakFile(folder.filePath(QStringLiteral("missing.txt")).toStdString());
     EXPECT_EQ(peak(listener.listen(milliseconds(500))), 0);
+}
+
+bool pactl(const QStringList& arguments) {
+    return QProcess::execute("pactl", arguments) == 0;
+}
+
+// The output device vanishes while speaking and comes back: no crash, nothing hangs, and the
+// next speech is heard again.
+TEST(TextToSpeechPlayback, AnOutputThatVanishesAndReturnsIsSurvived) {
+    speech::EspeakTextToSpeech voice;
+    voice.speakText(kLongChinese);
+    QThread::msleep(500);
+    ASSERT_TRUE(pactl({"unload-module", "module-null-sink"}));
+    QThread::msleep(500);
+    voice.speakText(kLongChinese);
+    voice.setVolume(50);
+    voice.pause();
+    voice.resume();
+    QThread::msleep(500);
+    ASSERT_TRUE(pactl({"load-module", "module-null-sink", "sink_name=orvoca_test_speaker"}));
+    ASSERT_TRUE(pactl({"set-default-sink", "orvoca_test_speaker"}));
+    Listener listener;
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            voice.speakText(kLongChinese);
+            return loudFrames(listener.listen(milliseconds(1000))) > 5;
+        },
+        std::chrono::seconds(20)))
+        << "speech is heard again";
+    voice.stop();
 }
 
 TEST(TextToSpeechPlayback, VolumeActsAtOnceOnPlayingSpeech) {
