@@ -59,11 +59,13 @@ void SpeechPlayer::stop() {
     pcm_.clear();
     words_.clear();
     written_ = 0;
+    device_ = nullptr;
     if (sink_) {
         sink_->stop();
-        sink_.reset();
+        // Destroying an output runs the event loop, which would run the next queued command in
+        // the middle of this one: it goes once this command is done.
+        sink_.release()->deleteLater();
     }
-    device_ = nullptr;
 }
 
 void SpeechPlayer::pause() {

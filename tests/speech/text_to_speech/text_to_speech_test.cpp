@@ -146,6 +146,11 @@ TEST(TextToSpeechPlayback, FilesAreSpokenWhenTheyAreTextAndSilenceOtherwise) {
     speech::EspeakTextToSpeech voice;
     voice.speakFile(text);
     EXPECT_GT(loudFrames(listener.listen(milliseconds(1500))), 10);
+    // The compact reader's hand-over: stop, resume in case of a pause, the next file.
+    voice.stop();
+    voice.resume();
+    voice.speakFile(text);
+    EXPECT_GT(loudFrames(listener.listen(milliseconds(1500))), 10);
     voice.speakFile(binary);  // replaces the speech with nothing
     listener.listen(milliseconds(300));
     EXPECT_EQ(peak(listener.listen(milliseconds(1000))), 0);
