@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -62,7 +63,7 @@ CompactReader::CompactReader(const ReaderServices& services, const std::filesyst
          [this] {
              if (voice_) voice_->resume();
          }},
-        {"关闭", "关闭", 244, ButtonFace::Close, [this] { closeReader(); }},
+        {"关闭", "关闭", 244, ButtonFace::Close, [this] { close(); }},
     };
     for (const auto& b : buttons) {
         auto* button = new QPushButton(this);
@@ -107,10 +108,11 @@ void CompactReader::replay() {
     voice_->speakFile(file_);
 }
 
-void CompactReader::closeReader() {
+void CompactReader::closeEvent(QCloseEvent* event) {
+    // The close button or the window manager's close: either way the reader ends.
     voice_.reset();
     animationTimer_.stop();
-    close();
+    event->accept();
     emit closed();
 }
 
