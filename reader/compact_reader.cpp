@@ -46,6 +46,10 @@ CompactReader::CompactReader(const ReaderServices& services, const std::filesyst
     });
     animationTimer_.start();
 
+    fileName_ = new QLabel(this);
+    fileName_->setObjectName(QStringLiteral("文件名"));
+    fileName_->setGeometry(78, 36, 196, 16);
+
     struct Button {
         const char* name;
         const char* tip;
@@ -87,8 +91,11 @@ CompactReader::CompactReader(const ReaderServices& services, const std::filesyst
 CompactReader::~CompactReader() = default;
 
 void CompactReader::showFileInTitle() {
-    setWindowTitle(QString::fromUtf8("语音朗读 - ") +
-                   QString::fromStdString(file_.filename().string()));
+    const QString name = QString::fromStdString(file_.filename().string());
+    setWindowTitle(QString::fromUtf8("语音朗读 - ") + name);
+    fileName_->setText(
+        fileName_->fontMetrics().elidedText(name, Qt::ElideMiddle, fileName_->width()));
+    fileName_->setToolTip(QString::fromStdString(file_.string()));
 }
 
 void CompactReader::receiveMessage(const std::string& bytes) {

@@ -38,7 +38,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Window lists show which file is read.
+    // The window and window lists show which file is read.
     void showFileInTitle();
     void replay();
 
@@ -46,6 +46,7 @@ private:
     std::filesystem::path file_;
     QImage background_;
     QLabel* animation_ = nullptr;
+    QLabel* fileName_ = nullptr;
     QTimer animationTimer_;
     int frame_ = 0;
 };
