@@ -2,6 +2,7 @@
 // voicecontrol [text file]: the voice control program.
 
 #include <QApplication>
+#include <QMenu>
 #include <QStringList>
 
 #include "apps/voicecontrol/recognizer_choice.h"
@@ -12,6 +13,7 @@
 #include "platform/linux/os/lock_file_instance_mark.h"
 #include "platform/linux/os/logind_power_control.h"
 #include "platform/linux/os/wave_file_recorder.h"
+#include "platform/linux/os/xdg_autostart.h"
 #include "platform/linux/os/xdg_user_dirs.h"
 #include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
@@ -22,12 +24,15 @@
 #include "platform/linux/qt/qt_hyperlink.h"
 #include "platform/linux/qt/qt_screen_capture.h"
 #include "platform/linux/qt/qt_settings.h"
+#include "platform/linux/qt/qt_translations.h"
 #include "platform/linux/speech/espeak_text_to_speech.h"
 #include "platform/program_folder.h"
 #include "platform/user_runtime_folder.h"
 #include "reader/compact_reader.h"
 #include "reader/reader_window.h"
+#include "shell/autostart_entry.h"
 #include "shell/instance_start.h"
+#include "shell/program_icon.h"
 #include "shell/qt_dialogs.h"
 #include "shell/startup.h"
 #include "shell/voicecontrol_program.h"
@@ -56,6 +61,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program lives on in the tray when its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
+    installChineseQtTranslations(app);
 
     QtDialogs dialogs;
     LockFileInstanceMark instanceMark(runtimeFile("Orvoca.lock"));
@@ -91,10 +97,18 @@ int main(int argc, char** argv) {
     };
     // The helper windows of the editors come later; until then their buttons do nothing.
     NoEditorAids editorAids;
+    XdgAutostart autostart(runningProgramFile());  // outlives the window's entry
     VoicecontrolProgram program(
         programFolder,
         {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http, editorAids},
         builtIns);
+    // Every window shows the program's icon; without the icon files the tray's picture stays.
+    if (const QIcon icon = programIcon(programFolder); !icon.isNull()) {
+        QApplication::setWindowIcon(icon);
+        program.window.setWindowIcon(icon);
+    }
+    if (auto* extras = program.window.findChild<QMenu*>(QStringLiteral("附加功能")))
+        addAutostartEntry(*extras, autostart, dialogs);
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
     program.window.setReaderWindowOpener([&] { openReaderWindow(reader, &program.window); });

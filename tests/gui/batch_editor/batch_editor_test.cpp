@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextCursor>
@@ -25,10 +26,17 @@ namespace orvoca::test {
 namespace {
 
 const std::string kUsersClipboard = "用户自己的剪贴板";
+const QString kOwnFormat = QStringLiteral("application/x-orvoca-test-picture");
 
 class BatchEditorTest : public ::testing::Test {
 protected:
-    void SetUp() override { QGuiApplication::clipboard()->setText(q(kUsersClipboard)); }
+    // Text and a picture-like format of its own: putting text back would lose the second.
+    void SetUp() override {
+        auto* held = new QMimeData;
+        held->setText(q(kUsersClipboard));
+        held->setData(kOwnFormat, QByteArray("\x89PNG", 4));
+        QGuiApplication::clipboard()->setMimeData(held);
+    }
 
     std::unique_ptr<BatchEditorWindow> open(const std::filesystem::path& file = {}) {
         auto window = std::make_unique<BatchEditorWindow>(
@@ -55,8 +63,11 @@ protected:
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    // The clipboard's text, or a note when its other content is gone.
     static std::string clipboardText() {
-        return QGuiApplication::clipboard()->text().toStdString();
+        const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+        if (held == nullptr || !held->hasFormat(kOwnFormat)) return "<other content lost>";
+        return held->text().toStdString();
     }
 
     ShellHarness h;

@@ -190,6 +190,8 @@ TEST_F(SchemeEditorTest, RefusedAddsShowTheirMessageAndStoreNothing) {
         {"0", "打开a", KeysPage, "模拟键盘", "a", chinese},
         {"0", "打开1", KeysPage, "模拟键盘", "a", chinese},
         {"0", "打 开", KeysPage, "模拟键盘", "a", chinese},
+        // Outside code page 936 a character takes four bytes: not a double-byte character.
+        {"0", "打开😀", KeysPage, "模拟键盘", "a", chinese},
         {"0", "打开文件", KeysPage, "模拟键盘", "b", "已经存在同名语音文字，请换名后再添加！"},
         {"0", "新的", KeysPage, "模拟键盘", "", ""},
         {"0", "新的", BatchPage, "批处理文件名", "有扩展名",
