@@ -19,7 +19,7 @@ PACKAGES=(
   espeak-ng libespeak-ng-dev sox
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb openbox xdotool
+  xvfb openbox xdotool desktop-file-utils
   # starts programs from desktop entries as file managers do (the reader's menu entry)
   libglib2.0-bin
   # a private sound server with a pipe-fed microphone (speech tests)
