@@ -22,6 +22,7 @@
 #include "shell/help_page_window.h"
 #include "shell/scheme_loader_dialog.h"
 #include "shell/startup.h"
+#include "shell/user_management.h"
 
 static void initShellIcons() {
     static bool done = false;
@@ -185,7 +186,10 @@ void MainWindow::buildMainMenu() {
           {"继续控制", control(&VoiceControl::resumeControl)},
           {"停止控制", control(&VoiceControl::stopControl)}}},
         {"附加功能",
-         {{"用户管理", none},
+         {{"用户管理",
+           [this] {
+               if (services_) manageUsers(*services_);
+           }},
           {"语音训练", control(&VoiceControl::voiceTraining)},
           {nullptr, none},
           {"数据备份", none},
