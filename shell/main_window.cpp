@@ -19,6 +19,7 @@
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
 #include "shell/scheme_loader_dialog.h"
+#include "shell/setup_wizard.h"
 #include "shell/startup.h"
 
 static void initShellIcons() {
@@ -183,14 +184,19 @@ void MainWindow::buildMainMenu() {
           {"继续控制", control(&VoiceControl::resumeControl)},
           {"停止控制", control(&VoiceControl::stopControl)}}},
         {"附加功能",
-         {{"用户管理", none},
+         {{"用户管理", [this] { userManagement(); }},
           {"语音训练", control(&VoiceControl::voiceTraining)},
           {nullptr, none},
           {"数据备份", none},
           {nullptr, none},
           {"语音朗读", none}}},
         {"系统帮助",
-         {{"使用向导", none},
+         {{"使用向导",
+           [this] {
+               hide();
+               runSetupWizard();
+               restoreWindow();
+           }},
           {nullptr, none},
           {"使用说明", [this] { openHelpPage(); }},
           {"升级检测",
@@ -310,6 +316,32 @@ void MainWindow::openSchemeLoader() {
     SchemeLoaderDialog dialog(
         {services_->control, services_->store, services_->settings, services_->dialogs}, this);
     dialog.exec();
+}
+
+void MainWindow::runSetupWizard() {
+    if (!services_) return;
+    VoiceControl& control = services_->control;
+    SetupWizard wizard(control, services_->settings, services_->dialogs,
+                       {[this] { userManagement(); },
+                        [&control] { control.voiceTraining(); },
+                        [this] { openSchemeLoader(); },
+                        // The scheme editor window joins here once it exists.
+                        {}},
+                       this);
+    wizard.exec();
+}
+
+void MainWindow::userManagement() {
+    if (!services_) return;
+    if (services_->control.state().started) {
+        if (services_->dialogs.message("在进行用户管理前，需要停止识别控制，你确定要继续么？",
+                                       "继续么？", MessageButtons::OkCancel,
+                                       MessageIcon::None) != MessageAnswer::Ok) {
+            return;
+        }
+        services_->control.stopControl();
+    }
+    if (services_->speechSettings) services_->speechSettings();
 }
 
 void MainWindow::openHelpPage() {

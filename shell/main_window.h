@@ -49,6 +49,11 @@ public:
     // Close the scheme, stop the recognizer, remove the tray icon, then ask for the end.
     void endProgram();
 
+    // "使用向导", modal; the caller hides and shows this window around it where it should.
+    void runSetupWizard();
+    // "用户管理": control is stopped first (after asking), then the speech settings open.
+    void userManagement();
+
     // The silent update check of the start-up; a newer version is offered on this window's thread.
     void startBackgroundUpdateCheck();
 

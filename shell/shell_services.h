@@ -2,6 +2,8 @@
 #pragma once
 // What the windows of voicecontrol work with; the core and the store live in main().
 
+#include <functional>
+
 #include "core/voice_control.h"
 #include "platform/desktop_shell.h"
 #include "platform/dialogs.h"
@@ -20,6 +22,8 @@ struct ShellServices {
     Dialogs& dialogs;
     Hyperlink& hyperlink;
     HttpClient& http;
+    // The speech settings (models, microphone), modal; none in a build without them.
+    std::function<void()> speechSettings = {};
 };
 
 }  // namespace orvoca

@@ -17,7 +17,7 @@ VoicecontrolProgram::VoicecontrolProgram(const std::filesystem::path& programFol
 
 ShellServices VoicecontrolProgram::services() {
     return {control,          core.store,         platform.recognizer, platform.settings,
-            platform.dialogs, platform.hyperlink, platform.http};
+            platform.dialogs, platform.hyperlink, platform.http,       platform.speechSettings};
 }
 
 }  // namespace orvoca

@@ -3,6 +3,8 @@
 // The object graph of voicecontrol, wired once for main() and the window tests: the core's
 // parts, the main window as the core's view, the core, and the services the windows work with.
 
+#include <functional>
+
 #include "core/core_assembly.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
@@ -20,6 +22,8 @@ struct ProgramPlatform {
     Settings& settings;
     Dialogs& dialogs;
     HttpClient& http;
+    // The speech settings dialog, modal; empty when the build has none.
+    std::function<void()> speechSettings = {};
 };
 
 class VoicecontrolProgram {

@@ -77,9 +77,10 @@ int main(int argc, char** argv) {
         return std::make_unique<BuiltInCommands>(BuiltInServices{
             automation, systemTargets, hyperlink, dialogs, desktopFolder, screen, recorder, power});
     };
-    VoicecontrolProgram program(
-        programFolder, {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http},
-        builtIns);
+    VoicecontrolProgram program(programFolder,
+                                {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs,
+                                 http, speechSettingsOpener(settings)},
+                                builtIns);
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
     runStartup(program.services(), program.window);

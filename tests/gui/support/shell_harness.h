@@ -89,9 +89,11 @@ struct ShellHarness {
     RecordingDesktopShell desktop;
     RecordingHyperlink hyperlink;
     QtHttpClient http;
+    int speechSettingsOpened = 0;
     VoicecontrolProgram program{
         folder.path(),
-        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http},
+        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http,
+         [this] { ++speechSettingsOpened; }},
         [](const AutomationBinding&) { return std::make_unique<NoBuiltIns>(); }};
     SchemeStore& store = program.core.store;
     MainWindow& window = program.window;
