@@ -11,7 +11,7 @@ CoreAssembly::CoreAssembly(const std::filesystem::path& programFolder, const Cor
       automation(programFolder),
       builtIns(makeBuiltIns(automation)),
       dispatcher({automation, platform.clipboard, platform.desktopShell, platform.hyperlink,
-                  *builtIns, paths.batchFolder()}) {}
+                  *builtIns, paths}) {}
 
 VoiceControlServices CoreAssembly::services(SpeechRecognizer& recognizer, ControlView& view) {
     return {recognizer, store, dispatcher, platform.clipboard, automation, platform.settings, view};

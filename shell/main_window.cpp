@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/status_texts.h"
+#include "editor/scheme_editor_window.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
 #include "shell/scheme_loader_dialog.h"
@@ -176,7 +178,7 @@ void MainWindow::buildMainMenu() {
     const std::vector<std::pair<const char*, std::vector<Entry>>> menus = {
         {"方案设置",
          {{"加载方案", [this] { openSchemeLoader(); }},
-          {"编辑方案", none},
+          {"编辑方案", [this] { openSchemeEditor(); }},
           {"卸载方案", control(&VoiceControl::unloadScheme)}}},
         {"语音控制",
          {{"开始控制", control(&VoiceControl::startControl)},
@@ -189,7 +191,10 @@ void MainWindow::buildMainMenu() {
           {nullptr, none},
           {"数据备份", none},
           {nullptr, none},
-          {"语音朗读", none}}},
+          {"语音朗读",
+           [this] {
+               if (openReaderWindow_) openReaderWindow_();
+           }}}},
         {"系统帮助",
          {{"使用向导",
            [this] {
@@ -260,6 +265,8 @@ void MainWindow::showControlState(const std::string& text) {
 
 void MainWindow::showRecognitionState(const std::string& text) {
     recognitionStateField_->setText(q(text));
+    // "识别中" is followed by a command that may hold the event loop for seconds: paint it now.
+    recognitionStateField_->repaint();
 }
 
 void MainWindow::showSchemeName(const std::string& text) {
@@ -322,11 +329,8 @@ void MainWindow::runSetupWizard() {
     if (!services_) return;
     VoiceControl& control = services_->control;
     SetupWizard wizard(control, services_->settings, services_->dialogs,
-                       {[this] { userManagement(); },
-                        [&control] { control.voiceTraining(); },
-                        [this] { openSchemeLoader(); },
-                        // The scheme editor window joins here once it exists.
-                        {}},
+                       {[this] { userManagement(); }, [&control] { control.voiceTraining(); },
+                        [this] { openSchemeLoader(); }, [this] { showSchemeEditor(); }},
                        this);
     wizard.exec();
 }
@@ -342,6 +346,35 @@ void MainWindow::userManagement() {
         services_->control.stopControl();
     }
     if (services_->speechSettings) services_->speechSettings();
+}
+
+void MainWindow::openSchemeEditor() {
+    if (!services_) return;
+    VoiceControl& control = services_->control;
+    if (control.currentSchemeName().empty()) {
+        showMessage("您目前未加载任何方案，系统无法进行编辑！", "");
+        return;
+    }
+    if (control.state().paused) {
+        showSchemeEditor();
+        return;
+    }
+    // Phrases heard while the user edits are not commands.
+    control.setPaused(true);
+    showRecognitionState(status::kPaused);
+    showSchemeEditor();
+    control.setPaused(false);
+    showRecognitionState(status::kIdle);
+}
+
+void MainWindow::showSchemeEditor() {
+    if (!services_) return;
+    VoiceControl& control = services_->control;
+    SchemeEditorWindow editor(
+        {services_->store, services_->dispatcher, services_->dialogs, services_->editorAids,
+         [&control] { control.refreshPhraseList(); }},
+        {languageCode(control.language()), control.currentSchemeName(), "编辑方案"}, this);
+    editor.exec();
 }
 
 void MainWindow::openHelpPage() {
@@ -368,9 +401,14 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program goes on in the tray; only a close of the hidden window ends it.
+    // The program goes on in the tray; only a close of the hidden window ends it. Without a
+    // tray a hidden window would leave nothing to click, so it goes to the task bar instead.
     if (isVisible()) {
-        hide();
+        if (trayAvailable_()) {
+            hide();
+        } else {
+            showMinimized();
+        }
         event->ignore();
         return;
     }

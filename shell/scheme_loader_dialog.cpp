@@ -187,7 +187,9 @@ void SchemeLoaderDialog::deleteScheme() {
     const std::string guarded = std::string(languagePrefix(services_.control.language())) + name;
     if (services_.settings.value(Setting::StartupScheme) != guarded &&
         name != services_.control.currentSchemeName()) {
-        services_.store.deleteScheme(languageCode(services_.control.language()), name);
+        // Gone meanwhile or refused by the file system: the list shows what is left.
+        if (!services_.store.deleteScheme(languageCode(services_.control.language()), name))
+            services_.dialogs.message("方案“" + name + "”删除失败！", "");
         fill();
         return;
     }

@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#include "commands/command_dispatcher.h"
 #include "core/voice_control.h"
+#include "editor/editor_aids.h"
 #include "platform/desktop_shell.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
@@ -22,6 +24,8 @@ struct ShellServices {
     Dialogs& dialogs;
     Hyperlink& hyperlink;
     HttpClient& http;
+    const CommandDispatcher& dispatcher;
+    EditorAids& editorAids;
     // The speech settings (models, microphone), modal; none in a build without them.
     std::function<void()> speechSettings = {};
 };

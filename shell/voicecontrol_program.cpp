@@ -16,8 +16,16 @@ VoicecontrolProgram::VoicecontrolProgram(const std::filesystem::path& programFol
 }
 
 ShellServices VoicecontrolProgram::services() {
-    return {control,          core.store,         platform.recognizer, platform.settings,
-            platform.dialogs, platform.hyperlink, platform.http,       platform.speechSettings};
+    return {control,
+            core.store,
+            platform.recognizer,
+            platform.settings,
+            platform.dialogs,
+            platform.hyperlink,
+            platform.http,
+            core.dispatcher,
+            platform.editorAids,
+            platform.speechSettings};
 }
 
 }  // namespace orvoca

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/core_assembly.h"
+#include "editor/editor_aids.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
 #include "platform/speech_recognizer.h"
@@ -22,6 +23,7 @@ struct ProgramPlatform {
     Settings& settings;
     Dialogs& dialogs;
     HttpClient& http;
+    EditorAids& editorAids;
     // The speech settings dialog, modal; empty when the build has none.
     std::function<void()> speechSettings = {};
 };

@@ -7,11 +7,13 @@
 #include "apps/voicecontrol/recognizer_choice.h"
 #include "commands/automation_binding.h"
 #include "commands/builtin_commands.h"
+#include "platform/linux/os/desktop_entry_menu.h"
 #include "platform/linux/os/desktop_equivalents.h"
 #include "platform/linux/os/lock_file_instance_mark.h"
 #include "platform/linux/os/logind_power_control.h"
 #include "platform/linux/os/wave_file_recorder.h"
 #include "platform/linux/os/xdg_user_dirs.h"
+#include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
 #include "platform/linux/qt/qt_audio_input.h"
 #include "platform/linux/qt/qt_clipboard.h"
@@ -20,8 +22,11 @@
 #include "platform/linux/qt/qt_hyperlink.h"
 #include "platform/linux/qt/qt_screen_capture.h"
 #include "platform/linux/qt/qt_settings.h"
+#include "platform/linux/speech/espeak_text_to_speech.h"
 #include "platform/program_folder.h"
 #include "platform/user_runtime_folder.h"
+#include "reader/compact_reader.h"
+#include "reader/reader_window.h"
 #include "shell/instance_start.h"
 #include "shell/qt_dialogs.h"
 #include "shell/startup.h"
@@ -55,13 +60,20 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     LockFileInstanceMark instanceMark(runtimeFile("Orvoca.lock"));
     LocalChannelSender readerChannel(runtimeFile(kReaderChannelName));
-    if (decideStart(instanceMark, readerChannel, dialogs, argumentText(commandLineArguments())) ==
-        StartDecision::Exit) {
-        return 0;
+    const std::string arguments = argumentText(commandLineArguments());
+    const StartDecision decision = decideStart(instanceMark, readerChannel, dialogs, arguments);
+    if (decision == StartDecision::Exit) return 0;
+
+    QtSettings settings;
+    DesktopEntryMenu textFileMenu(runningProgramFile(), userApplicationsFolder());
+    const ReaderServices reader{settings, dialogs, textFileMenu,
+                                [] { return std::make_unique<speech::EspeakTextToSpeech>(); }};
+    if (decision == StartDecision::CompactReader) {
+        LocalChannelListener readerListener(runtimeFile(kReaderChannelName));
+        return runCompactReader(reader, readerListener, arguments);
     }
 
     const std::filesystem::path programFolder = runningProgramFolder();
-    QtSettings settings;
     auto recognizer = chooseRecognizer(settings);
     QtClipboard clipboard;
     QtDesktopShell desktopShell;
@@ -77,12 +89,15 @@ int main(int argc, char** argv) {
         return std::make_unique<BuiltInCommands>(BuiltInServices{
             automation, systemTargets, hyperlink, dialogs, desktopFolder, screen, recorder, power});
     };
+    // The helper windows of the editors come later; until then their buttons do nothing.
+    NoEditorAids editorAids;
     VoicecontrolProgram program(programFolder,
                                 {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs,
-                                 http, speechSettingsOpener(settings)},
+                                 http, editorAids, speechSettingsOpener(settings)},
                                 builtIns);
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
+    program.window.setReaderWindowOpener([&] { openReaderWindow(reader, &program.window); });
     runStartup(program.services(), program.window);
     return QApplication::exec();
 }

@@ -6,12 +6,14 @@
 #include <QByteArray>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QString>
+#include <QTimer>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 #include "platform/text.h"
+#include "platform/user_runtime_folder.h"
 
 namespace orvoca {
 namespace {
@@ -37,11 +39,10 @@ std::string textRecognizerChannelName() {
     if (const char* name = std::getenv("ORVOCA_TEXT_RECOGNIZER_CHANNEL"); name && *name) {
         return name;
     }
-    // The runtime folder belongs to the user alone (Qt creates it with mode 0700 if needed).
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return (folder + QStringLiteral("/orvoca-text-recognizer-") +
-            QString::number(static_cast<qulonglong>(getuid())))
-        .toStdString();
+    // The same private folder as the instance mark; none usable, no channel.
+    const auto folder = userRuntimeFolder();
+    if (folder.empty()) return {};
+    return (folder / ("orvoca-text-recognizer-" + std::to_string(getuid()))).string();
 }
 
 bool sendPhraseToTextRecognizer(const std::string& phrase, int timeoutMs,
@@ -77,6 +78,7 @@ bool TextRecognizer::listen() {
     if (probe.waitForConnected(200)) return false;
     QLocalServer::removeServer(q(channelName_));
     server_ = std::make_unique<QLocalServer>();
+    deliveryQueued_ = false;  // a delivery queued on a former server went with it
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(),
                      [this] { accept(); });
@@ -96,26 +98,33 @@ void TextRecognizer::accept() {
 }
 
 void TextRecognizer::readLines(QLocalSocket* socket, bool ended) {
-    while (socket->canReadLine()) {
-        const std::string phrase = lineText(socket->readLine());
-        // Lines that arrive while stopped were never "heard".
-        if (started_ && !phrase.empty() && isValidUtf8(phrase)) pending_.push_back(phrase);
-    }
+    while (socket->canReadLine()) queue(lineText(socket->readLine()));
     if (ended) {
-        const std::string rest = lineText(socket->readAll());
-        if (started_ && !rest.empty() && isValidUtf8(rest)) pending_.push_back(rest);
+        queue(lineText(socket->readAll()));
     } else if (socket->bytesAvailable() > kMaxLineBytes) {
         socket->disconnect();  // no handler runs for the dropped connection
         socket->abort();
         socket->deleteLater();
-        return;
     }
-    deliverPending();
+}
+
+void TextRecognizer::queue(const std::string& phrase) {
+    // Lines that arrive while stopped were never "heard".
+    if (!started_ || phrase.empty() || !isValidUtf8(phrase)) return;
+    pending_.push_back(phrase);
+    // Handled from the event loop, never inside the connection's own signal: a phrase may open a
+    // modal window whose event loop sees the sender hang up and its connection freed.
+    if (deliveryQueued_) return;
+    deliveryQueued_ = true;
+    QTimer::singleShot(0, server_.get(), [this] {
+        deliveryQueued_ = false;
+        deliverPending();
+    });
 }
 
 void TextRecognizer::deliverPending() {
-    // A phrase's handling may open a modal window whose event loop reads further lines; they
-    // wait in the queue so that phrases are still handled one at a time, in arrival order.
+    // Phrases that arrive while one is handled (in a modal window's event loop) wait in the
+    // queue, so that they are still handled one at a time, in arrival order.
     if (delivering_) return;
     delivering_ = true;
     while (started_ && !pending_.empty()) {

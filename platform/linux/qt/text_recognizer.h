@@ -17,7 +17,7 @@ class QLocalSocket;
 namespace orvoca {
 
 // The channel of this user: $ORVOCA_TEXT_RECOGNIZER_CHANNEL when set, otherwise a socket named
-// after the user id in the user's runtime folder.
+// after the user id in the user's runtime folder (userRuntimeFolder); empty when there is none.
 std::string textRecognizerChannelName();
 
 // Hands one phrase to the text recognizer listening on the channel. False when nobody listens,
@@ -53,6 +53,7 @@ private:
     bool listen();
     void accept();
     void readLines(QLocalSocket* socket, bool ended);
+    void queue(const std::string& phrase);
     void deliverPending();
 
     Settings& settings_;
@@ -62,6 +63,7 @@ private:
     std::deque<std::string> pending_;
     bool started_ = false;
     bool delivering_ = false;
+    bool deliveryQueued_ = false;
 };
 
 }  // namespace orvoca

@@ -48,14 +48,17 @@ TEST(QtDialogsTest, MessageBoxesShowTextTitleButtonsAndIconAndReportTheButtonPre
         MessageAnswer answer;
         QMessageBox::Icon shownIcon;
     };
-    for (const Case& c : {Case{MessageButtons::Ok, MessageIcon::None, QMessageBox::Ok,
-                               MessageAnswer::Ok, QMessageBox::NoIcon},
-                          Case{MessageButtons::OkCancel, MessageIcon::Warning, QMessageBox::Cancel,
-                               MessageAnswer::Cancel, QMessageBox::Warning},
-                          Case{MessageButtons::YesNo, MessageIcon::Question, QMessageBox::No,
-                               MessageAnswer::No, QMessageBox::Question},
-                          Case{MessageButtons::YesNo, MessageIcon::Critical, QMessageBox::Yes,
-                               MessageAnswer::Yes, QMessageBox::Critical}}) {
+    for (const Case& c :
+         {Case{MessageButtons::Ok, MessageIcon::None, QMessageBox::Ok, MessageAnswer::Ok,
+               QMessageBox::NoIcon},
+          Case{MessageButtons::OkCancel, MessageIcon::Warning, QMessageBox::Cancel,
+               MessageAnswer::Cancel, QMessageBox::Warning},
+          Case{MessageButtons::YesNo, MessageIcon::Question, QMessageBox::No, MessageAnswer::No,
+               QMessageBox::Question},
+          Case{MessageButtons::YesNo, MessageIcon::Critical, QMessageBox::Yes, MessageAnswer::Yes,
+               QMessageBox::Critical},
+          Case{MessageButtons::YesNoCancel, MessageIcon::Question, QMessageBox::Cancel,
+               MessageAnswer::Cancel, QMessageBox::Question}}) {
         QString text, title;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttonCount = 0;
@@ -73,7 +76,10 @@ TEST(QtDialogsTest, MessageBoxesShowTextTitleButtonsAndIconAndReportTheButtonPre
         EXPECT_EQ(text.toStdString(), "方案“甲”创建失败！");
         EXPECT_EQ(title.toStdString(), "标题");
         EXPECT_EQ(icon, c.shownIcon);
-        EXPECT_EQ(buttonCount, c.buttons == MessageButtons::Ok ? 1 : 2);
+        const int expectedButtons = c.buttons == MessageButtons::Ok            ? 1
+                                    : c.buttons == MessageButtons::YesNoCancel ? 3
+                                                                               : 2;
+        EXPECT_EQ(buttonCount, expectedButtons);
     }
 }
 

@@ -114,6 +114,17 @@ TEST_F(MainWindowTest, CloseBoxHidesHideAndRestoreEntriesAndTheTrayTriggerShow) 
     EXPECT_EQ(exits.count(), 0);
 }
 
+TEST_F(MainWindowTest, WithoutATrayTheCloseBoxMinimisesInsteadOfHiding) {
+    QSignalSpy exits(&h.window, &MainWindow::exitRequested);
+    h.trayAvailable = false;
+    h.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.window));
+    EXPECT_FALSE(h.window.close());
+    EXPECT_TRUE(h.window.isVisible());
+    EXPECT_TRUE(h.window.isMinimized());
+    EXPECT_EQ(exits.count(), 0);
+}
+
 TEST_F(MainWindowTest, BothExitEntriesCloseTheSchemeStopTheRecognizerAndRemoveTheTrayIcon) {
     for (const char* which : {"退出系统", "退出软件"}) {
         ShellHarness fresh;
@@ -209,6 +220,40 @@ TEST_F(MainWindowTest, ALanguageClickStoresItAndUnloadsTheSchemeAModeClickStores
     EXPECT_EQ(h.control.currentOperatingMode(), OperatingMode::TextMode);
     EXPECT_EQ(h.settings.stored(Setting::OperatingMode), "2");
     EXPECT_FALSE(radio("命令模式")->isChecked());
+}
+
+// Records the text a label shows each time it is painted.
+class PaintedTexts final : public QObject {
+public:
+    explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    std::vector<std::string> texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == label_ && event->type() == QEvent::Paint) {
+            texts.push_back(label_->text().toStdString());
+        }
+        return false;
+    }
+
+private:
+    QLabel* label_;
+};
+
+TEST_F(MainWindowTest, RecognisingIsOnTheScreenBeforeALongCommandRuns) {
+    h.createScheme("0", "甲", {{"慢命令", "com_慢"}});
+    h.loadChinese("甲");
+    h.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.window));
+    PaintedTexts painted(h.window.findChild<QLabel*>(QStringLiteral("状态条字段3")));
+    std::vector<std::string> paintedBeforeTheCommand;
+    // The command holds the event loop, as a batch with pauses would.
+    h.onBuiltIn = [&](const std::string&) { paintedBeforeTheCommand = painted.texts; };
+
+    h.control.handleRecognizedPhrase("慢命令");
+
+    EXPECT_EQ(paintedBeforeTheCommand, (std::vector<std::string>{"识别中"}));
+    EXPECT_EQ(h.field(3), "空闲中");
 }
 
 TEST_F(MainWindowTest, SchemeLoaderAndEngineHintsOpenModally) {

@@ -162,6 +162,22 @@ TEST_F(SchemeLoaderTest, DeleteGuardComparesTheStartupSettingWithItsLanguagePref
     EXPECT_TRUE(std::filesystem::exists(h.store.paths().schemeFile("1", "甲")));
 }
 
+TEST_F(SchemeLoaderTest, ASchemeThatCannotBeDeletedSaysSoAndTheListShowsWhatIsLeft) {
+    h.createScheme("0", "v1..2");
+    h.createScheme("0", "已删");
+    auto d = open();
+    select(*d, "v1..2");
+    click(*d, "按钮2");
+    EXPECT_TRUE(h.dialogs.messages().empty());
+    EXPECT_EQ(rows(*d), (std::vector<Row>{{"已删", RowMark::Plain}}));
+
+    std::filesystem::remove(h.store.paths().schemeFile("0", "已删"));  // by another program
+    select(*d, "已删");
+    click(*d, "按钮2");
+    EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{"方案“已删”删除失败！"});
+    EXPECT_TRUE(rows(*d).empty());
+}
+
 TEST_F(SchemeLoaderTest, TheCurrentSchemeCannotBeDeletedAndNoSelectionDoesNothing) {
     h.createScheme("0", "甲");
     h.createScheme("0", "乙");

@@ -322,6 +322,7 @@ protected:
 TEST_F(WizardInTheProgramTest, ChineseCommandModeAndTheCommonSchemeEndWithControlStarted) {
     h.window.show();
     bool hiddenMeanwhile = false;
+    bool pausedInEditor = true;
     fromMenu({{"使用向导", [&](QWidget&) { hiddenMeanwhile = !h.window.isVisible(); }},
               wizardClick("超级链接框2"),
               wizardClick("中文"),
@@ -338,12 +339,21 @@ TEST_F(WizardInTheProgramTest, ChineseCommandModeAndTheCommonSchemeEndWithContro
                    static_cast<SchemeLoaderDialog&>(loader).loadSelected();
                }},
               wizardClick("超级链接框2"),
+              wizardClick("超级链接框7"),
+              // The editor from the wizard: no pause around it.
+              {"当前方案为：常用命令",
+               [&](QWidget& editor) {
+                   pausedInEditor = h.control.state().paused;
+                   editor.close();
+               }},
               wizardClick("超级链接框2"),
               {"使用向导", [](QWidget& w) {
                    EXPECT_EQ(forwardCaption(w), "完成");
                    click(w, "超级链接框2");
                }}});
-    EXPECT_EQ(seen, (std::vector<std::string>{"使用向导", "加载方案---中文", "使用向导"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"使用向导", "加载方案---中文", "使用向导",
+                                              "当前方案为：常用命令", "使用向导"}));
+    EXPECT_FALSE(pausedInEditor);
     EXPECT_TRUE(hiddenMeanwhile);
     EXPECT_TRUE(h.window.isVisible());
     EXPECT_TRUE(h.control.state().started);

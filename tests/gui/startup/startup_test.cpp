@@ -218,7 +218,6 @@ private:
 };
 
 TEST(InstanceStartTest, DecidesByTheMarkTheArgumentAndTheReaderChannel) {
-    const std::string reader = "本版本尚未包含语音朗读功能，无法朗读文件“a.txt”。";
     struct Case {
         InstanceMarkResult mark;
         std::string argument;
@@ -237,8 +236,9 @@ TEST(InstanceStartTest, DecidesByTheMarkTheArgumentAndTheReaderChannel) {
          {"程序已经启动，无需再运行一次。"},
          0},
         {InstanceMarkResult::HeldElsewhere, "a.txt", true, StartDecision::Exit, {}, 1},
-        {InstanceMarkResult::HeldElsewhere, "a.txt", false, StartDecision::Exit, {reader}, 1},
-        {InstanceMarkResult::Acquired, "a.txt", true, StartDecision::Exit, {reader}, 0},
+        {InstanceMarkResult::HeldElsewhere, "a.txt", false, StartDecision::CompactReader, {}, 1},
+        {InstanceMarkResult::Acquired, "a.txt", true, StartDecision::CompactReader, {}, 0},
+        {InstanceMarkResult::Unavailable, "a.txt", true, StartDecision::CompactReader, {}, 0},
     };
     for (const auto& c : cases) {
         FixedMark mark(c.mark);

@@ -44,12 +44,23 @@ inline void clearStoredSettings() {
         .clear();
 }
 
-class NoBuiltIns final : public BuiltInRunner {
+// Built-in commands do nothing but call the harness's observer, when it has one.
+class ObservedBuiltIns final : public BuiltInRunner {
 public:
-    void runBuiltIn(const std::string&) override {}
+    explicit ObservedBuiltIns(const std::function<void(const std::string&)>& observer)
+        : observer_(observer) {}
+    void runBuiltIn(const std::string& name) override {
+        if (observer_) observer_(name);
+    }
+
+private:
+    const std::function<void(const std::string&)>& observer_;
 };
 
 struct ShellHarness {
+    ShellHarness() {
+        window.setTrayAvailability([this] { return trayAvailable; });
+    }
     ~ShellHarness() { store.closeScheme(); }
 
     ShellServices services() { return program.services(); }
@@ -89,15 +100,19 @@ struct ShellHarness {
     RecordingDesktopShell desktop;
     RecordingHyperlink hyperlink;
     QtHttpClient http;
+    NoEditorAids editorAids;
     int speechSettingsOpened = 0;
+    std::function<void(const std::string&)> onBuiltIn;
+    bool trayAvailable = true;  // what the desktop answers
     VoicecontrolProgram program{
         folder.path(),
-        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http,
+        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http, editorAids,
          [this] { ++speechSettingsOpened; }},
-        [](const AutomationBinding&) { return std::make_unique<NoBuiltIns>(); }};
+        [this](const AutomationBinding&) { return std::make_unique<ObservedBuiltIns>(onBuiltIn); }};
     SchemeStore& store = program.core.store;
     MainWindow& window = program.window;
     VoiceControl& control = program.control;
+    const CommandDispatcher& dispatcher = program.core.dispatcher;
 };
 
 // An entry of a menu of the menu bar, by the menu's title and the entry's text.

@@ -86,12 +86,17 @@ TEST(DataPaths, BuildsEveryPathBelowTheProgramFolder) {
     EXPECT_EQ(paths.siteList(), "/opt/orvoca/site.ini");
     EXPECT_EQ(paths.helpText(), "/opt/orvoca/help/shuoming.txt");
     EXPECT_EQ(paths.helpPage(), "/opt/orvoca/help/help.htm");
+    for (auto [code, name] :
+         {std::pair{"0", ".."}, {"..", "x"}, {"0", ""}, {"", "x"}, {"0", "a/b"}})
+        EXPECT_TRUE(paths.schemeFile(code, name).empty()) << code << " " << name;
 }
 
 TEST(DataPaths, PlainFileNamesOnly) {
-    for (const char* ok : {"方案", "a.b", "", "x y"}) EXPECT_TRUE(isPlainFileName(ok)) << ok;
-    for (const char* bad : {"../x", "a/b", "a\\b", "..", "x..y"})
+    for (const char* ok : {"方案", "a.b", "", "x y", "x..y", "..x", "x.."})
+        EXPECT_TRUE(isPlainFileName(ok)) << ok;
+    for (const char* bad : {"../x", "a/b", "a\\b", "..", ".", "x/..", "x\\.."})
         EXPECT_FALSE(isPlainFileName(bad)) << bad;
+    EXPECT_FALSE(isPlainFileName(std::string_view("a\0b", 3)));
 }
 
 }  // namespace
