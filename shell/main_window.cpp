@@ -18,6 +18,7 @@
 
 #include "core/status_texts.h"
 #include "editor/scheme_editor_window.h"
+#include "platform/program_folder.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
 #include "shell/scheme_loader_dialog.h"
@@ -189,7 +190,7 @@ void MainWindow::buildMainMenu() {
          {{"用户管理", [this] { userManagement(); }},
           {"语音训练", control(&VoiceControl::voiceTraining)},
           {nullptr, none},
-          {"数据备份", none},
+          {"数据备份", [this] { dataBackup(); }},
           {nullptr, none},
           {"语音朗读",
            [this] {
@@ -346,6 +347,20 @@ void MainWindow::userManagement() {
         services_->control.stopControl();
     }
     if (services_->speechSettings) services_->speechSettings();
+}
+
+void MainWindow::dataBackup() {
+    if (!services_) return;
+    if (services_->dialogs.message("数据备份与恢复需要退出本软件才能执行！\r\n"
+                                   "你想现在就退出并执行数据备份与恢复么？",
+                                   "", MessageButtons::OkCancel,
+                                   MessageIcon::Question) != MessageAnswer::Ok) {
+        return;
+    }
+    // A missing tool is not reported: the program ends all the same.
+    services_->desktopShell.start({utf8FromPath(runningProgramFolder() / kBackupToolName)});
+    tray_.hide();
+    emit exitRequested(0);
 }
 
 void MainWindow::openSchemeEditor() {
