@@ -21,11 +21,13 @@ PACKAGES=(
   espeak-ng libespeak-ng-dev sox
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb openbox xdotool
+  xvfb openbox xdotool desktop-file-utils
   # a private sound server with a pipe-fed microphone (speech tests)
   pulseaudio pulseaudio-utils
   # Chinese user interface
-  fonts-wqy-microhei
+  fonts-wqy-microhei qt6-translations-l10n
+  # the Debian package (CPack, dpkg-shlibdeps) and its test
+  dpkg-dev desktop-file-utils file
 )
 
 missing=()

@@ -24,6 +24,7 @@
 #include "shell/scheme_loader_dialog.h"
 #include "shell/setup_wizard.h"
 #include "shell/startup.h"
+#include "shell/user_management.h"
 
 static void initShellIcons() {
     static bool done = false;
@@ -187,7 +188,10 @@ void MainWindow::buildMainMenu() {
           {"继续控制", control(&VoiceControl::resumeControl)},
           {"停止控制", control(&VoiceControl::stopControl)}}},
         {"附加功能",
-         {{"用户管理", [this] { userManagement(); }},
+         {{"用户管理",
+           [this] {
+               if (services_) manageUsers(*services_);
+           }},
           {"语音训练", control(&VoiceControl::voiceTraining)},
           {nullptr, none},
           {"数据备份", [this] { dataBackup(); }},
@@ -329,24 +333,12 @@ void MainWindow::openSchemeLoader() {
 void MainWindow::runSetupWizard() {
     if (!services_) return;
     VoiceControl& control = services_->control;
-    SetupWizard wizard(control, services_->settings, services_->dialogs,
-                       {[this] { userManagement(); }, [&control] { control.voiceTraining(); },
-                        [this] { openSchemeLoader(); }, [this] { showSchemeEditor(); }},
-                       this);
+    SetupWizard wizard(
+        control, services_->settings, services_->dialogs,
+        {[this] { manageUsers(*services_); }, [&control] { control.voiceTraining(); },
+         [this] { openSchemeLoader(); }, [this] { showSchemeEditor(); }},
+        this);
     wizard.exec();
-}
-
-void MainWindow::userManagement() {
-    if (!services_) return;
-    if (services_->control.state().started) {
-        if (services_->dialogs.message("在进行用户管理前，需要停止识别控制，你确定要继续么？",
-                                       "继续么？", MessageButtons::OkCancel,
-                                       MessageIcon::None) != MessageAnswer::Ok) {
-            return;
-        }
-        services_->control.stopControl();
-    }
-    if (services_->speechSettings) services_->speechSettings();
 }
 
 void MainWindow::dataBackup() {

@@ -67,8 +67,6 @@ public:
 
     // "使用向导", modal; the caller hides and shows this window around it where it should.
     void runSetupWizard();
-    // "用户管理": control is stopped first (after asking), then the speech settings open.
-    void userManagement();
     // "数据备份": after asking, starts the backup tool and ends the program, which must not
     // hold the data files while the tool works on them.
     void dataBackup();

@@ -2,8 +2,6 @@
 #pragma once
 // What the windows of voicecontrol work with; the core and the store live in main().
 
-#include <functional>
-
 #include "commands/command_dispatcher.h"
 #include "core/voice_control.h"
 #include "editor/editor_aids.h"
@@ -27,8 +25,6 @@ struct ShellServices {
     HttpClient& http;
     const CommandDispatcher& dispatcher;
     EditorAids& editorAids;
-    // The speech settings (models, microphone), modal; none in a build without them.
-    std::function<void()> speechSettings = {};
 };
 
 }  // namespace orvoca

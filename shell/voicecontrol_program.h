@@ -3,8 +3,6 @@
 // The object graph of voicecontrol, wired once for main() and the window tests: the core's
 // parts, the main window as the core's view, the core, and the services the windows work with.
 
-#include <functional>
-
 #include "core/core_assembly.h"
 #include "editor/editor_aids.h"
 #include "platform/dialogs.h"
@@ -24,8 +22,6 @@ struct ProgramPlatform {
     Dialogs& dialogs;
     HttpClient& http;
     EditorAids& editorAids;
-    // The speech settings dialog, modal; empty when the build has none.
-    std::function<void()> speechSettings = {};
 };
 
 class VoicecontrolProgram {

@@ -3,10 +3,7 @@
 
 #include "platform/linux/qt/text_recognizer.h"
 #if ORVOCA_HAVE_POCKETSPHINX
-#include <QApplication>
-
 #include "platform/linux/speech/pocketsphinx_recognizer.h"
-#include "platform/linux/speech/speech_settings_dialog.h"
 #endif
 
 namespace orvoca {
@@ -18,14 +15,6 @@ std::unique_ptr<SpeechRecognizer> chooseRecognizer(Settings& settings) {
     }
 #endif
     return std::make_unique<TextRecognizer>(settings);
-}
-
-std::function<void()> speechSettingsOpener([[maybe_unused]] Settings& settings) {
-#if ORVOCA_HAVE_POCKETSPHINX
-    return [&settings] { speech::openSpeechSettings(settings, QApplication::activeWindow()); };
-#else
-    return {};
-#endif
 }
 
 }  // namespace orvoca

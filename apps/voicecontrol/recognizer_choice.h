@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "platform/settings.h"
@@ -12,9 +11,5 @@ namespace orvoca {
 // The setting "recognizer" = "text" takes phrases as text lines (scripts, tests); otherwise the
 // speech back end of this build listens to the microphone.
 std::unique_ptr<SpeechRecognizer> chooseRecognizer(Settings& settings);
-
-// Opens the speech back end's settings dialog (models, microphone) over the active window;
-// empty when the build has no speech back end.
-std::function<void()> speechSettingsOpener(Settings& settings);
 
 }  // namespace orvoca

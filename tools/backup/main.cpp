@@ -13,6 +13,7 @@
 
 #include "platform/linux/os/xdg_user_dirs.h"
 #include "platform/program_folder.h"
+#include "schemes/data_location.h"
 #include "shell/qt_dialogs.h"
 #include "tools/backup/backup_archive.h"
 #include "tools/backup/backup_window.h"
@@ -57,12 +58,15 @@ int commandLine(const Places& places, const std::string& command,
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    std::filesystem::path folder = runningProgramFolder();
+    // --folder names a folder that holds the data itself; without it, the data of this
+    // installation, wherever it lives.
+    std::optional<DataPaths> paths;
     if (arguments.size() >= 2 && arguments[0] == "--folder") {
-        folder = pathFromUtf8(arguments[1]);
+        paths.emplace(pathFromUtf8(arguments[1]));
         arguments.erase(arguments.begin(), arguments.begin() + 2);
     }
-    const Places places{DataPaths(folder), programSettingsFile()};
+    if (!paths) paths = locateDataPaths(runningProgramFolder());
+    const Places places{*paths, programSettingsFile()};
     if (!arguments.empty()) {
         if (arguments.size() != 2) return usage();
         return commandLine(places, arguments[0], pathFromUtf8(arguments[1]));

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <deque>
 
 #include "shell/scheme_loader_dialog.h"
@@ -379,34 +380,11 @@ TEST_F(WizardInTheProgramTest, FromTheMenuWhileControlRunsCancelLeavesItStoppedA
 TEST_F(WizardInTheProgramTest, TrainingAndUserManagementLinksReachTheirFunctions) {
     fromMenu({wizardClick("超级链接框3"), wizardClick("超级链接框2"), wizardClick("中文"),
               wizardClick("超级链接框2"), wizardClick("超级链接框4"), wizardClick("超级链接框5")});
-    EXPECT_EQ(h.speechSettingsOpened, 1);
+    EXPECT_EQ(
+        std::count(h.recognizer.calls.begin(), h.recognizer.calls.end(), "showSettingsDialog"), 1);
     EXPECT_EQ(h.recognizer.trainingDialogsShown, 1);
     // Training set the recognizer up itself, so control is stopped again afterwards.
     EXPECT_FALSE(h.control.state().started);
-}
-
-TEST_F(WizardInTheProgramTest, UserManagementAsksBeforeItStopsControl) {
-    auto userManagement = [this] {
-        menuEntry(h.window.menuBar(), QStringLiteral("附加功能"), QStringLiteral("用户管理"))
-            ->trigger();
-    };
-    userManagement();
-    EXPECT_TRUE(h.dialogs.shown.empty());
-    EXPECT_EQ(h.speechSettingsOpened, 1);
-
-    h.loadChinese("常用命令");
-    h.control.startControl();
-    h.dialogs.answers = {MessageAnswer::Cancel, MessageAnswer::Ok};
-    userManagement();
-    EXPECT_TRUE(h.control.state().started);
-    EXPECT_EQ(h.speechSettingsOpened, 1);
-    userManagement();
-    EXPECT_FALSE(h.control.state().started);
-    EXPECT_EQ(h.speechSettingsOpened, 2);
-    ASSERT_EQ(h.dialogs.shown.size(), 2u);
-    EXPECT_EQ(h.dialogs.shown[0].text, "在进行用户管理前，需要停止识别控制，你确定要继续么？");
-    EXPECT_EQ(h.dialogs.shown[0].title, "继续么？");
-    EXPECT_EQ(h.dialogs.shown[0].buttons, MessageButtons::OkCancel);
 }
 
 TEST_F(WizardInTheProgramTest, AtStartUpTheWizardUndoesTheAutoStartedStartupScheme) {

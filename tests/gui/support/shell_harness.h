@@ -101,13 +101,11 @@ struct ShellHarness {
     RecordingHyperlink hyperlink;
     QtHttpClient http;
     NoEditorAids editorAids;
-    int speechSettingsOpened = 0;
     std::function<void(const std::string&)> onBuiltIn;
     bool trayAvailable = true;  // what the desktop answers
     VoicecontrolProgram program{
         folder.path(),
-        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http, editorAids,
-         [this] { ++speechSettingsOpened; }},
+        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http, editorAids},
         [this](const AutomationBinding&) { return std::make_unique<ObservedBuiltIns>(onBuiltIn); }};
     SchemeStore& store = program.core.store;
     MainWindow& window = program.window;
