@@ -12,6 +12,8 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa
   # scheme files
   libsqlite3-dev sqlite3
+  # data backup archives
+  libarchive-dev
   # X11 automation library
   libx11-dev libxtst-dev libxi-dev libxext-dev libxfixes-dev x11-utils
   # speech recognition and synthesis
