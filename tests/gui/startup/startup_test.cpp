@@ -23,6 +23,8 @@ const std::vector<std::string> kEngineEntries = {"用户管理", "开始控制",
 
 class StartupTest : public ::testing::Test {
 protected:
+    // The setup wizard at start-up has its own tests.
+    StartupTest() { h.settings.setValue(Setting::SetupWizard, "假"); }
     // The start-up as main() runs it; the modal windows it opens are recorded and closed.
     std::vector<std::string> start() {
         return closingModals([this] { runStartup(h.services(), h.window); });
@@ -44,7 +46,6 @@ protected:
 };
 
 TEST_F(StartupTest, TheWindowIsTitledGetsItsHeightTrayIconAndIsShownLast) {
-    h.settings.setValue(Setting::SetupWizard, "假");
     EXPECT_FALSE(h.window.isVisible());
     EXPECT_TRUE(start().empty());
     EXPECT_TRUE(h.window.isVisible());
@@ -127,6 +128,7 @@ TEST_F(StartupTest, AStartupSchemeWithoutStartOrWithAMissingFileDoesNotStartCont
     EXPECT_FALSE(h.control.state().started);
 
     ShellHarness missing;
+    missing.settings.setValue(Setting::SetupWizard, "假");
     missing.settings.setValue(Setting::Language, "1");
     missing.settings.setValue(Setting::StartupScheme, "中文:删掉了");
     missing.settings.setValue(Setting::AutoStart, "真");
