@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/core_assembly.h"
 
+#include "schemes/data_location.h"
+
 namespace orvoca {
 
 CoreAssembly::CoreAssembly(const std::filesystem::path& programFolder, const CorePlatform& platform,
                            const BuiltInsFactory& makeBuiltIns)
     : platform(platform),
-      paths(programFolder),
+      paths(locateDataPaths(programFolder)),
       store(paths),
       automation(programFolder),
       builtIns(makeBuiltIns(automation)),

@@ -19,7 +19,7 @@ bool isPlainFileName(std::string_view name) {
 }
 
 std::filesystem::path DataPaths::schemeFolder(std::string_view languageCode) const {
-    return programFolder_ / "fangan" / pathFromUtf8(languageCode);
+    return dataFolder_ / "fangan" / pathFromUtf8(languageCode);
 }
 
 std::filesystem::path DataPaths::schemeFile(std::string_view languageCode,
@@ -46,7 +46,7 @@ std::filesystem::path DataPaths::schemeFile(std::string_view languageCode,
 }
 
 std::filesystem::path DataPaths::batchFolder() const {
-    return programFolder_ / "bat";
+    return dataFolder_ / "bat";
 }
 
 std::filesystem::path DataPaths::batchFile(std::string_view name) const {
@@ -55,7 +55,7 @@ std::filesystem::path DataPaths::batchFile(std::string_view name) const {
 }
 
 std::filesystem::path DataPaths::siteList() const {
-    return programFolder_ / "site.ini";
+    return dataFolder_ / "site.ini";
 }
 std::filesystem::path DataPaths::helpText() const {
     return programFolder_ / "help" / "shuoming.txt";

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/scheme_name_order.h"
+
 // The icons live in this static library; its resources need registering once.
 static void initLoaderIcons() {
     static bool done = false;
@@ -120,7 +122,8 @@ void SchemeLoaderDialog::fill() {
     setWindowTitle(language == RecognitionLanguage::Chinese ? QStringLiteral("加载方案---中文")
                                                             : QStringLiteral("加载方案---英文"));
     list_->clear();
-    const auto names = services_.store.listSchemes(languageCode(language));
+    auto names = services_.store.listSchemes(languageCode(language));
+    sortSchemeNames(names);
     const std::string loadValue = services_.settings.value(Setting::StartupScheme);
     startupValue_->setText(q(loadValue));
     autoStart_->setChecked(services_.settings.value(Setting::AutoStart) == kYes);
@@ -161,6 +164,11 @@ void SchemeLoaderDialog::createScheme() {
     if (!answer) return;
     const std::string& name = *answer;
     auto tell = [this](const std::string& text) { services_.dialogs.message(text, ""); };
+    // A file ".fga" would be listed with an empty name that no load accepts.
+    if (name.empty()) {
+        tell("方案名称不能为空");
+        return;
+    }
     if (name == kNoStartupScheme) {
         tell("方案名称不能为“无”!请换名后重新创建！");
         return;

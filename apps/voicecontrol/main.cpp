@@ -2,32 +2,29 @@
 // voicecontrol [text file]: the voice control program.
 
 #include <QApplication>
+#include <QMenu>
 #include <QStringList>
 
+#include "apps/desktop/linux_desktop.h"
 #include "apps/voicecontrol/recognizer_choice.h"
-#include "commands/automation_binding.h"
-#include "commands/builtin_commands.h"
+#include "editor/aids/editor_aid_windows.h"
 #include "platform/linux/os/desktop_entry_menu.h"
-#include "platform/linux/os/desktop_equivalents.h"
 #include "platform/linux/os/lock_file_instance_mark.h"
-#include "platform/linux/os/logind_power_control.h"
-#include "platform/linux/os/wave_file_recorder.h"
-#include "platform/linux/os/xdg_user_dirs.h"
+#include "platform/linux/os/xdg_autostart.h"
 #include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
-#include "platform/linux/qt/qt_audio_input.h"
-#include "platform/linux/qt/qt_clipboard.h"
-#include "platform/linux/qt/qt_desktop_shell.h"
 #include "platform/linux/qt/qt_http_client.h"
-#include "platform/linux/qt/qt_hyperlink.h"
-#include "platform/linux/qt/qt_screen_capture.h"
 #include "platform/linux/qt/qt_settings.h"
+#include "platform/linux/qt/qt_translations.h"
 #include "platform/linux/speech/espeak_text_to_speech.h"
 #include "platform/program_folder.h"
 #include "platform/user_runtime_folder.h"
 #include "reader/compact_reader.h"
 #include "reader/reader_window.h"
+#include "schemes/data_location.h"
+#include "shell/autostart_entry.h"
 #include "shell/instance_start.h"
+#include "shell/program_icon.h"
 #include "shell/qt_dialogs.h"
 #include "shell/startup.h"
 #include "shell/voicecontrol_program.h"
@@ -56,12 +53,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program lives on in the tray when its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
+    installChineseQtTranslations(app);
 
     QtDialogs dialogs;
     LockFileInstanceMark instanceMark(runtimeFile("Orvoca.lock"));
     LocalChannelSender readerChannel(runtimeFile(kReaderChannelName));
+    LocalChannelSender instanceChannel(runtimeFile(kInstanceChannelName));
     const std::string arguments = argumentText(commandLineArguments());
-    const StartDecision decision = decideStart(instanceMark, readerChannel, dialogs, arguments);
+    const StartDecision decision =
+        decideStart(instanceMark, readerChannel, instanceChannel, dialogs, arguments);
     if (decision == StartDecision::Exit) return 0;
 
     QtSettings settings;
@@ -75,29 +75,29 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path programFolder = runningProgramFolder();
     auto recognizer = chooseRecognizer(settings);
-    QtClipboard clipboard;
-    QtDesktopShell desktopShell;
-    QtHyperlink hyperlink;
+    LinuxDesktop desktop(dialogs);
     QtHttpClient http;
-    DesktopEquivalents systemTargets(desktopShell, userDesktopPlaces());
-    XdgDesktopFolder desktopFolder;
-    QtScreenCapture screen;
-    QtAudioInput audioInput;
-    WaveFileRecorder recorder(audioInput);
-    LogindPowerControl power(desktopShell);
-    auto builtIns = [&](const AutomationBinding& automation) {
-        return std::make_unique<BuiltInCommands>(BuiltInServices{
-            automation, systemTargets, hyperlink, dialogs, desktopFolder, screen, recorder, power});
-    };
-    // The helper windows of the editors come later; until then their buttons do nothing.
-    NoEditorAids editorAids;
-    VoicecontrolProgram program(
-        programFolder,
-        {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http, editorAids},
-        builtIns);
+    // The same data folder as the core finds for the store.
+    EditorAidWindows editorAids(locateDataPaths(programFolder), dialogs);
+    XdgAutostart autostart(runningProgramFile());  // outlives the window's entry
+    VoicecontrolProgram program(programFolder,
+                                {*recognizer, desktop.clipboard, desktop.desktopShell,
+                                 desktop.hyperlink, settings, dialogs, http, editorAids},
+                                [&desktop](const AutomationBinding& automation) {
+                                    return desktop.makeBuiltIns(automation);
+                                });
+    // Every window shows the program's icon; without the icon files the tray's picture stays.
+    if (const QIcon icon = programIcon(programFolder); !icon.isNull()) {
+        QApplication::setWindowIcon(icon);
+        program.window.setWindowIcon(icon);
+    }
+    if (auto* extras = program.window.findChild<QMenu*>(QStringLiteral("附加功能")))
+        addAutostartEntry(*extras, autostart, dialogs);
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
     program.window.setReaderWindowOpener([&] { openReaderWindow(reader, &program.window); });
+    LocalChannelListener showRequests(runtimeFile(kInstanceChannelName));
+    showOnRequest(showRequests, [&] { program.window.restoreWindow(); });
     runStartup(program.services(), program.window);
     return QApplication::exec();
 }

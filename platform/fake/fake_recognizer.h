@@ -36,6 +36,8 @@ public:
         return true;
     }
 
+    void showSettingsDialog() override { record("showSettingsDialog"); }
+
     // A recognised phrase, as the back end would report it (whether listening or not: the test
     // decides what the recognizer hears).
     void deliver(const std::string& phrase) const { reportPhrase(phrase); }
@@ -44,7 +46,7 @@ public:
     std::set<RecognitionLanguage> available{RecognitionLanguage::Chinese,
                                             RecognitionLanguage::English};
     // Every call in order: "startRecognition 0", "stopRecognition", "setPhraseList",
-    // "showTrainingDialog".
+    // "showTrainingDialog", "showSettingsDialog".
     std::vector<std::string> calls;
     std::vector<std::vector<std::string>> phraseLists;
     int trainingDialogsShown = 0;

@@ -8,46 +8,12 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/linux/os/desktop_entry_exec.h"
+
 namespace orvoca {
 namespace {
 
 constexpr const char* kEntryFileName = "orvoca-reader.desktop";
-
-// One argument inside double quotes, with the characters that are special there escaped;
-// a literal % is doubled, since Exec reads %x as field codes.
-std::string quotedArgument(const std::string& argument) {
-    std::string quoted = "\"";
-    for (const char c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-        if (c == '%') quoted += '%';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-// The string-type escapes of a desktop entry value.
-std::string escapedValue(const std::string& value) {
-    std::string escaped;
-    for (const char c : value) {
-        switch (c) {
-            case '\\':
-                escaped += "\\\\";
-                break;
-            case '\n':
-                escaped += "\\n";
-                break;
-            case '\t':
-                escaped += "\\t";
-                break;
-            case '\r':
-                escaped += "\\r";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
 
 // The Exec value of the [Desktop Entry] group, as written in the file.
 std::optional<std::string> storedExec(const std::filesystem::path& file) {
@@ -83,7 +49,7 @@ std::filesystem::path DesktopEntryMenu::entryFile() const {
 }
 
 std::string DesktopEntryMenu::execValue() const {
-    return escapedValue(quotedArgument(program_.string()) + " %f");
+    return desktopEntryExec(program_, " %f");
 }
 
 bool DesktopEntryMenu::pointsAtThisProgram() const {

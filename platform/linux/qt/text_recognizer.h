@@ -44,6 +44,8 @@ public:
     void setPhraseList(const std::vector<std::string>& phrases) override;
     // There is nothing to train: true (nothing shown) while started, false otherwise.
     bool showTrainingDialog() override;
+    // The sender is the recognizer here: there is nothing to set.
+    void showSettingsDialog() override {}
 
     // The list given since the last start; empty while dictating.
     const std::vector<std::string>& phraseList() const { return phraseList_; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/speech/pocketsphinx_recognizer.h"
 
+#include <QApplication>
 #include <QMetaObject>
 #include <QThread>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "platform/linux/speech/audio_source.h"
 #include "platform/linux/speech/microphone_check_dialog.h"
 #include "platform/linux/speech/speech_models.h"
+#include "platform/linux/speech/speech_settings_dialog.h"
 #include "platform/linux/speech/sphinx_decoder.h"
 #include "platform/linux/speech/wav_file.h"
 
@@ -137,6 +139,10 @@ bool PocketSphinxRecognizer::showTrainingDialog() {
     levelHandler_ = nullptr;
     phraseHandlerForDialog_ = nullptr;
     return true;
+}
+
+void PocketSphinxRecognizer::showSettingsDialog() {
+    speech::openSpeechSettings(settings_, QApplication::activeWindow());
 }
 
 void PocketSphinxRecognizer::deliver(unsigned session, std::function<void()> event) {

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <algorithm>
+#include <optional>
 
 #include "tests/gui/support/shell_harness.h"
 
@@ -181,6 +183,45 @@ TEST_F(MainWindowTest, StartedControlBlinksTheTrayIconEvery300Milliseconds) {
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(image(), picture("tray_normal"));
     EXPECT_EQ(h.field(2), "未开始");
+}
+
+// 用户管理 opens the recognizer's settings; running control stops first when the user agrees.
+TEST_F(MainWindowTest, UserManagementOpensTheSpeechSettingsAfterStoppingControl) {
+    struct Case {
+        bool started;
+        std::optional<MessageAnswer> answer;
+        bool settingsShown;
+        bool startedAfter;
+    };
+    const Case cases[] = {
+        {false, std::nullopt, true, false},
+        {true, MessageAnswer::Ok, true, false},
+        {true, MessageAnswer::Cancel, false, true},
+    };
+    for (const auto& c : cases) {
+        ShellHarness fresh;
+        fresh.createScheme("0", "甲", {{"打开", "key_^o"}});
+        fresh.loadChinese("甲");
+        if (c.started) fresh.control.startControl();
+        if (c.answer) fresh.dialogs.answers.push_back(*c.answer);
+        fresh.recognizer.calls.clear();
+        menuEntry(fresh.window.menuBar(), QStringLiteral("附加功能"), QStringLiteral("用户管理"))
+            ->trigger();
+        const auto& calls = fresh.recognizer.calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "showSettingsDialog"),
+                  c.settingsShown ? 1 : 0)
+            << c.started;
+        EXPECT_EQ(fresh.control.state().started, c.startedAfter) << c.started;
+        if (c.started) {
+            ASSERT_EQ(fresh.dialogs.shown.size(), 1u);
+            EXPECT_EQ(fresh.dialogs.shown[0].text,
+                      "在进行用户管理前，需要停止识别控制，你确定要继续么？");
+            EXPECT_EQ(fresh.dialogs.shown[0].title, "继续么？");
+            EXPECT_EQ(fresh.dialogs.shown[0].buttons, MessageButtons::OkCancel);
+        } else {
+            EXPECT_TRUE(fresh.dialogs.shown.empty());
+        }
+    }
 }
 
 TEST_F(MainWindowTest, MenuEntriesDriveTheCore) {

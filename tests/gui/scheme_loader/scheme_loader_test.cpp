@@ -72,13 +72,10 @@ TEST_F(SchemeLoaderTest, FillsCaptionRowsAndStartupControlsForTheCurrentLanguage
 
     auto d = open();
     EXPECT_EQ(d->windowTitle().toStdString(), "加载方案---中文");
-    std::vector<Row> expected;
-    for (const auto& name : h.store.listSchemes("0")) {
-        expected.push_back({name, name == "乙"   ? RowMark::Loaded
-                                  : name == "丙" ? RowMark::Startup
-                                                 : RowMark::Plain});
-    }
-    EXPECT_EQ(rows(*d), expected);
+    // In pinyin order: bǐng, jiǎ, yǐ.
+    EXPECT_EQ(rows(*d),
+              (std::vector<Row>{
+                  {"丙", RowMark::Startup}, {"甲", RowMark::Plain}, {"乙", RowMark::Loaded}}));
     EXPECT_EQ(selectedName(*d), "乙");
     EXPECT_EQ(child<QLineEdit>(*d, "当前加载")->text().toStdString(), "中文:丙");
     EXPECT_TRUE(child<QCheckBox>(*d, "自动开始")->isChecked());
@@ -88,6 +85,18 @@ TEST_F(SchemeLoaderTest, FillsCaptionRowsAndStartupControlsForTheCurrentLanguage
     auto english = open();
     EXPECT_EQ(english->windowTitle().toStdString(), "加载方案---英文");
     EXPECT_EQ(rows(*english), (std::vector<Row>{{"英", RowMark::Plain}}));
+}
+
+TEST_F(SchemeLoaderTest, ListsSchemesByNameChineseInPinyinOrderNumbersByValue) {
+    for (const char* name : {"方案10", "北京", "Zeta", "方案2", "安全", "alpha", "中文"}) {
+        h.createScheme("0", name);
+    }
+    auto d = open();
+    std::vector<std::string> names;
+    for (const auto& row : rows(*d)) names.push_back(row.name);
+    // The Chinese collation puts Chinese names first, then Latin ones without regard to case.
+    EXPECT_EQ(names, (std::vector<std::string>{"安全", "北京", "方案2", "方案10", "中文", "alpha",
+                                               "Zeta"}));
 }
 
 TEST_F(SchemeLoaderTest, AnEnglishStartupSchemeIsShownInFullButMarksNoChineseRow) {
@@ -107,6 +116,7 @@ TEST_F(SchemeLoaderTest, CreateAsksForANameAndRefusesReservedDuplicateAndImpossi
     };
     const std::vector<Case> refused = {
         {std::nullopt, {}},
+        {"", {"方案名称不能为空"}},
         {"无", {"方案名称不能为“无”!请换名后重新创建！"}},
         {"甲", {"您的方案列表中已经存在名称为“甲”的方案，请换名后重新创建！"}},
         {"a/b", {"方案“a/b”创建失败！"}},

@@ -61,6 +61,23 @@ TEST(SpeechSettingsDialog, CancelChangesNothing) {
     EXPECT_FALSE(settings.stored(Setting::Strictness).has_value());
 }
 
+// The recognizer's settings are this dialog, modal, and its OK stores the choices.
+TEST(SpeechSettingsDialog, IsWhatTheRecognizerShowsAsItsSettings) {
+    MemorySettings settings;
+    PocketSphinxRecognizer recognizer(settings);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        child<QSlider>(*dialog, "threshold")->setValue(65);
+        child<QPushButton>(*dialog, "okButton")->click();
+    });
+    recognizer.showSettingsDialog();
+    EXPECT_EQ(title, QStringLiteral("语音设置"));
+    EXPECT_EQ(settings.stored(Setting::Strictness), "65");
+}
+
 // The microphone check opens only while recognition runs, and shows the phrase heard.
 TEST(MicrophoneCheckDialog, ShowsTheLastPhraseHeardWhileRecognitionRuns) {
     MemorySettings settings;
