@@ -96,37 +96,24 @@ void TextRecognizer::accept() {
 }
 
 void TextRecognizer::readLines(QLocalSocket* socket, bool ended) {
-    while (socket->canReadLine()) {
-        const std::string phrase = lineText(socket->readLine());
-        // Lines that arrive while stopped were never "heard".
-        if (started_ && !phrase.empty() && isValidUtf8(phrase)) pending_.push_back(phrase);
-    }
+    // Everything is read before anything is reported: a phrase's handling may run the event
+    // loop, in which the socket can go away.
+    std::vector<std::string> lines;
+    while (socket->canReadLine()) lines.push_back(lineText(socket->readLine()));
     if (ended) {
-        const std::string rest = lineText(socket->readAll());
-        if (started_ && !rest.empty() && isValidUtf8(rest)) pending_.push_back(rest);
+        lines.push_back(lineText(socket->readAll()));
     } else if (socket->bytesAvailable() > kMaxLineBytes) {
         socket->disconnect();  // no handler runs for the dropped connection
         socket->abort();
         socket->deleteLater();
-        return;
     }
-    deliverPending();
+    for (const std::string& phrase : lines) {
+        // Lines that arrive while stopped were never "heard".
+        if (started_ && !phrase.empty() && isValidUtf8(phrase)) reportPhrase(phrase);
+    }
 }
 
-void TextRecognizer::deliverPending() {
-    // A phrase's handling may open a modal window whose event loop reads further lines; they
-    // wait in the queue so that phrases are still handled one at a time, in arrival order.
-    if (delivering_) return;
-    delivering_ = true;
-    while (started_ && !pending_.empty()) {
-        const std::string phrase = pending_.front();
-        pending_.pop_front();
-        reportPhrase(phrase);
-    }
-    delivering_ = false;
-}
-
-bool TextRecognizer::offers(RecognitionLanguage language) const {
+bool TextRecognizer::offers(RecognitionLanguage language) {
     std::istringstream codes(settings_.value("textRecognizerLanguages", "0,1"));
     for (std::string code; std::getline(codes, code, ',');) {
         const auto first = code.find_first_not_of(' ');
@@ -139,7 +126,7 @@ bool TextRecognizer::offers(RecognitionLanguage language) const {
     return false;
 }
 
-bool TextRecognizer::startRecognition(RecognitionLanguage language) {
+bool TextRecognizer::startListening(RecognitionLanguage language) {
     if (!offers(language)) return false;
     if (!listen()) {
         reportProblem(kProblemChannel);
@@ -150,9 +137,8 @@ bool TextRecognizer::startRecognition(RecognitionLanguage language) {
     return true;
 }
 
-void TextRecognizer::stopRecognition() {
+void TextRecognizer::stopListening() {
     started_ = false;
-    pending_.clear();
 }
 
 void TextRecognizer::setPhraseList(const std::vector<std::string>& phrases) {
