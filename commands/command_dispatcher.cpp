@@ -4,7 +4,6 @@
 #include "commands/mouse_click.h"
 #include "platform/text.h"
 #include "schemes/command_type.h"
-#include "schemes/data_paths.h"
 
 namespace orvoca {
 
@@ -18,7 +17,7 @@ void CommandDispatcher::execute(std::string_view commandText, int batchDepth) co
         const std::string body = commandBody(commandText);
         switch (commandTypeOf(commandText)) {
             case CommandType::OpenFile:
-                services_.shell.open(body);
+                openPath(body);
                 break;
             case CommandType::BrowseWeb:
                 services_.hyperlink.open(LinkKind::WebAddress, body);
@@ -45,6 +44,15 @@ void CommandDispatcher::execute(std::string_view commandText, int batchDepth) co
     }
 }
 
+void CommandDispatcher::openPath(const std::string& path) const {
+    // A relative path names a file of the program folder, whatever the working folder is.
+    if (path.empty() || pathFromUtf8(path).is_absolute()) {
+        services_.shell.open(path);
+        return;
+    }
+    services_.shell.open(utf8FromPath(services_.paths.programFolder() / pathFromUtf8(path)));
+}
+
 void CommandDispatcher::pasteText(const std::string& text) const {
     // Only text survives: anything else the clipboard held comes back as empty text.
     const std::string kept = services_.clipboard.text();
@@ -55,9 +63,9 @@ void CommandDispatcher::pasteText(const std::string& text) const {
 
 void CommandDispatcher::runBatch(const std::string& name, int batchDepth) const {
     // A batch name is a file name in the batch folder, never a path that leads out of it.
-    if (name.empty() || !isPlainFileName(name) || batchDepth >= kBatchNestingLimit) return;
-    const auto text = readDataTextFile(
-        services_.batchFolder / std::filesystem::path(std::u8string(name.begin(), name.end())));
+    const auto file = services_.paths.batchFile(name);
+    if (file.empty() || batchDepth >= kBatchNestingLimit) return;
+    const auto text = readDataTextFile(file);
     if (!text) return;  // missing, a folder or unreadable: the command ends here
     for (const std::string& line : splitLines(*text)) execute(line, batchDepth + 1);
 }

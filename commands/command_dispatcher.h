@@ -9,6 +9,7 @@
 #include "commands/builtin_runner.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_shell.h"
+#include "schemes/data_paths.h"
 
 namespace orvoca {
 
@@ -22,7 +23,8 @@ struct CommandServices {
     DesktopShell& shell;
     Hyperlink& hyperlink;
     BuiltInRunner& builtIns;
-    std::filesystem::path batchFolder;
+    // The program folder (relative "exe_" paths) and the batch folder.
+    DataPaths paths;
 };
 
 class CommandDispatcher {
@@ -33,6 +35,7 @@ public:
 private:
     // batchDepth: how many batches the command runs inside.
     void execute(std::string_view commandText, int batchDepth) const;
+    void openPath(const std::string& path) const;
     void pasteText(const std::string& text) const;
     void runBatch(const std::string& name, int batchDepth) const;
 

@@ -2,7 +2,11 @@
 #include "commands/mouse_click.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace orvoca {
@@ -25,22 +29,56 @@ bool isDigit(char c) {
 // The editors store an empty coordinate as one space: the cursor's position on that axis.
 constexpr std::string_view kCurrentPosition = " ";
 
-// A coordinate text's leading decimal number cut toward zero ("12.9" 12, "-0.5" 0), kept within
-// the range of int; a text that starts with no number counts 0.
+// A coordinate text as the classic numeric conversion reads it: blanks anywhere are passed over
+// ("1 2" is 12), then a sign, digits, a fraction and an exponent ("1e2" is 100; "d" as well as
+// "e"), up to the first other character; a text that starts with no number counts 0. The value
+// is cut toward zero ("12.9" 12, "-0.5" 0) and kept within the range of int.
 int mouseCoordinate(std::string_view text) {
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string_view::npos) return 0;
+    std::string number;  // the numeric part without blanks, in the form from_chars reads
     bool negative = false;
-    if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
-    // Only the whole part counts, which cuts toward zero; the fraction need not be read.
-    constexpr long long kLimit = std::numeric_limits<int>::max();
-    long long magnitude = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > kLimit) magnitude = kLimit + 1;  // no overflow; clamped below
+    bool negativeExponent = false;
+    enum class Part { Sign, Whole, Fraction, ExponentSign, Exponent } part = Part::Sign;
+    std::size_t exponentAt = 0;  // where "e" went into number, to drop it when no digit follows
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (part == Part::Sign && (c == '-' || c == '+')) {
+            negative = c == '-';
+            part = Part::Whole;
+        } else if (isDigit(c) && part != Part::ExponentSign) {
+            if (part == Part::Sign) part = Part::Whole;
+            number += c;
+        } else if (isDigit(c)) {
+            part = Part::Exponent;
+            number += c;
+        } else if (c == '.' && (part == Part::Sign || part == Part::Whole)) {
+            part = Part::Fraction;
+            number += c;
+        } else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') &&
+                   (part == Part::Whole || part == Part::Fraction) &&
+                   number.find_first_of("0123456789") != std::string::npos) {
+            part = Part::ExponentSign;
+            exponentAt = number.size();
+            number += 'e';
+        } else if (part == Part::ExponentSign && (c == '-' || c == '+') &&
+                   number.size() == exponentAt + 1) {
+            negativeExponent = c == '-';
+            number += c;
+        } else {
+            break;
+        }
     }
-    const long long value = negative ? -magnitude : magnitude;
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), kLimit));
+    if (part == Part::ExponentSign) number.resize(exponentAt);  // "2e" and "2e-" are 2
+    double value = 0;
+    const auto read = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (read.ec == std::errc::result_out_of_range) {
+        value = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
+    } else if (read.ec != std::errc()) {
+        value = 0;  // no digits at all
+    }
+    if (negative) value = -value;
+    constexpr double kMin = std::numeric_limits<int>::min();
+    constexpr double kMax = std::numeric_limits<int>::max();
+    return static_cast<int>(std::trunc(std::clamp(value, kMin, kMax)));
 }
 
 }  // namespace

@@ -17,4 +17,8 @@ std::string_view cutUtf8(std::string_view text, std::size_t limit) {
     return text.substr(0, splitsCharacter ? start : limit);
 }
 
+std::string_view handedOutTitle(std::string_view title) {
+    return cutUtf8(title.substr(0, title.find('\0')), kTitleBytes);
+}
+
 }  // namespace orvoca::control

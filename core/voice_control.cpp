@@ -36,7 +36,7 @@ void VoiceControl::selectLanguage(RecognitionLanguage language) {
 
 void VoiceControl::setOperatingMode(OperatingMode mode) {
     selectOperatingMode(mode);
-    services_.settings.setValue("moshi", operatingModeCode(mode));
+    services_.settings.setValue(Setting::OperatingMode, operatingModeCode(mode));
     // The recognizer is set up per mode (phrase list or dictation), so a running control restarts.
     if (state_.started) {
         stopControl();
@@ -46,7 +46,7 @@ void VoiceControl::setOperatingMode(OperatingMode mode) {
 
 void VoiceControl::setRecognitionLanguage(RecognitionLanguage language) {
     services_.view.showLanguage(language);
-    services_.settings.setValue("leixing", languageCode(language));
+    services_.settings.setValue(Setting::Language, languageCode(language));
     language_ = language;
     // Schemes live in per-language folders: the loaded one no longer belongs to the language.
     unloadScheme();

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Program settings: named text values, read with a default and written at once.
+// Program settings: named text values, read with a default and written at once. Every setting
+// has one entry in the table below, its stored name and its default; readers ask by key.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,13 +13,87 @@ namespace orvoca {
 // Yes and no as the settings store them.
 inline constexpr std::string_view kYes = "真";
 inline constexpr std::string_view kNo = "假";
+// The start-up scheme setting when no scheme is loaded at start-up.
+inline constexpr std::string_view kNoStartupScheme = "无";
+// The audio source setting that listens to the microphone.
+inline constexpr std::string_view kMicrophoneSource = "microphone";
+
+enum class Setting {
+    Language,                 // "0" Chinese, anything else English
+    OperatingMode,            // "1" command, "2" text, anything else mixed
+    StartupScheme,            // "无", or "中文:" / "英文:" + scheme name
+    AutoStart,                // start control after the start-up scheme was loaded
+    SetupWizard,              // run the setup wizard at every start
+    ReaderVoice,              // the text reader's voice
+    ReaderVolume,             // the text reader's volume
+    ReaderSpeed,              // the text reader's speed
+    Recognizer,               // "text": phrases as text lines; anything else the speech back end
+    TextRecognizerLanguages,  // language codes the text recognizer offers, comma-separated
+    AudioSource,              // "microphone", "file:<WAV file>" or "stream:<raw 16 kHz file>"
+    Microphone,               // description of the input device; empty: the system's default
+    EnglishModel,             // folder of the English speech model
+    MandarinModel,            // folder of a Mandarin model; empty: Chinese through English
+    Strictness,               // rejection strictness 0 (nearly anything) to 100 (clear only)
+    UpdateServer,             // scheme and host of the update service; empty: none
+    OfficialSite,             // address of the official web site
+};
+
+struct SettingEntry {
+    Setting key;
+    std::string_view name;
+    std::string_view defaultValue;
+};
+
+// In the order of the keys.
+inline constexpr SettingEntry kSettingTable[] = {
+    {Setting::Language, "leixing", "0"},
+    {Setting::OperatingMode, "moshi", "1"},
+    {Setting::StartupScheme, "load", kNoStartupScheme},
+    {Setting::AutoStart, "start", kNo},
+    {Setting::SetupWizard, "xiangdao", kYes},
+    {Setting::ReaderVoice, "rs", "微软简体中文语音库"},
+    {Setting::ReaderVolume, "yl", "100"},
+    {Setting::ReaderSpeed, "ys", "10"},
+    {Setting::Recognizer, "recognizer", ""},
+    {Setting::TextRecognizerLanguages, "textRecognizerLanguages", "0,1"},
+    {Setting::AudioSource, "speech/audioSource", kMicrophoneSource},
+    {Setting::Microphone, "speech/microphone", ""},
+    {Setting::EnglishModel, "speech/englishModel", "/usr/share/pocketsphinx/model/en-us"},
+    {Setting::MandarinModel, "speech/mandarinModel", ""},
+    {Setting::Strictness, "speech/threshold", "50"},
+    {Setting::UpdateServer, "updateServer", ""},
+    {Setting::OfficialSite, "officialSite", "https://orvoca.example.org/"},
+};
+
+constexpr bool settingTableFollowsTheKeys() {
+    for (std::size_t i = 0; i < std::size(kSettingTable); ++i) {
+        if (static_cast<std::size_t>(kSettingTable[i].key) != i) return false;
+    }
+    return std::size(kSettingTable) == static_cast<std::size_t>(Setting::OfficialSite) + 1;
+}
+static_assert(settingTableFollowsTheKeys(), "one table entry per setting, in key order");
+
+constexpr const SettingEntry& settingEntry(Setting key) {
+    return kSettingTable[static_cast<std::size_t>(key)];
+}
 
 class Settings {
 public:
     virtual ~Settings() = default;
-    virtual std::string value(std::string_view name, std::string_view defaultValue) const = 0;
-    virtual void setValue(std::string_view name, std::string_view value) = 0;
-    virtual void remove(std::string_view name) = 0;
+
+    // The text exactly as stored, or the table's default when the setting is missing.
+    std::string value(Setting key) const {
+        return stored(key).value_or(std::string(settingEntry(key).defaultValue));
+    }
+    // The text exactly as stored; nothing when the setting is missing.
+    std::optional<std::string> stored(Setting key) const { return read(settingEntry(key).name); }
+    void setValue(Setting key, std::string_view value) { write(settingEntry(key).name, value); }
+    void remove(Setting key) { erase(settingEntry(key).name); }
+
+protected:
+    virtual std::optional<std::string> read(std::string_view name) const = 0;
+    virtual void write(std::string_view name, std::string_view value) = 0;
+    virtual void erase(std::string_view name) = 0;
 };
 
 }  // namespace orvoca

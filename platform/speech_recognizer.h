@@ -42,6 +42,9 @@ public:
     virtual void setPhraseList(const std::vector<std::string>& phrases) = 0;
     // The microphone check / training dialog, modal; false when recognition is not set up.
     virtual bool showTrainingDialog() = 0;
+    // The recognizer's settings (microphone, models, strictness), modal: what the speech
+    // platform's control panel is elsewhere. A back end without settings shows nothing.
+    virtual void showSettingsDialog() = 0;
 
     void setPhraseHandler(PhraseHandler handler) { phraseHandler_ = std::move(handler); }
     void setProblemHandler(ProblemHandler handler) { problemHandler_ = std::move(handler); }

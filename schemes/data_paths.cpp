@@ -2,38 +2,60 @@
 #include "schemes/data_paths.h"
 
 namespace orvoca {
-namespace {
-std::filesystem::path u8path(std::string_view s) {
-    return std::filesystem::path(std::u8string(s.begin(), s.end()));
+
+std::filesystem::path pathFromUtf8(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
-}  // namespace
+
+std::string utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
 
 bool isPlainFileName(std::string_view name) {
-    return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-           name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+    // "." and ".." name folders; "v1..2" is a name like any other.
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+           name != "." && name != "..";
 }
 
 std::filesystem::path DataPaths::schemeFolder(std::string_view languageCode) const {
-    return programFolder_ / "fangan" / u8path(languageCode);
+    return dataFolder_ / "fangan" / pathFromUtf8(languageCode);
 }
 
 std::filesystem::path DataPaths::schemeFile(std::string_view languageCode,
                                             std::string_view name) const {
-    std::string fileName(name);
-    fileName += ".fga";
-    return schemeFolder(languageCode) / u8path(fileName);
+    if (languageCode.empty() || name.empty() || !isPlainFileName(languageCode) ||
+        !isPlainFileName(name))
+        return {};
+    const auto folder = schemeFolder(languageCode);
+    // Files copied from Windows may carry the extension in capitals ("办公.FGA"): an existing
+    // file with the extension in any case is the scheme's; ".fga" is tried first and is the name
+    // of a new one.
+    std::error_code ec;
+    for (int capitals = 0; capitals < 8; ++capitals) {
+        std::string fileName(name);
+        fileName += '.';
+        for (int i = 0; i < 3; ++i) {
+            const char letter = "fga"[i];
+            fileName += (capitals & (1 << i)) ? static_cast<char>(letter - 'a' + 'A') : letter;
+        }
+        auto candidate = folder / pathFromUtf8(fileName);
+        if (std::filesystem::exists(candidate, ec)) return candidate;
+    }
+    return folder / pathFromUtf8(std::string(name) + ".fga");
 }
 
 std::filesystem::path DataPaths::batchFolder() const {
-    return programFolder_ / "bat";
+    return dataFolder_ / "bat";
 }
 
 std::filesystem::path DataPaths::batchFile(std::string_view name) const {
-    return batchFolder() / u8path(name);
+    if (name.empty() || !isPlainFileName(name)) return {};
+    return batchFolder() / pathFromUtf8(name);
 }
 
 std::filesystem::path DataPaths::siteList() const {
-    return programFolder_ / "site.ini";
+    return dataFolder_ / "site.ini";
 }
 std::filesystem::path DataPaths::helpText() const {
     return programFolder_ / "help" / "shuoming.txt";

@@ -1,35 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The one place that builds the data paths below the program folder.
+// The one place that builds the data paths: the user's data (scheme folders, bat/, site.ini)
+// below the data folder, the installed files (help/) below the program folder. Which folder is
+// the data folder is decided by locateDataPaths (data_location.h).
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace orvoca {
 
-// A scheme name, batch name or language code is a file name, never a path.
+// A scheme name, batch name or language code is a file name, never a path: no separator, no
+// NUL, not "." or "..".
 bool isPlainFileName(std::string_view name);
+
+// Paths from and to the UTF-8 text the program holds them in.
+std::filesystem::path pathFromUtf8(std::string_view text);
+std::string utf8FromPath(const std::filesystem::path& path);
 
 class DataPaths {
 public:
+    // The data kept in the program folder itself (a build tree, a portable copy).
     explicit DataPaths(std::filesystem::path programFolder)
-        : programFolder_(std::move(programFolder)) {}
+        : programFolder_(programFolder), dataFolder_(std::move(programFolder)) {}
+    DataPaths(std::filesystem::path programFolder, std::filesystem::path dataFolder)
+        : programFolder_(std::move(programFolder)), dataFolder_(std::move(dataFolder)) {}
 
     const std::filesystem::path& programFolder() const { return programFolder_; }
-    // programFolder/fangan/<code>
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    // dataFolder/fangan/<code>
     std::filesystem::path schemeFolder(std::string_view languageCode) const;
-    // programFolder/fangan/<code>/<name>.fga
+    // dataFolder/fangan/<code>/<name>.fga, or the existing file whose extension differs
+    // only in case; empty when the code or name is empty or no plain file name.
     std::filesystem::path schemeFile(std::string_view languageCode, std::string_view name) const;
-    // programFolder/bat
+    // dataFolder/bat
     std::filesystem::path batchFolder() const;
-    // programFolder/bat/<name>, no extension added
+    // dataFolder/bat/<name>, no extension added; empty when the name is empty or no plain
+    // file name.
     std::filesystem::path batchFile(std::string_view name) const;
-    std::filesystem::path siteList() const;  // site.ini
-    std::filesystem::path helpText() const;  // help/shuoming.txt
-    std::filesystem::path helpPage() const;  // help/help.htm
+    std::filesystem::path siteList() const;  // dataFolder/site.ini
+    std::filesystem::path helpText() const;  // programFolder/help/shuoming.txt
+    std::filesystem::path helpPage() const;  // programFolder/help/help.htm
 
 private:
     std::filesystem::path programFolder_;
+    std::filesystem::path dataFolder_;
 };
 
 }  // namespace orvoca

@@ -43,7 +43,8 @@ bool hasSchemeLayout(sqlite3* db) {
         }
         if (run.failed() || count != 1) return false;
     }
-    SqliteStatement columns(db, "SELECT name, upper(type) FROM pragma_table_info('entries')");
+    // table_xinfo, not table_info: that one leaves generated columns out.
+    SqliteStatement columns(db, "SELECT name, upper(type) FROM pragma_table_xinfo('entries')");
     if (!columns.prepared()) return false;
     const char* const expected[] = {"语音文字", "执行命令"};
     int column = 0;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/text.h"
 #include "schemes/scheme_database.h"
@@ -11,48 +12,87 @@
 namespace orvoca {
 namespace {
 
-std::string utf8Text(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 bool fitsFields(std::string_view voiceText, std::string_view commandText) {
     return codePage936Width(voiceText) <= kVoiceTextWidth &&
            codePage936Width(commandText) <= kCommandTextWidth;
 }
 
-// Both are file names: an empty text or a path never names a scheme file.
-bool namesSchemeFile(std::string_view languageCode, std::string_view name) {
-    return !languageCode.empty() && !name.empty() && isPlainFileName(languageCode) &&
-           isPlainFileName(name);
+// ".fga" in any case: files copied from Windows often carry it in capitals.
+bool hasSchemeExtension(std::string_view fileName) {
+    if (fileName.size() <= 4) return false;
+    const std::string_view extension = fileName.substr(fileName.size() - 4);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const char c = extension[i];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != ".fga"[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace
+
+// Where findEntry looks: the first entry of each voice text, in file order.
+struct FirstEntry {
+    long long rowid;
+    std::string commandText;
+};
 
 // The open scheme file and the statements every entry operation runs (prepared once).
 struct SchemeStore::Connection {
     explicit Connection(SqliteConnection opened)
         : db(std::move(opened)),
           all(db.get(), "SELECT \"语音文字\", \"执行命令\" FROM entries ORDER BY rowid"),
-          find(db.get(),
-               "SELECT rowid, \"执行命令\" FROM entries "
-               "WHERE \"语音文字\" = ?1 COLLATE BINARY ORDER BY rowid LIMIT 1"),
+          // Only text values: a number or blob put in by another tool never equals a phrase.
+          firsts(db.get(),
+                 "SELECT rowid, \"语音文字\", \"执行命令\" FROM entries "
+                 "WHERE typeof(\"语音文字\") = 'text' ORDER BY rowid"),
+          version(db.get(), "PRAGMA data_version"),
           append(db.get(), "INSERT INTO entries (\"语音文字\", \"执行命令\") VALUES (?1, ?2)"),
           replace(db.get(),
                   "UPDATE entries SET \"语音文字\" = ?1, \"执行命令\" = ?2 WHERE rowid = ?3"),
           remove(db.get(), "DELETE FROM entries WHERE rowid = ?1") {}
 
     bool prepared() const {
-        return all.prepared() && find.prepared() && append.prepared() && replace.prepared() &&
-               remove.prepared();
+        return all.prepared() && firsts.prepared() && version.prepared() && append.prepared() &&
+               replace.prepared() && remove.prepared();
     }
     // True when the statement ran and changed exactly one row.
     bool changedOneRow(SqliteRun& run) {
         return !run.nextRow() && !run.failed() && sqlite3_changes(db.get()) == 1;
     }
 
+    // The lookup table, current with the file: SQLite's data version moves with every commit
+    // of another connection (another process included), so a table read before it moved is
+    // read again. The file keeps no index of its own; this is what keeps a lookup from
+    // scanning every entry. Null when the file cannot be read.
+    const std::unordered_map<std::string, FirstEntry>* firstEntries() {
+        std::optional<long long> current;
+        {
+            SqliteRun run(version);
+            if (run.nextRow()) current = run.integer(0);
+        }
+        if (!current) return nullptr;
+        if (readAtVersion && *readAtVersion == *current) return &byVoiceText;
+        byVoiceText.clear();
+        readAtVersion.reset();
+        SqliteRun run(firsts);
+        while (run.nextRow()) byVoiceText.try_emplace(run.text(1), run.integer(0), run.text(2));
+        if (run.failed()) return nullptr;
+        readAtVersion = current;
+        return &byVoiceText;
+    }
+    // After a change of ours, which SQLite's data version does not count.
+    void appended(std::string_view voiceText, std::string_view commandText) {
+        if (readAtVersion)
+            byVoiceText.try_emplace(std::string(voiceText), sqlite3_last_insert_rowid(db.get()),
+                                    std::string(commandText));
+    }
+    void changed() { readAtVersion.reset(); }
+
     SqliteConnection db;  // declared first: the statements are finalised before it closes
-    SqliteStatement all, find, append, replace, remove;
+    SqliteStatement all, firsts, version, append, replace, remove;
+    std::unordered_map<std::string, FirstEntry> byVoiceText;
+    std::optional<long long> readAtVersion;  // the data version byVoiceText was read at
 };
 
 SchemeStore::SchemeStore(DataPaths paths) : paths_(std::move(paths)) {}
@@ -68,16 +108,18 @@ std::vector<std::string> SchemeStore::listSchemes(std::string_view languageCode)
     std::error_code ec;
     std::filesystem::directory_iterator it(schemeFolder(languageCode), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        const std::string fileName = utf8Text(it->path().filename());
-        if (fileName.size() > 4 && fileName.ends_with(".fga") && it->is_regular_file(ec))
-            names.push_back(fileName.substr(0, fileName.size() - 4));
+        const std::string fileName = utf8FromPath(it->path().filename());
+        if (!hasSchemeExtension(fileName) || !it->is_regular_file(ec)) continue;
+        // Only names that load and delete accept: "...fga" would be the scheme "..".
+        std::string name = fileName.substr(0, fileName.size() - 4);
+        if (isPlainFileName(name)) names.push_back(std::move(name));
     }
     return names;
 }
 
 bool SchemeStore::createScheme(std::string_view languageCode, std::string_view name) {
-    if (!namesSchemeFile(languageCode, name)) return false;
     const auto file = paths_.schemeFile(languageCode, name);
+    if (file.empty()) return false;
     // "x": fails when the file exists, so an existing scheme is never touched.
     std::FILE* created = std::fopen(file.c_str(), "wx");
     if (created == nullptr) return false;
@@ -109,8 +151,8 @@ bool SchemeStore::isOpen() const {
 }
 
 bool SchemeStore::deleteScheme(std::string_view languageCode, std::string_view name) {
-    if (!namesSchemeFile(languageCode, name)) return false;
     const auto file = paths_.schemeFile(languageCode, name);
+    if (file.empty()) return false;
     std::error_code ec;
     // remove() would also take an empty folder of that name, which is no scheme.
     if (std::filesystem::is_directory(file, ec)) return false;
@@ -128,29 +170,37 @@ std::vector<CommandEntry> SchemeStore::entries() const {
 std::optional<CommandEntry> SchemeStore::findEntry(std::string_view voiceText) {
     foundRow_.reset();
     if (!connection_) return std::nullopt;
-    SqliteRun run(connection_->find);
-    if (!run.bind(1, voiceText) || !run.nextRow()) return std::nullopt;
-    foundRow_ = run.integer(0);
-    return CommandEntry{std::string(voiceText), run.text(1)};
+    const auto* firsts = connection_->firstEntries();
+    if (firsts == nullptr) return std::nullopt;
+    const auto found = firsts->find(std::string(voiceText));
+    if (found == firsts->end()) return std::nullopt;
+    foundRow_ = found->second.rowid;
+    return CommandEntry{std::string(voiceText), found->second.commandText};
 }
 
 bool SchemeStore::appendEntry(std::string_view voiceText, std::string_view commandText) {
     if (!connection_ || !fitsFields(voiceText, commandText)) return false;
     SqliteRun run(connection_->append);
-    return run.bind(1, voiceText) && run.bind(2, commandText) && connection_->changedOneRow(run);
+    if (!run.bind(1, voiceText) || !run.bind(2, commandText) || !connection_->changedOneRow(run))
+        return false;
+    connection_->appended(voiceText, commandText);
+    return true;
 }
 
 bool SchemeStore::replaceEntry(std::string_view voiceText, std::string_view commandText) {
     if (!connection_ || !foundRow_ || !fitsFields(voiceText, commandText)) return false;
     SqliteRun run(connection_->replace);
-    return run.bind(1, voiceText) && run.bind(2, commandText) && run.bind(3, *foundRow_) &&
-           connection_->changedOneRow(run);
+    const bool replaced = run.bind(1, voiceText) && run.bind(2, commandText) &&
+                          run.bind(3, *foundRow_) && connection_->changedOneRow(run);
+    connection_->changed();
+    return replaced;
 }
 
 bool SchemeStore::removeEntry() {
     if (!connection_ || !foundRow_) return false;
     SqliteRun run(connection_->remove);
     const bool removed = run.bind(1, *foundRow_) && connection_->changedOneRow(run);
+    connection_->changed();
     foundRow_.reset();
     return removed;
 }

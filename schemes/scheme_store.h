@@ -36,7 +36,9 @@ public:
     const DataPaths& paths() const { return paths_; }
 
     std::filesystem::path schemeFolder(std::string_view languageCode) const;
-    // Names of the folder's "*.fga" files in listing order; empty for a missing folder.
+    // Names of the folder's "*.fga" files (the extension in any case) in listing order, only
+    // names that are plain file names, so that each one listed can be loaded and deleted;
+    // empty for a missing folder.
     std::vector<std::string> listSchemes(std::string_view languageCode) const;
     // A new empty scheme file; false when the name is no plain file name, the file exists
     // or the file system refuses. Never touches an existing file. Does not open it.

@@ -23,7 +23,9 @@ PACKAGES=(
   # a private sound server with a pipe-fed microphone (speech tests)
   pulseaudio pulseaudio-utils
   # Chinese user interface
-  fonts-wqy-microhei
+  fonts-wqy-microhei qt6-translations-l10n
+  # the Debian package (CPack, dpkg-shlibdeps) and its test
+  dpkg-dev desktop-file-utils file
 )
 
 missing=()

@@ -3,7 +3,10 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvoca {
 namespace {
@@ -39,29 +42,55 @@ QGroupBox* addGroup(QWidget* parent, const QString& caption, const QStringList& 
 
 EngineDownloadWindow::EngineDownloadWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("语音识别引擎下载提示:"));
-    resize(600, 390);
-    auto* layout = new QVBoxLayout(this);
-    auto* heading = addText(this, layout,
+    // The hints scroll when the screen is too small for them, instead of losing their last lines.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("滚动区"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
+    auto* heading = addText(content, layout,
                             QStringLiteral("本软件需要语音识别引擎支持，否则将不能进行识别！"
                                            "如果没有安装该引擎，“语音控制”菜单将为灰色不能用。"
                                            "系统没有检测到语音引擎，请按以下步骤进行安装："));
     heading->setObjectName(QStringLiteral("标题"));
     auto* first = addGroup(
-        this, QStringLiteral("第一步：安装英文识别引擎：PocketSphinx"),
+        content, QStringLiteral("第一步：安装英文识别引擎：PocketSphinx"),
         {QStringLiteral("在终端中运行：sudo apt-get install pocketsphinx pocketsphinx-en-us "
                         "libpocketsphinx-dev libsphinxbase-dev sphinxbase-utils"),
          QStringLiteral("注意：请先安装完这一步以后，再执行第二步。")},
         {"pocketsphinx", "pocketsphinx-en-us", "sphinxbase-utils"});
     first->setObjectName(QStringLiteral("第一步"));
     auto* second =
-        addGroup(this, QStringLiteral("第二步：安装中文识别所需的语音合成：espeak-ng"),
+        addGroup(content, QStringLiteral("第二步：安装中文识别所需的语音合成：espeak-ng"),
                  {QStringLiteral("注意：请先安装完第一步“英文语音识别引擎”后，再执行这一步。"),
                   QStringLiteral("在终端中运行：sudo apt-get install espeak-ng libespeak-ng-dev 。"
                                  "安装完后，重新运行本软件即可。")},
                  {"espeak-ng", "libespeak-ng-dev", "sox"});
     second->setObjectName(QStringLiteral("第二步"));
+    // Without a Mandarin model, Chinese commands borrow the English acoustic model and Chinese
+    // dictation is unavailable.
+    auto* third = addGroup(
+        content, QStringLiteral("第三步（可选）：安装普通话声学模型"),
+        {QStringLiteral("要更准确地识别中文命令并使用中文听写，请下载一个 PocketSphinx 格式的普通话"
+                        "声学模型（例如 CMU Sphinx 的 tdt_sc_8k，含 mdef 文件的模型文件夹、"
+                        "发音词典 *.dic 和语言模型 *.DMP 或 *.lm.bin），放在一个文件夹中。"),
+         QStringLiteral("然后在“附加功能 → 用户管理”中把“中文模型文件夹”设为该文件夹"
+                        "（设置项 speech/mandarinModel），重新开始控制即可。")},
+        {});
+    third->setObjectName(QStringLiteral("第三步"));
     layout->addWidget(first);
     layout->addWidget(second);
+    layout->addWidget(third);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    // As wide as designed and as high as the hints need at that width, within the screen.
+    constexpr int kWidth = 600;
+    const QRect screen = this->screen()->availableGeometry();
+    const int needed = layout->totalHeightForWidth(kWidth) + 2 * scroll->frameWidth();
+    resize(std::min(kWidth, screen.width()), std::min(needed, screen.height() * 9 / 10));
 }
 
 }  // namespace orvoca

@@ -14,14 +14,8 @@ StartDecision decideStart(InstanceMark& mark, ReaderChannelSender& readerChannel
         }
         if (readerChannel.send(argumentText, kReaderChannelTimeoutMs)) return StartDecision::Exit;
     }
-    if (!argumentText.empty()) {
-        // A file argument means the compact reader, never the main window. This build has no
-        // text reader yet: say so instead of starting a main window the user did not ask for.
-        dialogs.message("本版本尚未包含语音朗读功能，无法朗读文件“" + argumentText + "”。", "",
-                        MessageButtons::Ok, MessageIcon::None);
-        return StartDecision::Exit;
-    }
-    return StartDecision::Continue;
+    // A file argument means the compact reader, never the main window.
+    return argumentText.empty() ? StartDecision::Continue : StartDecision::CompactReader;
 }
 
 }  // namespace orvoca

@@ -12,8 +12,9 @@
 namespace orvoca {
 
 enum class StartDecision {
-    Continue,  // go on with the main window
-    Exit,      // end the process with exit code 0
+    Continue,       // go on with the main window
+    CompactReader,  // read the file of the argument text in the compact reader, then end
+    Exit,           // end the process with exit code 0
 };
 
 StartDecision decideStart(InstanceMark& mark, ReaderChannelSender& readerChannel, Dialogs& dialogs,

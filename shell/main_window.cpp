@@ -16,9 +16,13 @@
 #include <functional>
 #include <vector>
 
-#include "schemes/loader/scheme_loader_dialog.h"
+#include "core/status_texts.h"
+#include "editor/scheme_editor_window.h"
 #include "shell/engine_download_window.h"
+#include "shell/help_page_window.h"
+#include "shell/scheme_loader_dialog.h"
 #include "shell/startup.h"
+#include "shell/user_management.h"
 
 static void initShellIcons() {
     static bool done = false;
@@ -174,7 +178,7 @@ void MainWindow::buildMainMenu() {
     const std::vector<std::pair<const char*, std::vector<Entry>>> menus = {
         {"方案设置",
          {{"加载方案", [this] { openSchemeLoader(); }},
-          {"编辑方案", none},
+          {"编辑方案", [this] { openSchemeEditor(); }},
           {"卸载方案", control(&VoiceControl::unloadScheme)}}},
         {"语音控制",
          {{"开始控制", control(&VoiceControl::startControl)},
@@ -182,20 +186,32 @@ void MainWindow::buildMainMenu() {
           {"继续控制", control(&VoiceControl::resumeControl)},
           {"停止控制", control(&VoiceControl::stopControl)}}},
         {"附加功能",
-         {{"用户管理", none},
+         {{"用户管理",
+           [this] {
+               if (services_) manageUsers(*services_);
+           }},
           {"语音训练", control(&VoiceControl::voiceTraining)},
           {nullptr, none},
           {"数据备份", none},
           {nullptr, none},
-          {"语音朗读", none}}},
+          {"语音朗读",
+           [this] {
+               if (openReaderWindow_) openReaderWindow_();
+           }}}},
         {"系统帮助",
          {{"使用向导", none},
           {nullptr, none},
-          {"使用说明", none},
-          {"升级检测", none},
+          {"使用说明", [this] { openHelpPage(); }},
+          {"升级检测",
+           [this] {
+               if (services_) checkForUpdate(updateServices());
+           }},
           {"引擎下载", [this] { openEngineDownloadWindow(); }},
           {nullptr, none},
-          {"官方网站", none}}},
+          {"官方网站",
+           [this] {
+               if (services_) openOfficialSite(services_->settings, services_->hyperlink);
+           }}}},
         {"退出系统", {{"隐藏窗口", [this] { hide(); }}, {"退出系统", [this] { endProgram(); }}}},
     };
     for (const auto& [title, entries] : menus) {
@@ -247,6 +263,8 @@ void MainWindow::showControlState(const std::string& text) {
 
 void MainWindow::showRecognitionState(const std::string& text) {
     recognitionStateField_->setText(q(text));
+    // "识别中" is followed by a command that may hold the event loop for seconds: paint it now.
+    recognitionStateField_->repaint();
 }
 
 void MainWindow::showSchemeName(const std::string& text) {
@@ -305,6 +323,49 @@ void MainWindow::openSchemeLoader() {
     dialog.exec();
 }
 
+void MainWindow::openSchemeEditor() {
+    if (!services_) return;
+    VoiceControl& control = services_->control;
+    if (control.currentSchemeName().empty()) {
+        showMessage("您目前未加载任何方案，系统无法进行编辑！", "");
+        return;
+    }
+    if (control.state().paused) {
+        showSchemeEditor();
+        return;
+    }
+    // Phrases heard while the user edits are not commands.
+    control.setPaused(true);
+    showRecognitionState(status::kPaused);
+    showSchemeEditor();
+    control.setPaused(false);
+    showRecognitionState(status::kIdle);
+}
+
+void MainWindow::showSchemeEditor() {
+    if (!services_) return;
+    VoiceControl& control = services_->control;
+    SchemeEditorWindow editor(
+        {services_->store, services_->dispatcher, services_->dialogs, services_->editorAids,
+         [&control] { control.refreshPhraseList(); }},
+        {languageCode(control.language()), control.currentSchemeName(), "编辑方案"}, this);
+    editor.exec();
+}
+
+void MainWindow::openHelpPage() {
+    if (!services_) return;
+    HelpPageWindow window(services_->store.paths().helpPage(), services_->hyperlink, this);
+    window.exec();
+}
+
+UpdateServices MainWindow::updateServices() const {
+    return {services_->http, services_->dialogs, services_->hyperlink, services_->settings};
+}
+
+void MainWindow::startBackgroundUpdateCheck() {
+    if (services_) backgroundUpdateCheck_.start(updateServices(), *this);
+}
+
 void MainWindow::endProgram() {
     if (services_) {
         services_->store.closeScheme();
@@ -315,9 +376,14 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program goes on in the tray; only a close of the hidden window ends it.
+    // The program goes on in the tray; only a close of the hidden window ends it. Without a tray
+    // a hidden window would leave nothing to click, so it goes to the task bar instead.
     if (isVisible()) {
-        hide();
+        if (trayAvailable_()) {
+            hide();
+        } else {
+            showMinimized();
+        }
         event->ignore();
         return;
     }

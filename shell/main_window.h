@@ -5,11 +5,13 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QSystemTrayIcon>
+#include <functional>
 #include <map>
 #include <optional>
 
 #include "core/control_view.h"
 #include "shell/shell_services.h"
+#include "shell/update_check.h"
 
 class QAction;
 class QLabel;
@@ -40,13 +42,28 @@ public:
 
     // The main menu entries that need a speech engine.
     void disableEngineMenuEntries();
+    // The text reader's window lives beside the shell; main() says how "语音朗读" opens it.
+    void setReaderWindowOpener(std::function<void()> open) { openReaderWindow_ = std::move(open); }
     // Puts the icon into the notification area with the normal picture.
     void putTrayIcon();
     QSystemTrayIcon& trayIcon() { return tray_; }
+    // Whether the desktop shows tray icons (asked at each close); tests give their own answer.
+    void setTrayAvailability(std::function<bool()> available) {
+        trayAvailable_ = std::move(available);
+    }
     QMenu& trayMenu() { return *trayMenu_; }
+
+    // The menu entry "编辑方案": refused while no scheme is loaded; recognition is paused while
+    // the window is open unless it was paused already.
+    void openSchemeEditor();
+    // The scheme editor, modal, without the check and the pause (the setup wizard's link).
+    void showSchemeEditor();
 
     // Close the scheme, stop the recognizer, remove the tray icon, then ask for the end.
     void endProgram();
+
+    // The silent update check of the start-up; a newer version is offered on this window's thread.
+    void startBackgroundUpdateCheck();
 
 signals:
     // The program should end with this exit code; main() hands it to the event loop.
@@ -63,6 +80,8 @@ private:
     void restoreWindow();
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     void openSchemeLoader();
+    void openHelpPage();
+    UpdateServices updateServices() const;
     void withControl(void (VoiceControl::*action)());
 
     Dialogs& dialogs_;
@@ -74,9 +93,13 @@ private:
     QLabel* schemeField_ = nullptr;
     QTimer* blinkTimer_ = nullptr;
     std::map<QString, QAction*> mainEntries_;
+    std::function<void()> openReaderWindow_;
     QMenu* trayMenu_ = nullptr;
     QSystemTrayIcon tray_;
     std::map<TrayIconImage, QIcon> trayImages_;
+    std::function<bool()> trayAvailable_ = &QSystemTrayIcon::isSystemTrayAvailable;
+    // Last: its thread must end before the rest of the window goes.
+    BackgroundUpdateCheck backgroundUpdateCheck_;
 };
 
 }  // namespace orvoca

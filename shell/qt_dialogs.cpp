@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <utility>
 
 namespace orvoca {
 namespace {
@@ -41,6 +43,8 @@ QMessageBox::StandardButtons qtButtons(MessageButtons buttons) {
             return QMessageBox::Ok | QMessageBox::Cancel;
         case MessageButtons::YesNo:
             return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         case MessageButtons::Ok:
             break;
     }
@@ -65,6 +69,14 @@ std::optional<std::string> chosen(const QString& path) {
     return path.toStdString();
 }
 
+// Our buttons read Chinese also where Qt's translations are not installed.
+constexpr std::pair<QMessageBox::StandardButton, const char*> kButtonCaptions[] = {
+    {QMessageBox::Ok, "确定"},
+    {QMessageBox::Cancel, "取消"},
+    {QMessageBox::Yes, "是"},
+    {QMessageBox::No, "否"},
+};
+
 }  // namespace
 
 QString qtFileFilter(const std::string& filter) {
@@ -77,19 +89,51 @@ QString qtFileFilter(const std::string& filter) {
     return lines.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+QString boxTitle(const std::string& title) {
+    return title.empty() ? QString::fromUtf8(kUntitledBoxTitle) : q(title);
+}
+
+// A run of letters without a space (a long scheme name, a path) cannot wrap and would be cut at
+// the edge of the box: it may break anywhere.
+QString breakable(const QString& text) {
+    constexpr qsizetype kLongestUnbrokenRun = 24;
+    QString result;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestUnbrokenRun && !c.isLowSurrogate()) {
+            result += QChar(0x200B);  // zero-width space: a line may break here
+        }
+        result += c;
+    }
+    return result;
+}
+
+}  // namespace
+
 MessageAnswer QtDialogs::message(const std::string& text, const std::string& title,
                                  MessageButtons buttons, MessageIcon icon) {
-    QMessageBox box(qtIcon(icon), q(title), q(text), qtButtons(buttons), owner());
+    QMessageBox box(qtIcon(icon), boxTitle(title), breakable(q(text)), qtButtons(buttons), owner());
+    box.setTextFormat(Qt::PlainText);  // a name such as "<b>" is shown, not rendered
+    for (const auto& [button, caption] : kButtonCaptions) {
+        if (QAbstractButton* shown = box.button(button)) shown->setText(QString::fromUtf8(caption));
+    }
     return answerOf(box.exec());
 }
 
 std::optional<std::string> QtDialogs::input(const std::string& prompt, const std::string& title,
                                             const std::string& proposed) {
-    bool ok = false;
-    QString text =
-        QInputDialog::getText(owner(), q(title), q(prompt), QLineEdit::Normal, q(proposed), &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(boxTitle(title));
+    dialog.setLabelText(q(prompt));
+    dialog.setTextValue(q(proposed));
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue().toStdString();
 }
 
 std::optional<std::string> QtDialogs::openFile(const std::string& title, const std::string& folder,

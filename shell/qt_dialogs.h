@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The dialog service on Qt: real message boxes, input box and file dialogs.
+// The dialog service on Qt: real message boxes, input box and file dialogs, in Chinese.
 
 #include <QString>
 
 #include "platform/dialogs.h"
 
 namespace orvoca {
+
+// The title of a box that the caller gives none: the program's name.
+inline constexpr const char* kUntitledBoxTitle = "Orvoca";
 
 class QtDialogs final : public Dialogs {
 public:

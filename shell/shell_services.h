@@ -2,8 +2,12 @@
 #pragma once
 // What the windows of voicecontrol work with; the core and the store live in main().
 
+#include "commands/command_dispatcher.h"
 #include "core/voice_control.h"
+#include "editor/editor_aids.h"
+#include "platform/desktop_shell.h"
 #include "platform/dialogs.h"
+#include "platform/http_client.h"
 #include "platform/settings.h"
 #include "platform/speech_recognizer.h"
 #include "schemes/scheme_store.h"
@@ -16,6 +20,10 @@ struct ShellServices {
     SpeechRecognizer& recognizer;
     Settings& settings;
     Dialogs& dialogs;
+    Hyperlink& hyperlink;
+    HttpClient& http;
+    const CommandDispatcher& dispatcher;
+    EditorAids& editorAids;
 };
 
 }  // namespace orvoca

@@ -3,15 +3,10 @@
 
 #include <QMenuBar>
 
-#include "schemes/loader/scheme_loading.h"
+#include "shell/scheme_loading.h"
 
 namespace orvoca {
 namespace {
-
-constexpr std::string_view kNoStartupScheme = "无";
-
-// The update check comes with the maintenance functions; until then there is nothing to start.
-void startBackgroundUpdateCheck() {}
 
 // The setup wizard comes with its own window; until then a start that asks for it goes on.
 void runSetupWizard() {}
@@ -34,19 +29,19 @@ std::string argumentText(const std::vector<std::string>& arguments) {
 }
 
 void restoreModeAndLanguage(VoiceControl& control, const Settings& settings) {
-    control.selectOperatingMode(operatingModeFromCode(settings.value("moshi", "1")));
-    control.selectLanguage(recognitionLanguageFromCode(settings.value("leixing", "0")));
+    control.selectOperatingMode(operatingModeFromCode(settings.value(Setting::OperatingMode)));
+    control.selectLanguage(recognitionLanguageFromCode(settings.value(Setting::Language)));
 }
 
 RecognizerProbe probeRecognizer(const ShellServices& services, MainWindow& window) {
     // The engine and models are probed, not the microphone: a machine without one still gets its
     // start-up scheme, and starting control then says that the microphone is missing.
     if (services.recognizer.offers(RecognitionLanguage::Chinese)) {
-        const std::string load = services.settings.value("load", kNoStartupScheme);
+        const std::string load = services.settings.value(Setting::StartupScheme);
         if (load != kNoStartupScheme &&
             loadStartupScheme(
                 {services.control, services.store, services.settings, services.dialogs}, load) &&
-            services.settings.value("start", kNo) == kYes) {
+            services.settings.value(Setting::AutoStart) == kYes) {
             services.control.startControl();
         }
         return RecognizerProbe::Chinese;
@@ -66,13 +61,13 @@ RecognizerProbe probeRecognizer(const ShellServices& services, MainWindow& windo
 void runStartup(const ShellServices& services, MainWindow& window) {
     window.resize(window.width(), kClientHeight + window.menuBar()->sizeHint().height());
     services.control.setPaused(false);
-    startBackgroundUpdateCheck();
+    window.startBackgroundUpdateCheck();
     restoreModeAndLanguage(services.control, services.settings);
     services.control.setCurrentSchemeName("");
     probeRecognizer(services, window);
     window.setWindowTitle(QString::fromStdString(windowTitle()));
     window.putTrayIcon();
-    if (services.settings.value("xiangdao", kYes) == kYes) runSetupWizard();
+    if (services.settings.value(Setting::SetupWizard) == kYes) runSetupWizard();
     window.show();
 }
 

@@ -2,32 +2,40 @@
 // voicecontrol [text file]: the voice control program.
 
 #include <QApplication>
+#include <QMenu>
 #include <QStringList>
 
 #include "apps/voicecontrol/recognizer_choice.h"
 #include "commands/automation_binding.h"
 #include "commands/builtin_commands.h"
-#include "commands/command_dispatcher.h"
-#include "core/voice_control.h"
+#include "platform/linux/os/desktop_entry_menu.h"
 #include "platform/linux/os/desktop_equivalents.h"
 #include "platform/linux/os/lock_file_instance_mark.h"
 #include "platform/linux/os/logind_power_control.h"
 #include "platform/linux/os/wave_file_recorder.h"
+#include "platform/linux/os/xdg_autostart.h"
 #include "platform/linux/os/xdg_user_dirs.h"
+#include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
 #include "platform/linux/qt/qt_audio_input.h"
 #include "platform/linux/qt/qt_clipboard.h"
 #include "platform/linux/qt/qt_desktop_shell.h"
+#include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_hyperlink.h"
 #include "platform/linux/qt/qt_screen_capture.h"
 #include "platform/linux/qt/qt_settings.h"
+#include "platform/linux/qt/qt_translations.h"
+#include "platform/linux/speech/espeak_text_to_speech.h"
 #include "platform/program_folder.h"
 #include "platform/user_runtime_folder.h"
-#include "schemes/scheme_store.h"
+#include "reader/compact_reader.h"
+#include "reader/reader_window.h"
+#include "shell/autostart_entry.h"
 #include "shell/instance_start.h"
-#include "shell/main_window.h"
+#include "shell/program_icon.h"
 #include "shell/qt_dialogs.h"
 #include "shell/startup.h"
+#include "shell/voicecontrol_program.h"
 
 namespace {
 
@@ -53,41 +61,57 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program lives on in the tray when its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
+    installChineseQtTranslations(app);
 
     QtDialogs dialogs;
     LockFileInstanceMark instanceMark(runtimeFile("Orvoca.lock"));
     LocalChannelSender readerChannel(runtimeFile(kReaderChannelName));
-    if (decideStart(instanceMark, readerChannel, dialogs, argumentText(commandLineArguments())) ==
-        StartDecision::Exit) {
-        return 0;
+    const std::string arguments = argumentText(commandLineArguments());
+    const StartDecision decision = decideStart(instanceMark, readerChannel, dialogs, arguments);
+    if (decision == StartDecision::Exit) return 0;
+
+    QtSettings settings;
+    DesktopEntryMenu textFileMenu(runningProgramFile(), userApplicationsFolder());
+    const ReaderServices reader{settings, dialogs, textFileMenu,
+                                [] { return std::make_unique<speech::EspeakTextToSpeech>(); }};
+    if (decision == StartDecision::CompactReader) {
+        LocalChannelListener readerListener(runtimeFile(kReaderChannelName));
+        return runCompactReader(reader, readerListener, arguments);
     }
 
     const std::filesystem::path programFolder = runningProgramFolder();
-    const DataPaths paths(programFolder);
-    QtSettings settings;
     auto recognizer = chooseRecognizer(settings);
-    SchemeStore store(paths);
-    AutomationBinding automation(programFolder);
     QtClipboard clipboard;
     QtDesktopShell desktopShell;
     QtHyperlink hyperlink;
+    QtHttpClient http;
     DesktopEquivalents systemTargets(desktopShell, userDesktopPlaces());
     XdgDesktopFolder desktopFolder;
     QtScreenCapture screen;
     QtAudioInput audioInput;
     WaveFileRecorder recorder(audioInput);
     LogindPowerControl power(desktopShell);
-    BuiltInCommands builtIns(
-        {automation, systemTargets, hyperlink, dialogs, desktopFolder, screen, recorder, power});
-    CommandDispatcher dispatcher(
-        {automation, clipboard, desktopShell, hyperlink, builtIns, paths.batchFolder()});
-
-    MainWindow window(dialogs);
-    VoiceControl control({*recognizer, store, dispatcher, clipboard, automation, settings, window});
-    const ShellServices services{control, store, *recognizer, settings, dialogs};
-    window.attach(services);
-    QObject::connect(&window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
+    auto builtIns = [&](const AutomationBinding& automation) {
+        return std::make_unique<BuiltInCommands>(BuiltInServices{
+            automation, systemTargets, hyperlink, dialogs, desktopFolder, screen, recorder, power});
+    };
+    // The helper windows of the editors come later; until then their buttons do nothing.
+    NoEditorAids editorAids;
+    XdgAutostart autostart(runningProgramFile());  // outlives the window's entry
+    VoicecontrolProgram program(
+        programFolder,
+        {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http, editorAids},
+        builtIns);
+    // Every window shows the program's icon; without the icon files the tray's picture stays.
+    if (const QIcon icon = programIcon(programFolder); !icon.isNull()) {
+        QApplication::setWindowIcon(icon);
+        program.window.setWindowIcon(icon);
+    }
+    if (auto* extras = program.window.findChild<QMenu*>(QStringLiteral("附加功能")))
+        addAutostartEntry(*extras, autostart, dialogs);
+    QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
-    runStartup(services, window);
+    program.window.setReaderWindowOpener([&] { openReaderWindow(reader, &program.window); });
+    runStartup(program.services(), program.window);
     return QApplication::exec();
 }

@@ -10,7 +10,7 @@ namespace orvoca {
 
 std::unique_ptr<SpeechRecognizer> chooseRecognizer(Settings& settings) {
 #if ORVOCA_HAVE_POCKETSPHINX
-    if (settings.value("recognizer", "") != "text") {
+    if (settings.value(Setting::Recognizer) != "text") {
         return std::make_unique<PocketSphinxRecognizer>(settings);
     }
 #endif

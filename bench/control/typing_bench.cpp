@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Types a 1,000-character text of mixed ASCII and Chinese into the test client, once through
 // libcontrol.so and once each through `xdotool type` (its default delay and no delay), on the
-// same server in the same run, and prints characters per second and whether all arrived.
+// same server in the same run, and prints characters per second and whether all arrived; then
+// 1,000 different Chinese characters through libcontrol.so alone.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 
 #include "control/control.h"
 #include "tests/x11/control/harness/client_window.h"
+#include "tests/x11/control/harness/wait_until.h"
 #include "tests/x11/control/harness/x_observer.h"
 
 extern char** environ;
@@ -23,6 +25,18 @@ using orvoca::test::ClientWindow;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kCharacters = 1000;
+
+// 1,000 different Chinese characters: far more than there are spare keycodes, so keycodes are
+// lent again and again while typing.
+std::string distinctChinese() {
+    std::string text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + kCharacters; ++c) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return text;
+}
 
 // Words and Chinese characters in turn; nothing that the key syntax would read as a key.
 std::string mixedText() {
@@ -105,14 +119,23 @@ int main() {
     AUTOIT_Send("`");  // the client's first key
     client.waitFor([&] { return !client.text().empty(); });
 
+    const auto map = observer.keyboardMapping();
     const Result library = measure(client, text, [&] { AUTOIT_Send(text.c_str()); });
+    // The library gives its lent keycodes back once they rested; xdotool starts on the same map.
+    orvoca::test::waitUntil([&] { return observer.keyboardMapping() == map; });
     const Result xdotoolDefault = measure(client, text, [&] { runXdotool(text, "12"); });
     const Result xdotoolFast = measure(client, text, [&] { runXdotool(text, "0"); });
+    const std::string distinct = distinctChinese();
+    const Result libraryDistinct =
+        measure(client, distinct, [&] { AUTOIT_Send(distinct.c_str()); });
 
     const double baseline = static_cast<double>(library.arrived) / library.seconds;
     std::printf("typing %d characters of mixed ASCII and Chinese into an X client\n", kCharacters);
     report("libcontrol AUTOIT_Send", library, baseline);
     report("xdotool type (default 12 ms)", xdotoolDefault, baseline);
     report("xdotool type --delay 0", xdotoolFast, baseline);
-    return library.complete ? 0 : 1;
+    std::printf("typing %d different Chinese characters (keycodes lent again and again)\n",
+                kCharacters);
+    report("libcontrol AUTOIT_Send", libraryDistinct, baseline);
+    return library.complete && libraryDistinct.complete ? 0 : 1;
 }

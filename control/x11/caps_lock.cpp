@@ -19,11 +19,11 @@ std::optional<bool> capsLockIsOn(Display* d) {
 
 }  // namespace
 
-void setCapsLock(Display* d, bool on) {
+void setCapsLock(Display* d, KeyState& keys, bool on) {
     const auto current = capsLockIsOn(d);
     if (!current) return;  // never toggle from a state we could not read
     if (*current == on) return;
-    tapKeysym(d, XK_Caps_Lock);
+    tapKeysym(d, keys, XK_Caps_Lock);
     XSync(d, False);
     if (capsLockIsOn(d) != on) XkbLockModifiers(d, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
 }

@@ -3,10 +3,12 @@
 
 #include <X11/Xlib.h>
 
+#include "control/x11/key_state.h"
+
 namespace orvoca::control {
 
 // Sets Caps Lock on or off: the key is pressed only when the state differs, and the lock is
 // set directly if the key did not change it (a map without a Caps Lock key).
-void setCapsLock(Display* d, bool on);
+void setCapsLock(Display* d, KeyState& keys, bool on);
 
 }  // namespace orvoca::control

@@ -21,8 +21,6 @@ using namespace orvoca::control;
 
 namespace {
 
-constexpr std::size_t kTitleBytes = 255;
-
 void withTitledWindow(const char* title, void (*action)(Display*, Window)) {
     if (title == nullptr) return;
     onDisplay([&](Display* d, ConnectionState&) {
@@ -49,7 +47,7 @@ extern "C" {
 void AUTOIT_Send(const char* keys) {
     if (keys == nullptr) return;
     onDisplay([&](Display* d, ConnectionState& state) {
-        if (state.features.xtest) typeKeys(d, parseKeys(keys));
+        if (state.features.xtest) typeKeys(d, state.keys, parseKeys(keys));
     });
 }
 
@@ -69,7 +67,7 @@ void AUTOIT_RightClick(int x, int y) {
 
 void AUTOIT_SetCapslockState(int on) {
     onDisplay([&](Display* d, ConnectionState& state) {
-        if (state.features.xtest) setCapsLock(d, on != 0);
+        if (state.features.xtest) setCapsLock(d, state.keys, on != 0);
     });
 }
 
@@ -98,10 +96,27 @@ void AUTOIT_WinClose(const char* title, const char*) {
     withTitledWindow(title, closeWindow);
 }
 void AUTOIT_WinHide(const char* title, const char*) {
-    withTitledWindow(title, hideWindow);
+    if (title == nullptr) return;
+    onDisplay([&](Display* d, ConnectionState& state) {
+        if (auto w = findWindowByTitle(d, title)) {
+            hideWindow(d, *w);
+            // A hidden window is no longer managed; showing it again finds it here.
+            std::erase(state.hiddenWindows, *w);
+            state.hiddenWindows.push_back(*w);
+        }
+    });
 }
 void AUTOIT_WinShow(const char* title, const char*) {
-    withTitledWindow(title, showWindow);
+    if (title == nullptr) return;
+    onDisplay([&](Display* d, ConnectionState& state) {
+        auto w = findHiddenWindowByTitle(d, state.hiddenWindows, title);
+        if (w) {
+            std::erase(state.hiddenWindows, *w);
+        } else {
+            w = findWindowByTitle(d, title);
+        }
+        if (w) showWindow(d, *w);
+    });
 }
 
 void AUTOIT_WinGetActiveTitle(char* buffer) {
@@ -110,9 +125,7 @@ void AUTOIT_WinGetActiveTitle(char* buffer) {
     onDisplay([&](Display* d, ConnectionState&) {
         if (auto active = activeWindow(d)) title = windowTitle(d, *active).value_or("");
     });
-    // A zero byte inside the title ends the text the caller sees anyway.
-    const std::string_view whole(title.data(), std::min(title.size(), title.find('\0')));
-    const std::string_view cut = cutUtf8(whole, kTitleBytes);
+    const std::string_view cut = handedOutTitle(title);
     std::memcpy(buffer, cut.data(), cut.size());
     buffer[cut.size()] = '\0';
 }

@@ -3,6 +3,9 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
+
+#include "control/utf8_cut.h"
 #include "control/x11/x_properties.h"
 
 namespace orvoca::control {
@@ -10,28 +13,14 @@ namespace {
 
 bool hasTitle(Display* d, Window w, std::string_view title) {
     const auto found = windowTitle(d, w);
-    return found && *found == title;
+    return found && handedOutTitle(*found) == title;
 }
 
-std::vector<Window> children(Display* d, Window w) {
-    Window root = None, parent = None;
-    Window* list = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(d, w, &root, &parent, &list, &count) == 0) return {};
-    std::vector<Window> result(list, list + count);
-    if (list != nullptr) XFree(list);
-    return result;
-}
-
-// Frames of reparenting window managers put the client a level or two below the root.
-std::optional<Window> searchTree(Display* d, Window w, std::string_view title, int depth) {
-    for (Window child : children(d, w)) {
-        if (hasTitle(d, child, title)) return child;
-        if (depth > 1) {
-            if (auto found = searchTree(d, child, title, depth - 1)) return found;
-        }
-    }
-    return std::nullopt;
+std::optional<Window> firstWithTitle(Display* d, const std::vector<Window>& windows,
+                                     std::string_view title) {
+    const auto it = std::find_if(windows.begin(), windows.end(),
+                                 [&](Window w) { return hasTitle(d, w, title); });
+    return it != windows.end() ? std::optional(*it) : std::nullopt;
 }
 
 }  // namespace
@@ -44,10 +33,20 @@ std::vector<Window> managedWindows(Display* d) {
 }
 
 std::optional<Window> findWindowByTitle(Display* d, std::string_view title) {
-    if (auto active = activeWindow(d); active && hasTitle(d, *active, title)) return active;
-    for (Window w : managedWindows(d))
-        if (hasTitle(d, w, title)) return w;
-    return searchTree(d, DefaultRootWindow(d), title, 3);
+    if (title.empty()) return std::nullopt;
+    std::vector<Window> windows = managedWindows(d);
+    // The active window goes first, when the manager lists it.
+    if (auto active = activeWindow(d)) {
+        if (auto it = std::find(windows.begin(), windows.end(), *active); it != windows.end())
+            std::rotate(windows.begin(), it, it + 1);
+    }
+    return firstWithTitle(d, windows, title);
+}
+
+std::optional<Window> findHiddenWindowByTitle(Display* d, const std::vector<Window>& hidden,
+                                              std::string_view title) {
+    if (title.empty()) return std::nullopt;
+    return firstWithTitle(d, std::vector<Window>(hidden.rbegin(), hidden.rend()), title);
 }
 
 }  // namespace orvoca::control

@@ -5,23 +5,26 @@
 #include <X11/extensions/XTest.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
+#include <condition_variable>
 #include <mutex>
+#include <thread>
+
+#include "control/x11/key_typer.h"
 
 namespace orvoca::control {
 namespace {
 
-// Thrown out of Xlib when the connection breaks: Xlib would end the process if its exit
-// handler returned, so the handler leaves by exception and the connection is abandoned.
-struct ConnectionLost {};
-
 std::mutex callMutex;
 Display* display = nullptr;
 ConnectionState state;
+// Set by Xlib's exit handler when the connection broke; read after the call's XSync.
+bool connectionLost = false;
 
+// Xlib calls this instead of ending the process; once it returns, the Display makes no more
+// requests and the call runs to its end on it.
 void onConnectionLost(Display*, void*) {
-    throw ConnectionLost{};
+    connectionLost = true;
 }
 int onIoError(Display*) {
     return 0;
@@ -49,8 +52,7 @@ private:
     XIOErrorHandler previousIo_;
 };
 
-// Whether the server has closed the socket, found without a request (a request on a dead
-// connection would end in Xlib's fatal I/O error path).
+// Whether the server has closed the socket, found without a request.
 bool serverHasGone(Display* d) {
     pollfd p{ConnectionNumber(d), POLLIN | POLLRDHUP, 0};
     if (poll(&p, 1, 0) <= 0) return false;
@@ -59,11 +61,12 @@ bool serverHasGone(Display* d) {
     return recv(p.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
-// The Display of a broken connection cannot be closed through Xlib (that talks to the
-// server); its socket is closed and the rest is left behind.
-void abandon() {
-    if (display != nullptr) close(ConnectionNumber(display));
+// Closing a broken connection makes its requests fail into onConnectionLost, which lets
+// XCloseDisplay free everything.
+void disconnect() {
+    if (display != nullptr) XCloseDisplay(display);
     display = nullptr;
+    connectionLost = false;
     state = ConnectionState{};
 }
 
@@ -81,7 +84,7 @@ ServerFeatures probe(Display* d) {
 }
 
 Display* connected() {
-    if (display != nullptr && serverHasGone(display)) abandon();
+    if (display != nullptr && serverHasGone(display)) disconnect();
     if (display == nullptr) {
         display = XOpenDisplay(nullptr);
         if (display == nullptr) return nullptr;
@@ -89,54 +92,114 @@ Display* connected() {
         state.features = probe(display);
     }
     // Events nobody asked for (keyboard mapping changes) are read off so they never pile up.
-    while (XPending(display) > 0) {
+    while (!connectionLost && XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
     }
-    return display;
+    return connectionLost ? nullptr : display;
 }
 
-// The connection ends with the library: when the program unloads it or exits.
-struct CloseAtUnload {
-    CloseAtUnload() = default;
-    CloseAtUnload(const CloseAtUnload&) = delete;
-    CloseAtUnload& operator=(const CloseAtUnload&) = delete;
-    ~CloseAtUnload() {
+// Runs work on the connection, then syncs and drops the connection when it broke on the way.
+// Called with callMutex held.
+void runOnDisplay(const std::function<void(Display*, ConnectionState&)>& work) {
+    HandlerScope handlers;
+    Display* d = connected();
+    if (d != nullptr) {
+        try {
+            work(d, state);
+        } catch (...) {
+            // A failed call (out of memory) ends here; the C interface never throws.
+        }
+        XSync(d, False);
+    }
+    if (connectionLost) disconnect();
+}
+
+// Lets go of keys held too long and gives back rested lent keycodes while no call comes: a
+// thread of its own that sleeps until the keys' next deadline.
+class KeyTidier {
+public:
+    KeyTidier() = default;
+    KeyTidier(const KeyTidier&) = delete;
+    KeyTidier& operator=(const KeyTidier&) = delete;
+    ~KeyTidier() { stop(); }
+
+    // Called with callMutex held, after each call.
+    void schedule(std::optional<Clock::time_point> due) {
+        std::lock_guard lock(mutex_);
+        due_ = due;
+        if (due_ && !thread_.joinable() && !stopping_) thread_ = std::thread([this] { run(); });
+        wake_.notify_one();
+    }
+
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            if (!due_) {
+                wake_.wait(lock);
+                continue;
+            }
+            if (Clock::now() < *due_) {
+                wake_.wait_until(lock, *due_);
+                continue;
+            }
+            due_.reset();
+            lock.unlock();
+            {
+                std::lock_guard call(callMutex);
+                if (display != nullptr) {
+                    runOnDisplay(
+                        [](Display* d, ConnectionState& s) { tidyKeys(d, s.keys, Clock::now()); });
+                }
+                schedule(nextTidy(state.keys));
+            }
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Clock::time_point> due_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// The connection ends with the library, when the program unloads it or exits: held keys are
+// let go and lent keycodes given back first.
+struct Library {
+    Library() = default;
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    ~Library() {
+        tidier.stop();
         std::lock_guard lock(callMutex);
         if (display == nullptr) return;
-        if (serverHasGone(display)) {
-            abandon();
-            return;
-        }
         HandlerScope handlers;
-        try {
-            XCloseDisplay(display);
-        } catch (const ConnectionLost&) {
-            // Gone while closing: nothing is left to give back.
+        if (!serverHasGone(display)) {
+            releaseKeys(display, state.keys);
+            XSync(display, False);
         }
-        display = nullptr;
+        disconnect();
     }
-} closeAtUnload;
+    KeyTidier tidier;
+} library;
 
 }  // namespace
 
 void onDisplay(const std::function<void(Display*, ConnectionState&)>& work) {
     std::lock_guard lock(callMutex);
-    HandlerScope handlers;
-    try {
-        Display* d = connected();
-        if (d == nullptr) return;
-        try {
-            work(d, state);
-        } catch (const ConnectionLost&) {
-            throw;
-        } catch (...) {
-            // A failed call (out of memory) ends here; the C interface never throws.
-        }
-        XSync(d, False);
-    } catch (const ConnectionLost&) {
-        abandon();
-    }
+    runOnDisplay(work);
+    library.tidier.schedule(nextTidy(state.keys));
 }
 
 }  // namespace orvoca::control

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "control/x11/key_state.h"
+
 namespace orvoca::control {
 
 // What one connection has found out about its server.
@@ -20,12 +22,14 @@ struct ServerFeatures {
 struct ConnectionState {
     ServerFeatures features;
     std::vector<int> grabbedDevices;  // input block in force
+    KeyState keys;
+    std::vector<Window> hiddenWindows;  // hidden by this library, latest last
 };
 
 // Runs work with the display and the connection's state, under the library's lock and with
 // error handlers that ignore protocol errors (a window that vanished under a request) and
-// turn a lost server into an abandoned connection. Without a display work does not run.
-// Never throws.
+// note a lost server, whose connection is closed after the work. Without a display work does
+// not run. Never throws.
 void onDisplay(const std::function<void(Display*, ConnectionState&)>& work);
 
 }  // namespace orvoca::control

@@ -31,6 +31,8 @@ public:
         return true;
     }
 
+    void showSettingsDialog() override { record("showSettingsDialog"); }
+
     // A recognised phrase, as the back end would report it (whether listening or not: the test
     // decides what the recognizer hears).
     void deliver(const std::string& phrase) { reportPhrase(phrase); }
@@ -47,7 +49,7 @@ public:
     // Set: the languages are there but the audio is not; a start fails with this problem.
     std::string audioProblem;
     // Every call in order: "offers 0", "startRecognition 0", "stopRecognition",
-    // "setPhraseList", "showTrainingDialog".
+    // "setPhraseList", "showTrainingDialog", "showSettingsDialog".
     std::vector<std::string> calls;
     std::vector<std::vector<std::string>> phraseLists;
     int trainingDialogsShown = 0;

@@ -9,16 +9,18 @@
 namespace orvoca {
 
 class MemorySettings final : public Settings {
-public:
-    std::string value(std::string_view name, std::string_view defaultValue) const override {
-        auto it = values_.find(std::string(name));
-        return it == values_.end() ? std::string(defaultValue) : it->second;
+protected:
+    std::optional<std::string> read(std::string_view name) const override {
+        auto it = values_.find(name);
+        if (it == values_.end()) return std::nullopt;
+        return it->second;
     }
-    void setValue(std::string_view name, std::string_view value) override {
+    void write(std::string_view name, std::string_view value) override {
         values_[std::string(name)] = std::string(value);
     }
-    void remove(std::string_view name) override { values_.erase(std::string(name)); }
-    bool contains(std::string_view name) const { return values_.count(std::string(name)) > 0; }
+    void erase(std::string_view name) override {
+        if (auto it = values_.find(name); it != values_.end()) values_.erase(it);
+    }
 
 private:
     std::map<std::string, std::string, std::less<>> values_;

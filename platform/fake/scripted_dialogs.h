@@ -31,7 +31,9 @@ public:
             answers.pop_front();
             return a;
         }
-        return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+        const bool yesFirst =
+            buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel;
+        return yesFirst ? MessageAnswer::Yes : MessageAnswer::Ok;
     }
     std::optional<std::string> input(const std::string& prompt, const std::string& title,
                                      const std::string& proposed) override {

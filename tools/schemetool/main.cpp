@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/program_folder.h"
+#include "schemes/data_location.h"
 #include "schemes/scheme_store.h"
 #include "tools/schemetool/entry_lines.h"
 
@@ -23,7 +24,8 @@ constexpr const char* kUsage =
     "  show LANG NAME          显示方案的条目：语音文字、类型、命令\n"
     "  import LANG NAME FILE   由文本文件新建方案（UTF-8，每行：语音文字、制表符、执行命令）\n"
     "  export LANG NAME        把方案写成同样格式的文本（标准输出）\n"
-    "程序文件夹默认为 schemetool 所在的文件夹。\n";
+    "没有 --folder 时，方案在本程序的数据文件夹：schemetool 所在的文件夹，\n"
+    "或者（程序文件夹不可写或为系统安装时）~/.local/share/Orvoca。\n";
 
 int fail(const std::string& message) {
     std::cerr << "schemetool: " << message << '\n';
@@ -125,16 +127,19 @@ int importScheme(SchemeStore& store, const std::string& lang, const std::string&
 }
 
 int run(std::vector<std::string> args) {
-    std::filesystem::path folder = runningProgramFolder();
+    // --folder names a folder that holds the data itself (the build makes the default schemes
+    // so); without it, the data of this installation, wherever it lives.
+    std::optional<DataPaths> paths;
     if (args.size() >= 2 && args[0] == "--folder") {
-        folder = args[1];
+        paths.emplace(args[1]);
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << kUsage;
         return 0;
     }
-    SchemeStore store{DataPaths(folder)};
+    if (!paths) paths = locateDataPaths(runningProgramFolder());
+    SchemeStore store{*paths};
     const std::string command = args.empty() ? std::string() : args[0];
     const std::size_t operands = args.empty() ? 0 : args.size() - 1;
     if (command == "list" && operands == 1) return listSchemes(store, args[1]);

@@ -5,10 +5,18 @@
 
 namespace orvoca {
 
-std::filesystem::path runningProgramFolder() {
+std::filesystem::path runningProgramFile() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::filesystem::current_path(ec);
+    return ec ? std::filesystem::path{} : exe;
+}
+
+std::filesystem::path runningProgramFolder() {
+    const auto exe = runningProgramFile();
+    if (exe.empty()) {
+        std::error_code ec;
+        return std::filesystem::current_path(ec);
+    }
     return exe.parent_path();
 }
 

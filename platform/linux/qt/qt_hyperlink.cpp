@@ -21,7 +21,11 @@ QUrl hyperlinkUrl(LinkKind kind, const std::string& target) {
     }
     // "/home/a/b.html" and "//server/share/c.doc" name files (a backslash in them is a name's).
     if (text.startsWith(QLatin1Char('/'))) return QUrl::fromLocalFile(text);
-    return QUrl(text);
+    // "www.example.com" is meant for the browser: without a scheme it would reach the desktop
+    // as a file name.
+    QUrl url(text);
+    if (!text.isEmpty() && url.scheme().isEmpty()) url = QUrl(QStringLiteral("http://") + text);
+    return url;
 }
 
 void QtHyperlink::open(LinkKind kind, const std::string& target) {

@@ -1,14 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/qt/qt_settings.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QString>
+#include <QVariant>
 
 namespace orvoca {
 namespace {
+
 QString q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
+
+// The text after "=" on the line of this key in the INI file, as the user wrote it. A name
+// "group/key" lives in the section [group], a plain one in [General].
+std::optional<std::string> rawIniValue(const QString& fileName, std::string_view name) {
+    const auto slash = name.rfind('/');
+    const QByteArray section = slash == std::string_view::npos
+                                   ? QByteArrayLiteral("General")
+                                   : QByteArray(name.data(), static_cast<qsizetype>(slash));
+    const std::string_view keyPart =
+        slash == std::string_view::npos ? name : name.substr(slash + 1);
+    const QByteArray key(keyPart.data(), static_cast<qsizetype>(keyPart.size()));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray current;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith('[') && line.endsWith(']')) {
+            current = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const auto equals = line.indexOf('=');
+        if (current != section || equals < 0 || line.left(equals).trimmed() != key) continue;
+        return line.mid(equals + 1).trimmed().toStdString();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 QtSettings::QtSettings()
@@ -18,17 +48,24 @@ QtSettings::QtSettings()
 
 QtSettings::~QtSettings() = default;
 
-std::string QtSettings::value(std::string_view name, std::string_view defaultValue) const {
+std::optional<std::string> QtSettings::read(std::string_view name) const {
     settings_->sync();  // another process (the wizard, a second editor) may have written it
-    return settings_->value(q(name), q(defaultValue)).toString().toStdString();
+    const QVariant stored = settings_->value(q(name));
+    if (!stored.isValid()) return std::nullopt;
+    // QSettings splits an unquoted value at its commas into a list, which loses the text: a
+    // hand-edited "0,1" or "中文:a, b" is read from the file as it stands.
+    if (stored.typeId() == QMetaType::QStringList) {
+        return rawIniValue(settings_->fileName(), name);
+    }
+    return stored.toString().toStdString();
 }
 
-void QtSettings::setValue(std::string_view name, std::string_view value) {
+void QtSettings::write(std::string_view name, std::string_view value) {
     settings_->setValue(q(name), q(value));
     settings_->sync();
 }
 
-void QtSettings::remove(std::string_view name) {
+void QtSettings::erase(std::string_view name) {
     settings_->remove(q(name));
     settings_->sync();
 }

@@ -10,13 +10,16 @@ class QSettings;
 namespace orvoca {
 
 // Settings in an INI file of the user scope: organisation "Tavro软件系列", application "Orvoca".
+// A value reads back as the text that the file holds, also one with commas written by hand.
 class QtSettings final : public Settings {
 public:
     QtSettings();
     ~QtSettings() override;
-    std::string value(std::string_view name, std::string_view defaultValue) const override;
-    void setValue(std::string_view name, std::string_view value) override;
-    void remove(std::string_view name) override;
+
+protected:
+    std::optional<std::string> read(std::string_view name) const override;
+    void write(std::string_view name, std::string_view value) override;
+    void erase(std::string_view name) override;
 
 private:
     std::unique_ptr<QSettings> settings_;

@@ -6,12 +6,14 @@
 #include <QByteArray>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QString>
+#include <QTimer>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 #include "platform/text.h"
+#include "platform/user_runtime_folder.h"
 
 namespace orvoca {
 namespace {
@@ -37,11 +39,10 @@ std::string textRecognizerChannelName() {
     if (const char* name = std::getenv("ORVOCA_TEXT_RECOGNIZER_CHANNEL"); name && *name) {
         return name;
     }
-    // The runtime folder belongs to the user alone (Qt creates it with mode 0700 if needed).
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return (folder + QStringLiteral("/orvoca-text-recognizer-") +
-            QString::number(static_cast<qulonglong>(getuid())))
-        .toStdString();
+    // The same private folder as the instance mark; none usable, no channel.
+    const auto folder = userRuntimeFolder();
+    if (folder.empty()) return {};
+    return (folder / ("orvoca-text-recognizer-" + std::to_string(getuid()))).string();
 }
 
 bool sendPhraseToTextRecognizer(const std::string& phrase, int timeoutMs,
@@ -77,6 +78,7 @@ bool TextRecognizer::listen() {
     if (probe.waitForConnected(200)) return false;
     QLocalServer::removeServer(q(channelName_));
     server_ = std::make_unique<QLocalServer>();
+    deliveryQueued_ = false;  // a delivery queued on a former server went with it
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(),
                      [this] { accept(); });
@@ -96,25 +98,40 @@ void TextRecognizer::accept() {
 }
 
 void TextRecognizer::readLines(QLocalSocket* socket, bool ended) {
-    // Everything is read before anything is reported: a phrase's handling may run the event
-    // loop, in which the socket can go away.
-    std::vector<std::string> lines;
-    while (socket->canReadLine()) lines.push_back(lineText(socket->readLine()));
+    while (socket->canReadLine()) queue(lineText(socket->readLine()));
     if (ended) {
-        lines.push_back(lineText(socket->readAll()));
+        queue(lineText(socket->readAll()));
     } else if (socket->bytesAvailable() > kMaxLineBytes) {
         socket->disconnect();  // no handler runs for the dropped connection
         socket->abort();
         socket->deleteLater();
     }
-    for (const std::string& phrase : lines) {
-        // Lines that arrive while stopped were never "heard".
-        if (started_ && !phrase.empty() && isValidUtf8(phrase)) reportPhrase(phrase);
+}
+
+void TextRecognizer::queue(const std::string& phrase) {
+    // Lines that arrive while stopped were never "heard".
+    if (!started_ || phrase.empty() || !isValidUtf8(phrase)) return;
+    pending_.push_back(phrase);
+    // Handled from the event loop, never inside the connection's own signal: a phrase may open a
+    // modal window whose event loop sees the sender hang up and its connection freed.
+    if (deliveryQueued_) return;
+    deliveryQueued_ = true;
+    QTimer::singleShot(0, server_.get(), [this] {
+        deliveryQueued_ = false;
+        deliverPending();
+    });
+}
+
+void TextRecognizer::deliverPending() {
+    while (started_ && !pending_.empty()) {
+        const std::string phrase = pending_.front();
+        pending_.pop_front();
+        reportPhrase(phrase);
     }
 }
 
 bool TextRecognizer::offers(RecognitionLanguage language) {
-    std::istringstream codes(settings_.value("textRecognizerLanguages", "0,1"));
+    std::istringstream codes(settings_.value(Setting::TextRecognizerLanguages));
     for (std::string code; std::getline(codes, code, ',');) {
         const auto first = code.find_first_not_of(' ');
         const auto last = code.find_last_not_of(' ');
@@ -139,6 +156,7 @@ bool TextRecognizer::startListening(RecognitionLanguage language) {
 
 void TextRecognizer::stopListening() {
     started_ = false;
+    pending_.clear();
 }
 
 void TextRecognizer::setPhraseList(const std::vector<std::string>& phrases) {

@@ -3,6 +3,7 @@
 // A recognizer whose "speech" is text: every UTF-8 line that arrives on a per-user local channel
 // is one recognised phrase. Lets tests and scripts speak to a running voicecontrol.
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ class QLocalSocket;
 namespace orvoca {
 
 // The channel of this user: $ORVOCA_TEXT_RECOGNIZER_CHANNEL when set, otherwise a socket named
-// after the user id in the user's runtime folder.
+// after the user id in the user's runtime folder (userRuntimeFolder); empty when there is none.
 std::string textRecognizerChannelName();
 
 // Hands one phrase to the text recognizer listening on the channel. False when nobody listens,
@@ -42,6 +43,8 @@ public:
     void setPhraseList(const std::vector<std::string>& phrases) override;
     // There is nothing to train: true (nothing shown) while started, false otherwise.
     bool showTrainingDialog() override;
+    // The sender is the recognizer here: there is nothing to set.
+    void showSettingsDialog() override {}
 
     // The list given since the last start; empty while dictating.
     const std::vector<std::string>& phraseList() const { return phraseList_; }
@@ -52,12 +55,16 @@ private:
     bool listen();
     void accept();
     void readLines(QLocalSocket* socket, bool ended);
+    void queue(const std::string& phrase);
+    void deliverPending();
 
     Settings& settings_;
     std::string channelName_;
     std::unique_ptr<QLocalServer> server_;
     std::vector<std::string> phraseList_;
+    std::deque<std::string> pending_;
     bool started_ = false;
+    bool deliveryQueued_ = false;
 };
 
 }  // namespace orvoca

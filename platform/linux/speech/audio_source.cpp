@@ -3,12 +3,11 @@
 
 #include "platform/linux/speech/file_audio_sources.h"
 #include "platform/linux/speech/microphone_source.h"
-#include "platform/linux/speech/speech_setting_names.h"
 
 namespace orvoca::speech {
 
 std::unique_ptr<AudioSource> openAudioSource(const Settings& settings, std::string& problem) {
-    const std::string choice = settings.value(kAudioSourceSetting, kMicrophoneSource);
+    const std::string choice = settings.value(Setting::AudioSource);
     auto startsWith = [&](std::string_view prefix) { return choice.rfind(prefix, 0) == 0; };
     if (startsWith("file:")) return openWavFileSource(choice.substr(5), problem);
     if (startsWith("stream:")) return openStreamSource(choice.substr(7), problem);
@@ -16,7 +15,7 @@ std::unique_ptr<AudioSource> openAudioSource(const Settings& settings, std::stri
         problem = "语音设置中的声音来源“" + choice + "”无效，语音识别没有开始。";
         return nullptr;
     }
-    return openMicrophone(settings.value(kMicrophoneSetting, ""), problem);
+    return openMicrophone(settings.value(Setting::Microphone), problem);
 }
 
 }  // namespace orvoca::speech

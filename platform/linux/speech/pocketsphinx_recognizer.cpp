@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/speech/pocketsphinx_recognizer.h"
 
+#include <QApplication>
 #include <QMetaObject>
 #include <QThread>
 #include <algorithm>
@@ -11,7 +12,7 @@
 #include "platform/linux/speech/audio_source.h"
 #include "platform/linux/speech/microphone_check_dialog.h"
 #include "platform/linux/speech/speech_models.h"
-#include "platform/linux/speech/speech_setting_names.h"
+#include "platform/linux/speech/speech_settings_dialog.h"
 #include "platform/linux/speech/sphinx_decoder.h"
 #include "platform/linux/speech/wav_file.h"
 
@@ -26,11 +27,16 @@ constexpr size_t kChunk = 512;
 // Audio kept at most while the search is not chosen yet (the caller runs no event loop).
 constexpr size_t kLongestEarlyAudio = 10 * speech::kRecognizerSampleRate;
 
+int strictnessFrom(const std::string& text) {
+    return std::clamp(std::stoi(text), 0, 100);
+}
+
+// A value that is no number counts as the default.
 int strictness(const Settings& settings) {
     try {
-        return std::clamp(std::stoi(settings.value(speech::kThresholdSetting, "50")), 0, 100);
+        return strictnessFrom(settings.value(Setting::Strictness));
     } catch (const std::exception&) {
-        return speech::kDefaultThreshold;
+        return strictnessFrom(std::string(settingEntry(Setting::Strictness).defaultValue));
     }
 }
 
@@ -40,16 +46,15 @@ int strictness(const Settings& settings) {
 struct PocketSphinxRecognizer::Shared {
     std::mutex mutex;
     std::optional<std::vector<std::string>> pendingPhrases;  // guarded by mutex
-    int strictness = speech::kDefaultThreshold;
+    int strictness = 0;                                      // set by every start
     bool dictation = false;
     std::atomic<bool> listSettled{false};  // the caller has had its chance to give a list
     std::atomic<bool> stop{false};
 };
 
 SpeechAvailability probeSpeechModels(const Settings& settings) {
-    return probeSpeechModels(
-        settings.value(speech::kEnglishModelSetting, speech::kDefaultEnglishModel),
-        settings.value(speech::kMandarinModelSetting, ""));
+    return probeSpeechModels(settings.value(Setting::EnglishModel),
+                             settings.value(Setting::MandarinModel));
 }
 
 SpeechAvailability probeSpeechModels(const std::string& englishFolder,
@@ -147,6 +152,10 @@ bool PocketSphinxRecognizer::showTrainingDialog() {
     levelHandler_ = nullptr;
     phraseHandlerForDialog_ = nullptr;
     return true;
+}
+
+void PocketSphinxRecognizer::showSettingsDialog() {
+    speech::openSpeechSettings(settings_, QApplication::activeWindow());
 }
 
 void PocketSphinxRecognizer::deliver(unsigned session, std::function<void()> event) {

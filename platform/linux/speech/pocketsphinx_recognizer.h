@@ -47,6 +47,7 @@ public:
     bool offers(RecognitionLanguage language) override;
     void setPhraseList(const std::vector<std::string>& phrases) override;
     bool showTrainingDialog() override;
+    void showSettingsDialog() override;
 
     bool isRunning() const { return running_; }
     // Called on the user-interface thread when a file or stream source has been heard to its end.

@@ -4,8 +4,6 @@
 #include <string>
 #include <system_error>
 
-#include "platform/linux/speech/speech_setting_names.h"
-
 namespace orvoca::speech {
 namespace fs = std::filesystem;
 
@@ -49,8 +47,8 @@ ModelFiles findModelFiles(const fs::path& folder) {
 }
 
 std::optional<LanguageSetup> languageSetup(RecognitionLanguage language, const Settings& settings) {
-    return languageSetup(language, settings.value(kEnglishModelSetting, kDefaultEnglishModel),
-                         settings.value(kMandarinModelSetting, ""));
+    return languageSetup(language, settings.value(Setting::EnglishModel),
+                         settings.value(Setting::MandarinModel));
 }
 
 std::optional<LanguageSetup> languageSetup(RecognitionLanguage language,

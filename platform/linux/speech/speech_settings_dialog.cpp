@@ -14,7 +14,6 @@
 
 #include "platform/linux/speech/microphone_source.h"
 #include "platform/linux/speech/pocketsphinx_recognizer.h"
-#include "platform/linux/speech/speech_setting_names.h"
 
 namespace orvoca::speech {
 namespace {
@@ -42,25 +41,23 @@ SpeechSettingsDialog::SpeechSettingsDialog(Settings& settings, QWidget* parent)
     microphone_->setObjectName("microphone");
     microphone_->addItem(kDefaultMicrophone);
     microphone_->addItems(microphoneNames());
-    const QString chosen = QString::fromStdString(settings.value(kMicrophoneSetting, ""));
+    const QString chosen = QString::fromStdString(settings.value(Setting::Microphone));
     if (!chosen.isEmpty()) {
         if (microphone_->findText(chosen) < 0) microphone_->addItem(chosen);
         microphone_->setCurrentText(chosen);
     }
     form->addRow(QStringLiteral("麦克风："), microphone_);
 
-    englishFolder_ = folderRow("englishModel", QString::fromStdString(settings.value(
-                                                   kEnglishModelSetting, kDefaultEnglishModel)));
+    englishFolder_ =
+        folderRow("englishModel", QString::fromStdString(settings.value(Setting::EnglishModel)));
     form->addRow(QStringLiteral("英文模型文件夹："), englishFolder_->parentWidget());
-    mandarinFolder_ = folderRow("mandarinModel",
-                                QString::fromStdString(settings.value(kMandarinModelSetting, "")));
+    mandarinFolder_ =
+        folderRow("mandarinModel", QString::fromStdString(settings.value(Setting::MandarinModel)));
     form->addRow(QStringLiteral("中文模型文件夹："), mandarinFolder_->parentWidget());
 
     threshold_->setObjectName("threshold");
     threshold_->setRange(0, 100);
-    threshold_->setValue(
-        QString::fromStdString(settings.value(kThresholdSetting, std::to_string(kDefaultThreshold)))
-            .toInt());
+    threshold_->setValue(QString::fromStdString(settings.value(Setting::Strictness)).toInt());
     form->addRow(QStringLiteral("拒识严格程度（越大越不易误识别）："), threshold_);
 
     found_->setObjectName("foundModels");
@@ -113,11 +110,11 @@ void SpeechSettingsDialog::showWhatWasFound() {
 
 void SpeechSettingsDialog::save() {
     const QString microphone = microphone_->currentText();
-    settings_.setValue(kMicrophoneSetting,
+    settings_.setValue(Setting::Microphone,
                        microphone == kDefaultMicrophone ? "" : microphone.toStdString());
-    settings_.setValue(kEnglishModelSetting, englishFolder_->text().toStdString());
-    settings_.setValue(kMandarinModelSetting, mandarinFolder_->text().toStdString());
-    settings_.setValue(kThresholdSetting, std::to_string(threshold_->value()));
+    settings_.setValue(Setting::EnglishModel, englishFolder_->text().toStdString());
+    settings_.setValue(Setting::MandarinModel, mandarinFolder_->text().toStdString());
+    settings_.setValue(Setting::Strictness, std::to_string(threshold_->value()));
 }
 
 bool openSpeechSettings(Settings& settings, QWidget* parent) {

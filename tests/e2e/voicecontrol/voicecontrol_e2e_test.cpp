@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built voicecontrol on its own X server: a start-up scheme with auto start, phrases over the
 // text recognizer's channel run their commands through the automation library, and a second
-// start ends with exit code 0 without a second main window.
+// start ends with exit code 0 without a second main window; a start with a file shows only the
+// compact reader, which takes the file of a second start.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QThread>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "schemes/scheme_store.h"
 #include "tests/support/test_program_folder.h"
@@ -86,6 +88,7 @@ protected:
         ASSERT_TRUE(store.openScheme(store.paths().schemeFile("0", "测试方案")));
         ASSERT_TRUE(store.appendEntry("打开文件", "key_^o"));
         ASSERT_TRUE(store.appendEntry("全部选中", "key_^a"));
+        ASSERT_TRUE(store.appendEntry("鼠标坐标", "com_显示鼠标当前坐标"));
         store.closeScheme();
     }
 
@@ -107,13 +110,18 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("ORVOCA_TEXT_RECOGNIZER_CHANNEL"));
+        // Freed memory is overwritten, so that a read of a freed object inside Qt, which the
+        // sanitizer does not watch, ends the program instead of passing unseen.
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) +
+                       QStringLiteral(":max_free_fill_size=1048576:free_fill_byte=255"));
         return env;
     }
 
-    void startVoicecontrol(QProcess& process) {
+    void startVoicecontrol(QProcess& process, const QStringList& arguments = {}) {
         process.setProcessEnvironment(environment());
         process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(QString::fromStdString((folder.path() / "voicecontrol").string()), {});
+        process.start(QString::fromStdString((folder.path() / "voicecontrol").string()), arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
     }
 
@@ -146,6 +154,16 @@ protected:
         int code = -1;
         run(programDir() + QStringLiteral("/orvoca-say"), {phrase}, &code);
         return code == 0;
+    }
+    // Presses Enter in the window until the process has no other visible window than its main
+    // window: on a loaded machine the box may not take the focus at the first try.
+    bool answerBox(const QString& box, const QProcess& process) {
+        return eventually([&] {
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+            run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+            return !windowsOf(process).contains(box);
+        });
     }
     bool journalHas(const std::string& line) const {
         auto lines = folder.journal();
@@ -215,6 +233,80 @@ TEST_F(VoicecontrolEndToEnd, PhrasesRunCommandsAndASecondStartEndsWithoutASecond
                         QStringLiteral("^") + kMainTitle + QStringLiteral("$")})
                    .size() == 1;
     })) << "the start after a crash found the mark still held";
+}
+
+// A phrase whose command opens a modal box: orvoca-say has hung up before the box is answered,
+// and the program goes on with the next phrase.
+TEST_F(VoicecontrolEndToEnd, APhraseThatOpensABoxOutlivesItsSender) {
+    startVoicecontrol(first);
+    ASSERT_TRUE(eventually([&] { return mainWindows().size() == 1; })) << "no main window";
+    ASSERT_TRUE(sayUntilJournalHas(QStringLiteral("全部选中"), "Send\t^a"));
+    const QString mainWindow = mainWindows().front();
+    for (int round = 1; round <= 3; ++round) {
+        ASSERT_TRUE(say(QStringLiteral("鼠标坐标"))) << round;
+        QString box;
+        ASSERT_TRUE(eventually([&] {
+            const QStringList shown = windowsOf(first);
+            for (const QString& w : shown) {
+                if (w != mainWindow) box = w;
+            }
+            return !box.isEmpty();
+        })) << "no box in round "
+            << round;
+        ASSERT_TRUE(answerBox(box, first)) << round;
+        ASSERT_EQ(first.state(), QProcess::Running) << "ended in round " << round;
+        const auto before = folder.journal().size();
+        ASSERT_TRUE(say(QStringLiteral("打开文件"))) << round;
+        ASSERT_TRUE(eventually([&] {
+            const auto lines = folder.journal();
+            return lines.size() > before && lines.back() == "Send\t^o";
+        })) << "the next phrase was not handled in round "
+            << round;
+    }
+}
+
+TEST_F(VoicecontrolEndToEnd, AFileShowsOnlyTheCompactReaderAndASecondFileIsHandedOverToIt) {
+    const auto writeText = [&](const std::string& name, const std::string& text) {
+        const auto file = folder.path() / name;
+        std::ofstream(file) << text;
+        return QString::fromStdString(file.string());
+    };
+    const QString a = writeText("a.txt", "你好，这是第一个文件。");
+    const QString b = writeText("b 文件.txt", "这是第二个文件，它接替了第一个。");
+    const QString readerTitle = QStringLiteral("^语音朗读 - ");
+
+    startVoicecontrol(first, {a});
+    QStringList shown;
+    ASSERT_TRUE(eventually([&] { return !(shown = windowsOf(first)).isEmpty(); }))
+        << "no compact reader";
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), shown.front()}),
+              QStringLiteral("语音朗读 - a.txt"));
+    const QString geometry =
+        run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), shown.front()});
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Position: 741,0"))) << geometry.toStdString();
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 283x87"))) << geometry.toStdString();
+    EXPECT_TRUE(mainWindows().isEmpty());
+
+    startVoicecontrol(second, {b});
+    ASSERT_TRUE(second.waitForFinished(kWaitMs)) << "the second start did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(eventually([&] {
+        return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), shown.front()}) ==
+               QStringLiteral("语音朗读 - b 文件.txt");
+    })) << "the running reader did not take the second file";
+    EXPECT_EQ(
+        windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), readerTitle}).size(),
+        1);
+    EXPECT_TRUE(mainWindows().isEmpty());
+
+    // Its close button ends the program.
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                    shown.front(), QStringLiteral("256"), QStringLiteral("68"),
+                                    QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(first.waitForFinished(kWaitMs)) << "the close button did not end the reader";
+    EXPECT_EQ(first.exitCode(), 0);
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 
 #include <QAbstractButton>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
+#include <set>
 
+#include "platform/linux/qt/qt_translations.h"
 #include "shell/qt_dialogs.h"
 #include "tests/gui/support/shell_harness.h"
 
@@ -48,14 +52,17 @@ TEST(QtDialogsTest, MessageBoxesShowTextTitleButtonsAndIconAndReportTheButtonPre
         MessageAnswer answer;
         QMessageBox::Icon shownIcon;
     };
-    for (const Case& c : {Case{MessageButtons::Ok, MessageIcon::None, QMessageBox::Ok,
-                               MessageAnswer::Ok, QMessageBox::NoIcon},
-                          Case{MessageButtons::OkCancel, MessageIcon::Warning, QMessageBox::Cancel,
-                               MessageAnswer::Cancel, QMessageBox::Warning},
-                          Case{MessageButtons::YesNo, MessageIcon::Question, QMessageBox::No,
-                               MessageAnswer::No, QMessageBox::Question},
-                          Case{MessageButtons::YesNo, MessageIcon::Critical, QMessageBox::Yes,
-                               MessageAnswer::Yes, QMessageBox::Critical}}) {
+    for (const Case& c :
+         {Case{MessageButtons::Ok, MessageIcon::None, QMessageBox::Ok, MessageAnswer::Ok,
+               QMessageBox::NoIcon},
+          Case{MessageButtons::OkCancel, MessageIcon::Warning, QMessageBox::Cancel,
+               MessageAnswer::Cancel, QMessageBox::Warning},
+          Case{MessageButtons::YesNo, MessageIcon::Question, QMessageBox::No, MessageAnswer::No,
+               QMessageBox::Question},
+          Case{MessageButtons::YesNo, MessageIcon::Critical, QMessageBox::Yes, MessageAnswer::Yes,
+               QMessageBox::Critical},
+          Case{MessageButtons::YesNoCancel, MessageIcon::Question, QMessageBox::Cancel,
+               MessageAnswer::Cancel, QMessageBox::Question}}) {
         QString text, title;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttonCount = 0;
@@ -73,7 +80,10 @@ TEST(QtDialogsTest, MessageBoxesShowTextTitleButtonsAndIconAndReportTheButtonPre
         EXPECT_EQ(text.toStdString(), "方案“甲”创建失败！");
         EXPECT_EQ(title.toStdString(), "标题");
         EXPECT_EQ(icon, c.shownIcon);
-        EXPECT_EQ(buttonCount, c.buttons == MessageButtons::Ok ? 1 : 2);
+        const int expectedButtons = c.buttons == MessageButtons::Ok            ? 1
+                                    : c.buttons == MessageButtons::YesNoCancel ? 3
+                                                                               : 2;
+        EXPECT_EQ(buttonCount, expectedButtons);
     }
 }
 
@@ -97,6 +107,79 @@ TEST(QtDialogsTest, TheInputBoxProposesItsTextAndCancelGivesNothing) {
         [&] { return dialogs.input("提示", "标题", "x"); },
         [](QWidget* box) { qobject_cast<QDialog*>(box)->reject(); });
     EXPECT_EQ(cancelled, std::nullopt);
+}
+
+std::set<std::string> buttonTexts(QWidget* box) {
+    std::set<std::string> texts;
+    for (auto* button : box->findChildren<QAbstractButton*>()) {
+        if (button->isVisible()) texts.insert(button->text().toStdString());
+    }
+    return texts;
+}
+
+TEST(QtDialogsTest, ButtonsReadChineseAndAnUntitledBoxCarriesTheProgramsName) {
+    QtDialogs dialogs;
+    const struct {
+        MessageButtons buttons;
+        std::set<std::string> texts;
+    } cases[] = {
+        {MessageButtons::Ok, {"确定"}},
+        {MessageButtons::OkCancel, {"确定", "取消"}},
+        {MessageButtons::YesNo, {"是", "否"}},
+        {MessageButtons::YesNoCancel, {"是", "否", "取消"}},
+    };
+    for (const auto& c : cases) {
+        std::set<std::string> shown;
+        QString title;
+        answering<MessageAnswer>(
+            [&] { return dialogs.message("文字", "", c.buttons, MessageIcon::None); },
+            [&](QWidget* box) {
+                shown = buttonTexts(box);
+                title = box->windowTitle();
+                qobject_cast<QDialog*>(box)->reject();
+            });
+        EXPECT_EQ(shown, c.texts);
+        EXPECT_EQ(title.toStdString(), "Orvoca");
+    }
+    std::set<std::string> inputButtons;
+    QString inputTitle;
+    answering<std::optional<std::string>>([&] { return dialogs.input("提示", "", ""); },
+                                          [&](QWidget* box) {
+                                              inputButtons = buttonTexts(box);
+                                              inputTitle = box->windowTitle();
+                                              qobject_cast<QDialog*>(box)->reject();
+                                          });
+    EXPECT_EQ(inputButtons, (std::set<std::string>{"确定", "取消"}));
+    EXPECT_EQ(inputTitle.toStdString(), "Orvoca");
+}
+
+// A long name without spaces wraps inside the box instead of running past its edge.
+TEST(QtDialogsTest, ALongNameWrapsAndIsShownWhole) {
+    QtDialogs dialogs;
+    const std::string name(300, 'a');
+    const std::string text = "方案“" + name + "”不存在或该方案可能损坏。";
+    QString shown;
+    bool fits = false;
+    answering<MessageAnswer>(
+        [&] { return dialogs.message(text, "", MessageButtons::Ok, MessageIcon::None); },
+        [&](QWidget* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            shown = label->text();
+            const QRect screen = box->screen()->availableGeometry();
+            const QRect needed = label->fontMetrics().boundingRect(
+                QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text());
+            fits = box->width() <= screen.width() && needed.width() <= label->width() &&
+                   needed.height() <= label->height();
+            qobject_cast<QDialog*>(box)->accept();
+        });
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(shown.remove(QChar(0x200B)).toStdString(), text);
+}
+
+TEST(QtDialogsTest, QtsOwnTextsAreChineseOnceItsTranslationsAreInstalled) {
+    ASSERT_TRUE(installChineseQtTranslations(application()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "取消");
 }
 
 TEST(QtDialogsTest, FiltersInTheDescriptionPatternFormBecomeQtFilters) {

@@ -7,6 +7,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include "shell/engine_download_window.h"
 #include "tests/gui/support/shell_harness.h"
@@ -38,6 +42,10 @@ TEST(EngineDownloadWindowTest, AHeadingAndTwoStepsNamingThePackagesOfTheSpeechEn
         EXPECT_TRUE(textsOf(first).contains(QString::fromUtf8(package))) << package;
     }
     EXPECT_TRUE(textsOf(second).contains(QStringLiteral("espeak-ng")));
+    // The optional Mandarin model names the setting it goes into.
+    const auto* third = window.findChild<QGroupBox*>(QStringLiteral("第三步"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(textsOf(third).contains(QStringLiteral("speech/mandarinModel")));
     // Every package named is one the install script really installs.
     const QString script = [] {
         QFile f(qEnvironmentVariable("ORVOCA_SOURCE_DIR") + "/scripts/install-deps.sh");
@@ -55,6 +63,24 @@ TEST(EngineDownloadWindowTest, AHeadingAndTwoStepsNamingThePackagesOfTheSpeechEn
                 << package.toStdString();
         }
     }
+}
+
+// Every line of the hints can be read: each label is as high as its wrapped text needs, and
+// what does not fit the window scrolls.
+TEST(EngineDownloadWindowTest, ShowsEveryLineOfItsHints) {
+    application();
+    EngineDownloadWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+            << label->text().left(20).toStdString();
+    }
+    auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("滚动区"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_LE(scroll->widget()->height() - scroll->viewport()->height(),
+              scroll->verticalScrollBar()->maximum());
+    EXPECT_LE(window.height(), window.screen()->availableGeometry().height());
 }
 
 }  // namespace

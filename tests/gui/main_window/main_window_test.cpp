@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <algorithm>
+#include <optional>
 
 #include "tests/gui/support/shell_harness.h"
 
@@ -114,6 +116,17 @@ TEST_F(MainWindowTest, CloseBoxHidesHideAndRestoreEntriesAndTheTrayTriggerShow) 
     EXPECT_EQ(exits.count(), 0);
 }
 
+TEST_F(MainWindowTest, WithoutATrayTheCloseBoxMinimisesInsteadOfHiding) {
+    QSignalSpy exits(&h.window, &MainWindow::exitRequested);
+    h.trayAvailable = false;
+    h.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.window));
+    EXPECT_FALSE(h.window.close());
+    EXPECT_TRUE(h.window.isVisible());
+    EXPECT_TRUE(h.window.isMinimized());
+    EXPECT_EQ(exits.count(), 0);
+}
+
 TEST_F(MainWindowTest, BothExitEntriesCloseTheSchemeStopTheRecognizerAndRemoveTheTrayIcon) {
     for (const char* which : {"退出系统", "退出软件"}) {
         ShellHarness fresh;
@@ -172,6 +185,45 @@ TEST_F(MainWindowTest, StartedControlBlinksTheTrayIconEvery300Milliseconds) {
     EXPECT_EQ(h.field(2), "未开始");
 }
 
+// 用户管理 opens the recognizer's settings; running control stops first when the user agrees.
+TEST_F(MainWindowTest, UserManagementOpensTheSpeechSettingsAfterStoppingControl) {
+    struct Case {
+        bool started;
+        std::optional<MessageAnswer> answer;
+        bool settingsShown;
+        bool startedAfter;
+    };
+    const Case cases[] = {
+        {false, std::nullopt, true, false},
+        {true, MessageAnswer::Ok, true, false},
+        {true, MessageAnswer::Cancel, false, true},
+    };
+    for (const auto& c : cases) {
+        ShellHarness fresh;
+        fresh.createScheme("0", "甲", {{"打开", "key_^o"}});
+        fresh.loadChinese("甲");
+        if (c.started) fresh.control.startControl();
+        if (c.answer) fresh.dialogs.answers.push_back(*c.answer);
+        fresh.recognizer.calls.clear();
+        menuEntry(fresh.window.menuBar(), QStringLiteral("附加功能"), QStringLiteral("用户管理"))
+            ->trigger();
+        const auto& calls = fresh.recognizer.calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "showSettingsDialog"),
+                  c.settingsShown ? 1 : 0)
+            << c.started;
+        EXPECT_EQ(fresh.control.state().started, c.startedAfter) << c.started;
+        if (c.started) {
+            ASSERT_EQ(fresh.dialogs.shown.size(), 1u);
+            EXPECT_EQ(fresh.dialogs.shown[0].text,
+                      "在进行用户管理前，需要停止识别控制，你确定要继续么？");
+            EXPECT_EQ(fresh.dialogs.shown[0].title, "继续么？");
+            EXPECT_EQ(fresh.dialogs.shown[0].buttons, MessageButtons::OkCancel);
+        } else {
+            EXPECT_TRUE(fresh.dialogs.shown.empty());
+        }
+    }
+}
+
 TEST_F(MainWindowTest, MenuEntriesDriveTheCore) {
     h.createScheme("0", "甲", {{"打开", "key_^o"}});
     h.loadChinese("甲");
@@ -200,15 +252,49 @@ TEST_F(MainWindowTest, ALanguageClickStoresItAndUnloadsTheSchemeAModeClickStores
     EXPECT_TRUE(radio("英文")->isChecked());
     EXPECT_FALSE(radio("中文")->isChecked());
     EXPECT_EQ(h.control.language(), RecognitionLanguage::English);
-    EXPECT_EQ(h.settings.value("leixing", ""), "1");
+    EXPECT_EQ(h.settings.stored(Setting::Language), "1");
     EXPECT_EQ(h.field(2), "未开始");
     EXPECT_EQ(h.field(4), "方案:无");
     EXPECT_FALSE(h.store.isOpen());
 
     radio("文本模式")->click();
     EXPECT_EQ(h.control.currentOperatingMode(), OperatingMode::TextMode);
-    EXPECT_EQ(h.settings.value("moshi", ""), "2");
+    EXPECT_EQ(h.settings.stored(Setting::OperatingMode), "2");
     EXPECT_FALSE(radio("命令模式")->isChecked());
+}
+
+// Records the text a label shows each time it is painted.
+class PaintedTexts final : public QObject {
+public:
+    explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    std::vector<std::string> texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == label_ && event->type() == QEvent::Paint) {
+            texts.push_back(label_->text().toStdString());
+        }
+        return false;
+    }
+
+private:
+    QLabel* label_;
+};
+
+TEST_F(MainWindowTest, RecognisingIsOnTheScreenBeforeALongCommandRuns) {
+    h.createScheme("0", "甲", {{"慢命令", "com_慢"}});
+    h.loadChinese("甲");
+    h.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.window));
+    PaintedTexts painted(h.window.findChild<QLabel*>(QStringLiteral("状态条字段3")));
+    std::vector<std::string> paintedBeforeTheCommand;
+    // The command holds the event loop, as a batch with pauses would.
+    h.onBuiltIn = [&](const std::string&) { paintedBeforeTheCommand = painted.texts; };
+
+    h.control.handleRecognizedPhrase("慢命令");
+
+    EXPECT_EQ(paintedBeforeTheCommand, (std::vector<std::string>{"识别中"}));
+    EXPECT_EQ(h.field(3), "空闲中");
 }
 
 TEST_F(MainWindowTest, SchemeLoaderAndEngineHintsOpenModally) {

@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "schemes/loader/scheme_loader_dialog.h"
-#include "schemes/loader/scheme_loading.h"
+#include "shell/scheme_loader_dialog.h"
+#include "shell/scheme_loading.h"
 #include "tests/gui/support/shell_harness.h"
 
 namespace orvoca::test {
@@ -67,18 +67,15 @@ TEST_F(SchemeLoaderTest, FillsCaptionRowsAndStartupControlsForTheCurrentLanguage
     h.createScheme("0", "丙");
     h.createScheme("1", "英");
     h.loadChinese("乙");
-    h.settings.setValue("load", "中文:丙");
-    h.settings.setValue("start", "真");
+    h.settings.setValue(Setting::StartupScheme, "中文:丙");
+    h.settings.setValue(Setting::AutoStart, "真");
 
     auto d = open();
     EXPECT_EQ(d->windowTitle().toStdString(), "加载方案---中文");
-    std::vector<Row> expected;
-    for (const auto& name : h.store.listSchemes("0")) {
-        expected.push_back({name, name == "乙"   ? RowMark::Loaded
-                                  : name == "丙" ? RowMark::Startup
-                                                 : RowMark::Plain});
-    }
-    EXPECT_EQ(rows(*d), expected);
+    // In pinyin order: bǐng, jiǎ, yǐ.
+    EXPECT_EQ(rows(*d),
+              (std::vector<Row>{
+                  {"丙", RowMark::Startup}, {"甲", RowMark::Plain}, {"乙", RowMark::Loaded}}));
     EXPECT_EQ(selectedName(*d), "乙");
     EXPECT_EQ(child<QLineEdit>(*d, "当前加载")->text().toStdString(), "中文:丙");
     EXPECT_TRUE(child<QCheckBox>(*d, "自动开始")->isChecked());
@@ -90,9 +87,21 @@ TEST_F(SchemeLoaderTest, FillsCaptionRowsAndStartupControlsForTheCurrentLanguage
     EXPECT_EQ(rows(*english), (std::vector<Row>{{"英", RowMark::Plain}}));
 }
 
+TEST_F(SchemeLoaderTest, ListsSchemesByNameChineseInPinyinOrderNumbersByValue) {
+    for (const char* name : {"方案10", "北京", "Zeta", "方案2", "安全", "alpha", "中文"}) {
+        h.createScheme("0", name);
+    }
+    auto d = open();
+    std::vector<std::string> names;
+    for (const auto& row : rows(*d)) names.push_back(row.name);
+    // The Chinese collation puts Chinese names first, then Latin ones without regard to case.
+    EXPECT_EQ(names, (std::vector<std::string>{"安全", "北京", "方案2", "方案10", "中文", "alpha",
+                                               "Zeta"}));
+}
+
 TEST_F(SchemeLoaderTest, AnEnglishStartupSchemeIsShownInFullButMarksNoChineseRow) {
     h.createScheme("0", "甲");
-    h.settings.setValue("load", "英文:甲");
+    h.settings.setValue(Setting::StartupScheme, "英文:甲");
     auto d = open();
     EXPECT_EQ(child<QLineEdit>(*d, "当前加载")->text().toStdString(), "英文:甲");
     EXPECT_EQ(rows(*d), (std::vector<Row>{{"甲", RowMark::Plain}}));
@@ -107,6 +116,7 @@ TEST_F(SchemeLoaderTest, CreateAsksForANameAndRefusesReservedDuplicateAndImpossi
     };
     const std::vector<Case> refused = {
         {std::nullopt, {}},
+        {"", {"方案名称不能为空"}},
         {"无", {"方案名称不能为“无”!请换名后重新创建！"}},
         {"甲", {"您的方案列表中已经存在名称为“甲”的方案，请换名后重新创建！"}},
         {"a/b", {"方案“a/b”创建失败！"}},
@@ -144,7 +154,7 @@ TEST_F(SchemeLoaderTest, ANewSchemeIsListedSelectedAndMarkedNewButNotLoaded) {
 TEST_F(SchemeLoaderTest, DeleteGuardComparesTheStartupSettingWithItsLanguagePrefix) {
     h.createScheme("0", "甲");
     h.createScheme("1", "甲");
-    h.settings.setValue("load", "英文:甲");
+    h.settings.setValue(Setting::StartupScheme, "英文:甲");
 
     auto chinese = open();
     select(*chinese, "甲");
@@ -162,6 +172,22 @@ TEST_F(SchemeLoaderTest, DeleteGuardComparesTheStartupSettingWithItsLanguagePref
     EXPECT_TRUE(std::filesystem::exists(h.store.paths().schemeFile("1", "甲")));
 }
 
+TEST_F(SchemeLoaderTest, ASchemeThatCannotBeDeletedSaysSoAndTheListShowsWhatIsLeft) {
+    h.createScheme("0", "v1..2");
+    h.createScheme("0", "已删");
+    auto d = open();
+    select(*d, "v1..2");
+    click(*d, "按钮2");
+    EXPECT_TRUE(h.dialogs.messages().empty());
+    EXPECT_EQ(rows(*d), (std::vector<Row>{{"已删", RowMark::Plain}}));
+
+    std::filesystem::remove(h.store.paths().schemeFile("0", "已删"));  // by another program
+    select(*d, "已删");
+    click(*d, "按钮2");
+    EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{"方案“已删”删除失败！"});
+    EXPECT_TRUE(rows(*d).empty());
+}
+
 TEST_F(SchemeLoaderTest, TheCurrentSchemeCannotBeDeletedAndNoSelectionDoesNothing) {
     h.createScheme("0", "甲");
     h.createScheme("0", "乙");
@@ -174,7 +200,7 @@ TEST_F(SchemeLoaderTest, TheCurrentSchemeCannotBeDeletedAndNoSelectionDoesNothin
     for (const char* button : {"按钮2", "按钮3", "按钮4"}) click(*d, button);
     EXPECT_EQ(h.dialogs.messages().size(), 1u);
     EXPECT_EQ(h.store.listSchemes("0").size(), 2u);
-    EXPECT_EQ(h.settings.value("load", "<none>"), "<none>");
+    EXPECT_FALSE(h.settings.stored(Setting::StartupScheme).has_value());
     EXPECT_TRUE(d->isVisible());
 }
 
@@ -252,12 +278,12 @@ TEST_F(SchemeLoaderTest, StartupButtonsWriteTheSettingsAndTheLoadedMarkTakesPrec
 
     select(*d, "乙");
     click(*d, "按钮4");
-    EXPECT_EQ(h.settings.value("load", ""), "中文:乙");
+    EXPECT_EQ(h.settings.stored(Setting::StartupScheme), "中文:乙");
     EXPECT_EQ(child<QLineEdit>(*d, "当前加载")->text().toStdString(), "中文:乙");
 
     select(*d, "甲");
     click(*d, "按钮4");
-    EXPECT_EQ(h.settings.value("load", ""), "中文:甲");
+    EXPECT_EQ(h.settings.stored(Setting::StartupScheme), "中文:甲");
     for (const auto& row : rows(*d)) {
         EXPECT_EQ(row.mark, row.name == "甲" ? RowMark::Loaded : RowMark::Plain) << row.name;
     }
@@ -266,12 +292,12 @@ TEST_F(SchemeLoaderTest, StartupButtonsWriteTheSettingsAndTheLoadedMarkTakesPrec
         EXPECT_EQ(row.mark, row.name == "甲" ? RowMark::Loaded : RowMark::Plain) << row.name;
     }
 
-    h.settings.setValue("start", "真");
+    h.settings.setValue(Setting::AutoStart, "真");
     select(*d, "乙");
     click(*d, "按钮4");
     click(*d, "按钮5");
-    EXPECT_EQ(h.settings.value("load", ""), "无");
-    EXPECT_EQ(h.settings.value("start", ""), "假");
+    EXPECT_EQ(h.settings.stored(Setting::StartupScheme), "无");
+    EXPECT_EQ(h.settings.stored(Setting::AutoStart), "假");
     EXPECT_EQ(child<QLineEdit>(*d, "当前加载")->text().toStdString(), "无");
     EXPECT_FALSE(child<QCheckBox>(*d, "自动开始")->isChecked());
     for (const auto& row : rows(*d)) EXPECT_NE(row.mark, RowMark::Startup) << row.name;
@@ -284,16 +310,16 @@ TEST_F(SchemeLoaderTest, AutoStartNeedsAStartupScheme) {
     box->click();
     EXPECT_EQ(h.dialogs.messages(),
               std::vector<std::string>{"没有指定启动时自动加载的方案，不能自动开始控制！"});
-    EXPECT_EQ(h.settings.value("start", ""), "假");
+    EXPECT_EQ(h.settings.stored(Setting::AutoStart), "假");
     EXPECT_FALSE(box->isChecked());
 
     select(*d, "甲");
     click(*d, "按钮4");
     box->click();
     EXPECT_TRUE(box->isChecked());
-    EXPECT_EQ(h.settings.value("start", ""), "真");
+    EXPECT_EQ(h.settings.stored(Setting::AutoStart), "真");
     box->click();
-    EXPECT_EQ(h.settings.value("start", ""), "假");
+    EXPECT_EQ(h.settings.stored(Setting::AutoStart), "假");
     EXPECT_EQ(h.dialogs.messages().size(), 1u);
 }
 
@@ -307,7 +333,7 @@ TEST_F(SchemeLoaderTest, StartupSchemeSwitchesLanguageForThisRunAndRestoresItOnF
     EXPECT_EQ(h.control.language(), RecognitionLanguage::English);
     EXPECT_TRUE(english->isChecked());
     EXPECT_EQ(h.field(4), "方案:英");
-    EXPECT_EQ(h.settings.value("leixing", "<none>"), "<none>");
+    EXPECT_FALSE(h.settings.stored(Setting::Language).has_value());
 
     struct Case {
         const char* value;

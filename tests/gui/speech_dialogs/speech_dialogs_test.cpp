@@ -16,7 +16,6 @@
 #include "platform/linux/speech/espeak_voice.h"
 #include "platform/linux/speech/microphone_check_dialog.h"
 #include "platform/linux/speech/pocketsphinx_recognizer.h"
-#include "platform/linux/speech/speech_setting_names.h"
 #include "platform/linux/speech/speech_settings_dialog.h"
 #include "platform/linux/speech/wav_file.h"
 #include "tests/support/qt_test_application.h"
@@ -50,10 +49,10 @@ TEST(SpeechSettingsDialog, ShowsWhatIsFoundAndSavesTheChoices) {
     child<QSlider>(dialog, "threshold")->setValue(70);
     child<QPushButton>(dialog, "okButton")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(settings.value(speech::kEnglishModelSetting, ""), empty.path().toStdString());
-    EXPECT_EQ(settings.value(speech::kMandarinModelSetting, ""), "/opt/zh");
-    EXPECT_EQ(settings.value(speech::kThresholdSetting, ""), "70");
-    EXPECT_EQ(settings.value(speech::kMicrophoneSetting, "unset"), "");
+    EXPECT_EQ(settings.stored(Setting::EnglishModel), empty.path().toStdString());
+    EXPECT_EQ(settings.stored(Setting::MandarinModel), "/opt/zh");
+    EXPECT_EQ(settings.stored(Setting::Strictness), "70");
+    EXPECT_EQ(settings.stored(Setting::Microphone), "");
 }
 
 TEST(SpeechSettingsDialog, CancelChangesNothing) {
@@ -61,7 +60,24 @@ TEST(SpeechSettingsDialog, CancelChangesNothing) {
     speech::SpeechSettingsDialog dialog(settings);
     child<QSlider>(dialog, "threshold")->setValue(10);
     child<QPushButton>(dialog, "cancelButton")->click();
-    EXPECT_FALSE(settings.contains(speech::kThresholdSetting));
+    EXPECT_FALSE(settings.stored(Setting::Strictness).has_value());
+}
+
+// The recognizer's settings are this dialog, modal, and its OK stores the choices.
+TEST(SpeechSettingsDialog, IsWhatTheRecognizerShowsAsItsSettings) {
+    MemorySettings settings;
+    PocketSphinxRecognizer recognizer(settings);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        child<QSlider>(*dialog, "threshold")->setValue(65);
+        child<QPushButton>(*dialog, "okButton")->click();
+    });
+    recognizer.showSettingsDialog();
+    EXPECT_EQ(title, QStringLiteral("语音设置"));
+    EXPECT_EQ(settings.stored(Setting::Strictness), "65");
 }
 
 // The microphone check opens only while recognition runs, and shows the phrase heard.
@@ -75,7 +91,7 @@ TEST(MicrophoneCheckDialog, ShowsTheLastPhraseHeardWhileRecognitionRuns) {
     audio.insert(audio.begin(), 8000, 0);
     const std::string path = dir.filePath("say.wav").toStdString();
     ASSERT_TRUE(speech::writeWavFile(path, audio));
-    settings.setValue(speech::kAudioSourceSetting, "file:" + path);
+    settings.setValue(Setting::AudioSource, "file:" + path);
     std::vector<std::string> heard;
     recognizer.setPhraseHandler([&](const std::string& p) { heard.push_back(p); });
     ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
@@ -112,7 +128,7 @@ TEST(MicrophoneCheckDialog, TrainingWhileStoppedInChineseShowsOnlyTheCheck) {
     audio.insert(audio.end(), 16000, 0);
     const std::string path = dir.filePath("say.wav").toStdString();
     ASSERT_TRUE(speech::writeWavFile(path, audio));
-    rig.settings.setValue(speech::kAudioSourceSetting, "file:" + path);
+    rig.settings.setValue(Setting::AudioSource, "file:" + path);
     PocketSphinxRecognizer recognizer(rig.settings);
     bool ended = false;
     recognizer.setAudioEndedHandler([&] { ended = true; });

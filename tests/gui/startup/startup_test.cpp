@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(StartupTest, TheWindowIsTitledGetsItsHeightTrayIconAndIsShownLast) {
-    h.settings.setValue("xiangdao", "假");
+    h.settings.setValue(Setting::SetupWizard, "假");
     EXPECT_FALSE(h.window.isVisible());
     EXPECT_TRUE(start().empty());
     EXPECT_TRUE(h.window.isVisible());
@@ -73,8 +73,8 @@ TEST_F(StartupTest, ModeAndLanguageAreRestoredWithTheRulesForOddValuesAndNotStor
     };
     for (const auto& c : cases) {
         ShellHarness fresh;
-        if (c.moshi) fresh.settings.setValue("moshi", *c.moshi);
-        if (c.leixing) fresh.settings.setValue("leixing", *c.leixing);
+        if (c.moshi) fresh.settings.setValue(Setting::OperatingMode, *c.moshi);
+        if (c.leixing) fresh.settings.setValue(Setting::Language, *c.leixing);
         restoreModeAndLanguage(fresh.control, fresh.settings);
         const std::string label = c.moshi.value_or("-") + "/" + c.leixing.value_or("-");
         int modesChecked = 0;
@@ -93,16 +93,16 @@ TEST_F(StartupTest, ModeAndLanguageAreRestoredWithTheRulesForOddValuesAndNotStor
                                                 ? RecognitionLanguage::Chinese
                                                 : RecognitionLanguage::English)
             << label;
-        EXPECT_EQ(fresh.settings.value("moshi", "<none>"), c.moshi.value_or("<none>")) << label;
-        EXPECT_EQ(fresh.settings.value("leixing", "<none>"), c.leixing.value_or("<none>")) << label;
+        EXPECT_EQ(fresh.settings.stored(Setting::OperatingMode), c.moshi) << label;
+        EXPECT_EQ(fresh.settings.stored(Setting::Language), c.leixing) << label;
     }
 }
 
 TEST_F(StartupTest, WithTheChineseRecognizerTheStartupSchemeLoadsAndControlStarts) {
     h.createScheme("1", "英", {{"open", "key_^o"}});
-    h.settings.setValue("leixing", "0");
-    h.settings.setValue("load", "英文:英");
-    h.settings.setValue("start", "真");
+    h.settings.setValue(Setting::Language, "0");
+    h.settings.setValue(Setting::StartupScheme, "英文:英");
+    h.settings.setValue(Setting::AutoStart, "真");
     EXPECT_TRUE(start().empty());
     EXPECT_TRUE(h.dialogs.shown.empty());
     // The probe asks for the engine only; the one start is control's.
@@ -112,7 +112,7 @@ TEST_F(StartupTest, WithTheChineseRecognizerTheStartupSchemeLoadsAndControlStart
     EXPECT_EQ(h.control.currentSchemeName(), "英");
     EXPECT_EQ(h.control.language(), RecognitionLanguage::English);
     EXPECT_TRUE(checked("英文"));
-    EXPECT_EQ(h.settings.value("leixing", ""), "0");
+    EXPECT_EQ(h.settings.stored(Setting::Language), "0");
     EXPECT_TRUE(h.control.state().started);
     EXPECT_EQ(h.field(2), "已开始");
     EXPECT_EQ(h.field(4), "方案:英");
@@ -121,15 +121,15 @@ TEST_F(StartupTest, WithTheChineseRecognizerTheStartupSchemeLoadsAndControlStart
 
 TEST_F(StartupTest, AStartupSchemeWithoutStartOrWithAMissingFileDoesNotStartControl) {
     h.createScheme("0", "甲");
-    h.settings.setValue("load", "中文:甲");
+    h.settings.setValue(Setting::StartupScheme, "中文:甲");
     start();
     EXPECT_EQ(h.control.currentSchemeName(), "甲");
     EXPECT_FALSE(h.control.state().started);
 
     ShellHarness missing;
-    missing.settings.setValue("leixing", "1");
-    missing.settings.setValue("load", "中文:删掉了");
-    missing.settings.setValue("start", "真");
+    missing.settings.setValue(Setting::Language, "1");
+    missing.settings.setValue(Setting::StartupScheme, "中文:删掉了");
+    missing.settings.setValue(Setting::AutoStart, "真");
     closingModals([&] { runStartup(missing.services(), missing.window); });
     EXPECT_EQ(missing.dialogs.messages(),
               std::vector<std::string>{"方案“删掉了”不存在或该方案可能损坏。"});
@@ -142,8 +142,8 @@ TEST_F(StartupTest, AStartupSchemeWithoutStartOrWithAMissingFileDoesNotStartCont
 TEST_F(StartupTest, OnlyEnglishTellsTheUserAndLoadsNoScheme) {
     h.recognizer.available = {RecognitionLanguage::English};
     h.createScheme("0", "甲");
-    h.settings.setValue("load", "中文:甲");
-    h.settings.setValue("start", "真");
+    h.settings.setValue(Setting::StartupScheme, "中文:甲");
+    h.settings.setValue(Setting::AutoStart, "真");
     EXPECT_TRUE(start().empty());
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_EQ(h.dialogs.shown[0].text,
@@ -162,7 +162,7 @@ TEST_F(StartupTest, OnlyEnglishTellsTheUserAndLoadsNoScheme) {
 TEST_F(StartupTest, NoRecognizerDisablesTheEngineEntriesAndOpensTheDownloadHints) {
     h.recognizer.available = {};
     h.createScheme("0", "甲");
-    h.settings.setValue("load", "中文:甲");
+    h.settings.setValue(Setting::StartupScheme, "中文:甲");
     EXPECT_EQ(start(), std::vector<std::string>{"语音识别引擎下载提示:"});
     EXPECT_TRUE(h.dialogs.shown.empty());
     for (const auto& e : kEngineEntries) EXPECT_FALSE(mainEntryEnabled(e)) << e;
@@ -188,8 +188,8 @@ TEST_F(StartupTest, NoRecognizerDisablesTheEngineEntriesAndOpensTheDownloadHints
 TEST_F(StartupTest, WithoutAMicrophoneTheSchemeLoadsAndOnlyTheMicrophoneMessageShows) {
     h.recognizer.audioProblem = "没有找到麦克风，语音识别没有开始。";
     h.createScheme("0", "甲", {{"打开", "key_^o"}});
-    h.settings.setValue("load", "中文:甲");
-    h.settings.setValue("start", "真");
+    h.settings.setValue(Setting::StartupScheme, "中文:甲");
+    h.settings.setValue(Setting::AutoStart, kYes);
     EXPECT_TRUE(start().empty()) << "no download hints";
     EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{"没有找到麦克风，语音识别没有开始。"});
     EXPECT_EQ(h.control.currentSchemeName(), "甲");
@@ -237,7 +237,6 @@ private:
 };
 
 TEST(InstanceStartTest, DecidesByTheMarkTheArgumentAndTheReaderChannel) {
-    const std::string reader = "本版本尚未包含语音朗读功能，无法朗读文件“a.txt”。";
     struct Case {
         InstanceMarkResult mark;
         std::string argument;
@@ -256,8 +255,9 @@ TEST(InstanceStartTest, DecidesByTheMarkTheArgumentAndTheReaderChannel) {
          {"程序已经启动，无需再运行一次。"},
          0},
         {InstanceMarkResult::HeldElsewhere, "a.txt", true, StartDecision::Exit, {}, 1},
-        {InstanceMarkResult::HeldElsewhere, "a.txt", false, StartDecision::Exit, {reader}, 1},
-        {InstanceMarkResult::Acquired, "a.txt", true, StartDecision::Exit, {reader}, 0},
+        {InstanceMarkResult::HeldElsewhere, "a.txt", false, StartDecision::CompactReader, {}, 1},
+        {InstanceMarkResult::Acquired, "a.txt", true, StartDecision::CompactReader, {}, 0},
+        {InstanceMarkResult::Unavailable, "a.txt", true, StartDecision::CompactReader, {}, 0},
     };
     for (const auto& c : cases) {
         FixedMark mark(c.mark);

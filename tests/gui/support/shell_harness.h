@@ -11,20 +11,19 @@
 #include <QSettings>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "commands/automation_binding.h"
 #include "commands/builtin_runner.h"
-#include "commands/command_dispatcher.h"
-#include "core/voice_control.h"
 #include "platform/fake/fake_recognizer.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/recording_desktop_shell.h"
 #include "platform/fake/scripted_dialogs.h"
+#include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_settings.h"
 #include "schemes/scheme_store.h"
-#include "shell/main_window.h"
+#include "shell/voicecontrol_program.h"
 #include "tests/support/test_program_folder.h"
 
 namespace orvoca::test {
@@ -45,16 +44,26 @@ inline void clearStoredSettings() {
         .clear();
 }
 
-class NoBuiltIns final : public BuiltInRunner {
+// Built-in commands do nothing but call the harness's observer, when it has one.
+class ObservedBuiltIns final : public BuiltInRunner {
 public:
-    void runBuiltIn(const std::string&) override {}
+    explicit ObservedBuiltIns(const std::function<void(const std::string&)>& observer)
+        : observer_(observer) {}
+    void runBuiltIn(const std::string& name) override {
+        if (observer_) observer_(name);
+    }
+
+private:
+    const std::function<void(const std::string&)>& observer_;
 };
 
 struct ShellHarness {
-    ShellHarness() { window.attach(services()); }
+    ShellHarness() {
+        window.setTrayAvailability([this] { return trayAvailable; });
+    }
     ~ShellHarness() { store.closeScheme(); }
 
-    ShellServices services() { return {control, store, recognizer, settings, dialogs}; }
+    ShellServices services() { return program.services(); }
 
     // A scheme file with entries, in a language folder ("0" or "1").
     void createScheme(const std::string& code, const std::string& name,
@@ -87,16 +96,21 @@ struct ShellHarness {
     QtSettings settings;
     ScriptedDialogs dialogs;
     FakeRecognizer recognizer;
-    SchemeStore store{DataPaths(folder.path())};
-    AutomationBinding automation{folder.path()};
     MemoryClipboard clipboard;
     RecordingDesktopShell desktop;
     RecordingHyperlink hyperlink;
-    NoBuiltIns builtIns;
-    CommandDispatcher dispatcher{{automation, clipboard, desktop, hyperlink, builtIns,
-                                  DataPaths(folder.path()).batchFolder()}};
-    MainWindow window{dialogs};
-    VoiceControl control{{recognizer, store, dispatcher, clipboard, automation, settings, window}};
+    QtHttpClient http;
+    NoEditorAids editorAids;
+    std::function<void(const std::string&)> onBuiltIn;
+    bool trayAvailable = true;  // what the desktop answers
+    VoicecontrolProgram program{
+        folder.path(),
+        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http, editorAids},
+        [this](const AutomationBinding&) { return std::make_unique<ObservedBuiltIns>(onBuiltIn); }};
+    SchemeStore& store = program.core.store;
+    MainWindow& window = program.window;
+    VoiceControl& control = program.control;
+    const CommandDispatcher& dispatcher = program.core.dispatcher;
 };
 
 // An entry of a menu of the menu bar, by the menu's title and the entry's text.

@@ -14,7 +14,6 @@
 #include "platform/linux/speech/espeak_voice.h"
 #include "platform/linux/speech/microphone_source.h"
 #include "platform/linux/speech/pocketsphinx_recognizer.h"
-#include "platform/linux/speech/speech_setting_names.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/unit/core/core_fixture.h"
 
@@ -78,8 +77,8 @@ private:
 class Microphone : public ::testing::Test {
 protected:
     Microphone() {
-        settings.setValue(speech::kAudioSourceSetting, "microphone");
-        settings.setValue(speech::kMicrophoneSetting, kMicrophone);
+        settings.setValue(Setting::AudioSource, "microphone");
+        settings.setValue(Setting::Microphone, kMicrophone);
         recognizer.setPhraseHandler([this](const std::string& p) { phrases.push_back(p); });
         recognizer.setProblemHandler([this](const std::string& p) { problems.push_back(p); });
     }
@@ -117,8 +116,8 @@ TEST_F(Microphone, APhraseSaidIntoItIsRecognised) {
 // and hears.
 TEST_F(Microphone, VanishingStopsControlWhichStartsAgainOnceItIsBack) {
     test::CoreRig rig;
-    rig.settings.setValue(speech::kAudioSourceSetting, "microphone");
-    rig.settings.setValue(speech::kMicrophoneSetting, kMicrophone);
+    rig.settings.setValue(Setting::AudioSource, "microphone");
+    rig.settings.setValue(Setting::Microphone, kMicrophone);
     PocketSphinxRecognizer spoken{rig.settings};
     spoken.setProblemHandler([this](const std::string& p) { problems.push_back(p); });
     VoiceControl core{rig.services(spoken)};

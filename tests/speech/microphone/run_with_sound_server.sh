@@ -3,7 +3,8 @@
 # Runs a command beside a private PulseAudio server, started here and stopped when the command
 # ends. Its one input device, "OrvocaTestMicrophone", plays whatever is written to the named
 # pipe $ORVOCA_TEST_MICROPHONE_PIPE (16 kHz mono 16-bit); $ORVOCA_TEST_MICROPHONE_MODULE holds the
-# module arguments, so a test can unload the device and load it again.
+# module arguments, so a test can unload the device and load it again. Its one output device,
+# "orvoca_test_speaker", plays into nothing; its monitor source hears what was played.
 set -uo pipefail
 
 work=$(mktemp -d)
@@ -20,6 +21,8 @@ export ORVOCA_TEST_MICROPHONE_MODULE="source_name=orvoca_test_microphone file=$O
 cat >"$work/server.pa" <<PA
 load-module module-native-protocol-unix socket=$work/native auth-anonymous=1
 load-module module-pipe-source $ORVOCA_TEST_MICROPHONE_MODULE
+load-module module-null-sink sink_name=orvoca_test_speaker sink_properties=device.description=OrvocaTestSpeaker
+set-default-sink orvoca_test_speaker
 PA
 mkdir -p "$work/home"
 HOME="$work/home" PULSE_RUNTIME_PATH="$work/runtime" PULSE_STATE_PATH="$work/state" \
@@ -29,10 +32,10 @@ server_pid=$!
 export PULSE_SERVER="unix:$work/native"
 
 for _ in $(seq 1 500); do
-    pactl list short sources 2>/dev/null | grep -q orvoca_test_microphone && break
+    pactl list short sinks 2>/dev/null | grep -q orvoca_test_speaker && break
     sleep 0.02
 done
-if ! pactl list short sources 2>/dev/null | grep -q orvoca_test_microphone; then
+if ! pactl list short sinks 2>/dev/null | grep -q orvoca_test_speaker; then
     echo "PulseAudio did not start:" >&2
     cat "$work/server.log" >&2
     exit 1

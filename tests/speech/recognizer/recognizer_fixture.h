@@ -13,7 +13,6 @@
 #include "platform/fake/memory_settings.h"
 #include "platform/linux/speech/espeak_voice.h"
 #include "platform/linux/speech/pocketsphinx_recognizer.h"
-#include "platform/linux/speech/speech_setting_names.h"
 #include "platform/linux/speech/wav_file.h"
 #include "tests/support/qt_test_application.h"
 
@@ -56,7 +55,7 @@ protected:
     void useWav(const Samples& audio) {
         const QString path = dir.filePath(QString("audio%1.wav").arg(++files));
         ASSERT_TRUE(speech::writeWavFile(path.toStdString(), audio));
-        settings.setValue(speech::kAudioSourceSetting, "file:" + path.toStdString());
+        settings.setValue(Setting::AudioSource, "file:" + path.toStdString());
     }
 
     // Waits (bounded) until the recognizer has heard its file to the end.

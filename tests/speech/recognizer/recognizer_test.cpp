@@ -163,7 +163,7 @@ TEST_F(Recognizer, OutOfGrammarSpeechAndNoiseAreRejected) {
 TEST_F(Recognizer, SwitchingThePhraseListTakesEffectForTheNextUtterance) {
     const std::string fifo = dir.filePath("stream").toStdString();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    settings.setValue(speech::kAudioSourceSetting, "stream:" + fifo);
+    settings.setValue(Setting::AudioSource, "stream:" + fifo);
     ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
     recognizer.setPhraseList({"复制", "关机"});
     QFile writer(QString::fromStdString(fifo));
@@ -239,19 +239,18 @@ TEST_F(Recognizer, EnglishWithoutAPhraseListDictates) {
 // A language without a model, a missing file and a missing microphone: false, and the user
 // learns why when the audio is the problem.
 TEST_F(Recognizer, StartFailsWithoutModelOrAudio) {
-    settings.setValue(speech::kAudioSourceSetting,
-                      "file:" + dir.filePath("none.wav").toStdString());
+    settings.setValue(Setting::AudioSource, "file:" + dir.filePath("none.wav").toStdString());
     EXPECT_FALSE(recognizer.startRecognition(RecognitionLanguage::English));
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("none.wav"), std::string::npos);
 
-    settings.setValue(speech::kAudioSourceSetting, std::string(speech::kMicrophoneSource));
-    settings.setValue(speech::kMicrophoneSetting, "不存在的麦克风");
+    settings.setValue(Setting::AudioSource, std::string(kMicrophoneSource));
+    settings.setValue(Setting::Microphone, "不存在的麦克风");
     EXPECT_FALSE(recognizer.startRecognition(RecognitionLanguage::Chinese));
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[1].find("不存在的麦克风"), std::string::npos);
 
-    settings.setValue(speech::kEnglishModelSetting, dir.filePath("no-model").toStdString());
+    settings.setValue(Setting::EnglishModel, dir.filePath("no-model").toStdString());
     EXPECT_FALSE(recognizer.startRecognition(RecognitionLanguage::English));
     EXPECT_FALSE(recognizer.startRecognition(RecognitionLanguage::Chinese));
     EXPECT_FALSE(recognizer.isRunning());

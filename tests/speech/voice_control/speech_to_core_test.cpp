@@ -16,7 +16,6 @@
 #include "platform/fake/recording_desktop_shell.h"
 #include "platform/linux/speech/espeak_voice.h"
 #include "platform/linux/speech/pocketsphinx_recognizer.h"
-#include "platform/linux/speech/speech_setting_names.h"
 #include "platform/linux/speech/wav_file.h"
 #include "schemes/scheme_store.h"
 #include "tests/support/test_program_folder.h"
@@ -43,7 +42,7 @@ TEST_F(SpeechToCore, SpokenChineseCommandRunsItsSchemeEntry) {
     QTemporaryDir dir;
     const std::string wav = dir.filePath("command.wav").toStdString();
     ASSERT_TRUE(speech::writeWavFile(wav, audio));
-    settings.setValue(speech::kAudioSourceSetting, "file:" + wav);
+    settings.setValue(Setting::AudioSource, "file:" + wav);
 
     PocketSphinxRecognizer recognizer{settings};
     bool ended = false;

@@ -27,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The body is used exactly as stored: spaces, quotes and all.
         CommandCase{"exe_/home/用户/说明 书.txt", {}, {"/home/用户/说明 书.txt"}},
-        CommandCase{"exe_ \"/opt/app\" -x", {}, {" \"/opt/app\" -x"}},
+        CommandCase{"exe_/opt/app\" -x", {}, {"/opt/app\" -x"}},
+        CommandCase{"exe_", {}, {""}},  // not the program folder itself
         CommandCase{"web_www.example.com/路径?a=1",
                     {},
                     {},
@@ -77,16 +78,23 @@ void PrintTo(const CoordinateCase& c, std::ostream* os) {
 
 class Coordinate : public DispatcherTest, public ::testing::WithParamInterface<CoordinateCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Dispatcher, Coordinate,
-                         ::testing::Values(CoordinateCase{"12.9", 12}, CoordinateCase{"-3", -3},
-                                           CoordinateCase{"-12.9", -12}, CoordinateCase{"-0.5", 0},
-                                           CoordinateCase{"0012", 12}, CoordinateCase{"+8", 8},
-                                           CoordinateCase{" 9", 9}, CoordinateCase{"7px", 7},
-                                           CoordinateCase{"abc", 0}, CoordinateCase{"", 0},
-                                           CoordinateCase{"  ", 0}, CoordinateCase{"-", 0},
-                                           CoordinateCase{".9", 0},
-                                           CoordinateCase{"99999999999", 2147483647},
-                                           CoordinateCase{"-99999999999", -2147483647 - 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Dispatcher, Coordinate,
+    ::testing::Values(
+        CoordinateCase{"12.9", 12}, CoordinateCase{"-3", -3}, CoordinateCase{"-12.9", -12},
+        CoordinateCase{"-0.5", 0}, CoordinateCase{"0012", 12}, CoordinateCase{"+8", 8},
+        CoordinateCase{" 9", 9}, CoordinateCase{"7px", 7}, CoordinateCase{"abc", 0},
+        CoordinateCase{"", 0}, CoordinateCase{"  ", 0}, CoordinateCase{"-", 0},
+        CoordinateCase{".9", 0}, CoordinateCase{"99999999999", 2147483647},
+        CoordinateCase{"-99999999999", -2147483647 - 1},
+        // blanks anywhere are passed over; an exponent counts
+        CoordinateCase{"1 2", 12}, CoordinateCase{"- 5", -5}, CoordinateCase{"1e2", 100},
+        CoordinateCase{"1E2", 100}, CoordinateCase{"1 e 2", 100}, CoordinateCase{"1d2", 100},
+        CoordinateCase{"-2.5e1", -25}, CoordinateCase{"1.5e+1", 15}, CoordinateCase{"9e-1", 0},
+        CoordinateCase{"2e", 2}, CoordinateCase{"2e-", 2}, CoordinateCase{"2ex", 2},
+        CoordinateCase{"e5", 0}, CoordinateCase{"9.", 9}, CoordinateCase{".", 0},
+        CoordinateCase{"3.4.5", 3}, CoordinateCase{"4-5", 4}, CoordinateCase{"1e999", 2147483647},
+        CoordinateCase{"-1e999", -2147483647 - 1}, CoordinateCase{"1e-999", 0}));
 
 TEST_P(Coordinate, CountsItsWholeNumberCutTowardZero) {
     const CoordinateCase& c = GetParam();
@@ -94,6 +102,17 @@ TEST_P(Coordinate, CountsItsWholeNumberCutTowardZero) {
     run("mou_r,5," + c.text);
     const std::string value = std::to_string(c.value);
     EXPECT_EQ(journal(), (Journal{"LeftClick\t" + value + "\t5", "RightClick\t5\t" + value}));
+}
+
+TEST_F(DispatcherTest, ARelativeOpenPathNamesAFileOfTheProgramFolder) {
+    for (const char* body : {"工具/启动.sh", " \"/opt/app\" -x", "../同级/a.txt", "C:\\a.exe"})
+        run(std::string("exe_") + body);
+    const auto inFolder = [this](const char* relative) {
+        return utf8FromPath(folder.path() / utf8Path(relative));
+    };
+    EXPECT_EQ(shell.opened,
+              (std::vector<std::string>{inFolder("工具/启动.sh"), inFolder(" \"/opt/app\" -x"),
+                                        inFolder("../同级/a.txt"), inFolder("C:\\a.exe")}));
 }
 
 TEST_F(DispatcherTest, PasteSendsCtrlVWhileTheTextIsOnTheClipboardThenPutsTheOldTextBack) {

@@ -71,7 +71,8 @@ protected:
     void run(std::string_view commandText) {
         if (!automation_) automation_ = std::make_unique<AutomationBinding>(folder.path());
         CommandDispatcher dispatcher(CommandServices{*automation_, journalingClipboard, shell,
-                                                     hyperlink, builtIns, folder.path() / "bat"});
+                                                     hyperlink, builtIns,
+                                                     DataPaths(folder.path())});
         dispatcher.executeCommand(commandText);
     }
     void writeBatch(std::string_view name, std::string_view bytes) const {

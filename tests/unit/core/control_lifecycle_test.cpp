@@ -359,7 +359,7 @@ TEST_P(ModeTest, SetWhileNotStartedShowsAndStoresOnly) {
     core.setOperatingMode(GetParam().mode);
 
     EXPECT_EQ(takeLog(), (Log{std::string("mode ") + GetParam().code}));
-    EXPECT_EQ(settings.value("moshi", ""), GetParam().code);
+    EXPECT_EQ(settings.stored(Setting::OperatingMode), GetParam().code);
     EXPECT_EQ(core.currentOperatingMode(), GetParam().mode);
     EXPECT_FALSE(core.state().started);
 }
@@ -378,7 +378,7 @@ TEST_P(ModeTest, SetWhileStartedRestartsForTheNewMode) {
         GetParam().mode == OperatingMode::TextMode ? kStartLogDictation : kStartLogWithList;
     expected.insert(expected.end(), start.begin(), start.end());
     EXPECT_EQ(takeLog(), expected);
-    EXPECT_EQ(settings.value("moshi", ""), GetParam().code);
+    EXPECT_EQ(settings.stored(Setting::OperatingMode), GetParam().code);
     EXPECT_TRUE(core.state().started);
 }
 
@@ -391,7 +391,7 @@ TEST_P(ModeTest, SelectShowsWithoutStoringOrRestarting) {
 
     EXPECT_EQ(takeLog(), (Log{std::string("mode ") + GetParam().code}));
     EXPECT_EQ(core.currentOperatingMode(), GetParam().mode);
-    EXPECT_FALSE(settings.contains("moshi"));
+    EXPECT_FALSE(settings.stored(Setting::OperatingMode).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, ModeTest, ::testing::ValuesIn(kModeCases),
@@ -424,7 +424,7 @@ TEST_F(LifecycleTest, LanguageChangeStoresStopsAndUnloads) {
     expected.insert(expected.end(), kStopLog.begin(), kStopLog.end());
     expected.push_back("schemeName 方案:无");
     EXPECT_EQ(takeLog(), expected);
-    EXPECT_EQ(settings.value("leixing", ""), "1");
+    EXPECT_EQ(settings.stored(Setting::Language), "1");
     EXPECT_EQ(core.language(), RecognitionLanguage::English);
     EXPECT_FALSE(core.state().started);
     EXPECT_FALSE(store.isOpen());
@@ -443,7 +443,7 @@ TEST_F(LifecycleTest, LanguageChangeBackToChineseAlsoUnloads) {
 
     core.setRecognitionLanguage(RecognitionLanguage::Chinese);
 
-    EXPECT_EQ(settings.value("leixing", ""), "0");
+    EXPECT_EQ(settings.stored(Setting::Language), "0");
     EXPECT_FALSE(store.isOpen());
     EXPECT_EQ(view.schemeName, "方案:无");
     core.selectOperatingMode(OperatingMode::TextMode);
@@ -459,7 +459,7 @@ TEST_F(LifecycleTest, SelectLanguageShowsWithoutStoringOrUnloading) {
     core.selectLanguage(RecognitionLanguage::English);
 
     EXPECT_EQ(takeLog(), (Log{"language 1"}));
-    EXPECT_FALSE(settings.contains("leixing"));
+    EXPECT_FALSE(settings.stored(Setting::Language).has_value());
     EXPECT_TRUE(store.isOpen());
     EXPECT_TRUE(core.state().started);
 }

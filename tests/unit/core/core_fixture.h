@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "commands/automation_binding.h"
 #include "commands/builtin_runner.h"
-#include "commands/command_dispatcher.h"
-#include "core/voice_control.h"
+#include "core/core_assembly.h"
 #include "platform/fake/fake_recognizer.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/memory_settings.h"
@@ -39,24 +38,24 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 inline const std::vector<std::string> kStopLog{"recognizer stopRecognition", "controlState 未开始",
                                                "blinkTimer 0", "trayIcon Normal"};
 
-// Everything the core needs but its recognizer: a real store and dispatcher on a temporary
-// program folder, recording doubles for the rest.
+// Everything the core needs but its recognizer: the program's own wiring of a real store and
+// dispatcher on a temporary program folder, recording doubles for the rest.
 struct CoreRig {
     VoiceControlServices services(SpeechRecognizer& recognizer) {
-        return {recognizer, store, dispatcher, clipboard, automation, settings, view};
+        return parts.services(recognizer, view);
     }
 
     TestProgramFolder folder;
-    SchemeStore store{DataPaths(folder.path())};
-    AutomationBinding automation{folder.path()};
     MemoryClipboard clipboard;
     RecordingDesktopShell shell;
     RecordingHyperlink hyperlink;
     RecordingControlView view;
-    LoggingBuiltIns builtIns{view.log};
-    CommandDispatcher dispatcher{
-        CommandServices{automation, clipboard, shell, hyperlink, builtIns, folder.path() / "bat"}};
     MemorySettings settings;
+    CoreAssembly parts{
+        folder.path(), {clipboard, shell, hyperlink, settings}, [this](const AutomationBinding&) {
+            return std::make_unique<LoggingBuiltIns>(view.log);
+        }};
+    SchemeStore& store = parts.store;
 };
 
 class CoreFixture : public CoreRig {

@@ -40,7 +40,7 @@ struct ControlPhraseCase {
 void expectModeSwitch(DispatchTest& t, OperatingMode to, const char* code, const Log& log) {
     EXPECT_EQ(t.core.currentOperatingMode(), to);
     EXPECT_EQ(t.view.mode, to);
-    EXPECT_EQ(t.settings.value("moshi", ""), code);
+    EXPECT_EQ(t.settings.stored(Setting::OperatingMode), code);
     // Started control restarts for the new mode: stop, then start with or without phrase list.
     Log expected{std::string("mode ") + code};
     expected.insert(expected.end(), kStopLog.begin(), kStopLog.end());
@@ -253,13 +253,13 @@ TEST_F(DispatchTest, ResumingMakesPhrasesCountAgain) {
 
 TEST_F(DispatchTest, SayingTextTypingInCommandModeSwitchesToDictation) {
     startWith(OperatingMode::CommandMode, kLookupScheme);
-    ASSERT_TRUE(settings.value("moshi", "").empty());
+    ASSERT_FALSE(settings.stored(Setting::OperatingMode).has_value());
 
     recognizer.deliver("语音打字");
     recognizer.deliver("打开");
 
     EXPECT_EQ(view.mode, OperatingMode::TextMode);
-    EXPECT_EQ(settings.value("moshi", ""), "2");
+    EXPECT_EQ(settings.stored(Setting::OperatingMode), "2");
     EXPECT_EQ(recognizer.calls, (std::vector<std::string>{"stopRecognition", "startRecognition 0"}))
         << "restarted without a phrase list";
     EXPECT_EQ(folder.journal(), (std::vector<std::string>{"Send\t^v"})) << "typed, not run";

@@ -51,7 +51,7 @@ TEST_F(SpeakToCore, PhrasesOnTheChannelRunCommandsSwitchModeAndType) {
     EXPECT_EQ(folder.journal(), (Texts{"Send\t^s", "Send\t{ENTER}", "Send\t^v"}));
     EXPECT_EQ(clipboard.text(), "你好，世界");
     EXPECT_EQ(core.currentOperatingMode(), OperatingMode::TextMode);
-    EXPECT_EQ(settings.value("moshi", ""), "2");
+    EXPECT_EQ(settings.stored(Setting::OperatingMode), "2");
     EXPECT_TRUE(core.state().started);
 
     ASSERT_TRUE(sendPhraseToTextRecognizer("停止控制", 2000, channel));

@@ -6,18 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QEventLoop>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/fake/memory_settings.h"
 #include "tests/support/test_program_folder.h"
 #include "tests/unit/core/qt_event_loop.h"
+
+// Freed memory is overwritten, so that Qt's own code, which the sanitizer does not watch, fails
+// at once when it reads an object freed under it.
+extern "C" const char* __asan_default_options() {
+    return "max_free_fill_size=1048576:free_fill_byte=255";
+}
 
 namespace orvoca::test {
 namespace {
@@ -67,7 +76,7 @@ TEST_P(TextRecognizerLanguages, OffersTheLanguagesOfTheSetting) {
     ensureCoreApplication();
     TestProgramFolder folder;
     MemorySettings settings;
-    if (GetParam().setting) settings.setValue("textRecognizerLanguages", GetParam().setting);
+    if (GetParam().setting) settings.setValue(Setting::TextRecognizerLanguages, GetParam().setting);
     TextRecognizer recognizer(settings, (folder.path() / "say.sock").string());
 
     EXPECT_EQ(recognizer.startRecognition(RecognitionLanguage::Chinese), GetParam().chinese);
@@ -154,6 +163,36 @@ TEST_F(TextRecognizerTest, HandlesOnePhraseAtATimeEvenWhenItsHandlingRunsTheEven
 
     ASSERT_TRUE(hears(3));
     EXPECT_EQ(heard, (Texts{"modal", "modal closed", "next"}));
+}
+
+// A command that opens a modal box runs its own event loop; the sender hangs up meanwhile, and
+// its connection must not be freed under the handler that is still reading from it.
+TEST_F(TextRecognizerTest, SurvivesTheSenderLeavingWhileAPhraseRunsAModalLoop) {
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    std::unique_ptr<QLocalSocket> sender;
+    recognizer.setPhraseHandler([&](const std::string& p) {
+        heard.push_back(p);
+        if (p != "鼠标坐标") return;
+        // The box is open; the sender hangs up before it closes.
+        sender.reset();
+        QEventLoop modal;
+        QTimer::singleShot(200, &modal, &QEventLoop::quit);
+        modal.exec();
+    });
+    for (int round = 0; round < 20; ++round) {
+        heard.clear();
+        // Connected first, so that the line arrives as the connection's own read event.
+        sender = std::make_unique<QLocalSocket>();
+        sender->connectToServer(QString::fromStdString(channel));
+        ASSERT_TRUE(sender->waitForConnected(2000));
+        processEventsFor(20);
+        sender->write("鼠标坐标\n");
+        ASSERT_TRUE(sender->waitForBytesWritten(2000));
+        ASSERT_TRUE(hears(1)) << round;
+        ASSERT_TRUE(sendPhraseToTextRecognizer("下一句", 2000, channel));
+        ASSERT_TRUE(hears(2)) << round;
+        EXPECT_EQ(heard, (Texts{"鼠标坐标", "下一句"})) << round;
+    }
 }
 
 TEST_F(TextRecognizerTest, KeepsThePhraseListButReportsEveryLine) {

@@ -2,10 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "commands/command_dispatcher.h"
+#include "platform/fake/memory_clipboard.h"
+#include "platform/fake/recording_desktop_shell.h"
 #include "platform/linux/qt/qt_desktop_shell.h"
 
 namespace orvoca {
@@ -62,6 +70,38 @@ TEST(QtDesktopShell, OpenStartsAnExecutableFileDirectly) {
     QtDesktopShell shell;
     shell.open(program.toStdString());
     EXPECT_TRUE(appears(program + QStringLiteral(".ran")));
+}
+
+class NoBuiltIns final : public BuiltInRunner {
+public:
+    void runBuiltIn(const std::string&) override {}
+};
+
+TEST(QtDesktopShell, ARelativeOpenCommandStartsTheProgramFoldersFileWhateverTheWorkingFolder) {
+    QTemporaryDir programFolder;
+    QTemporaryDir workingFolder;
+    // The same relative path in both folders; each program leaves its mark beside itself.
+    for (const QTemporaryDir* dir : {&programFolder, &workingFolder}) {
+        ASSERT_TRUE(QDir(dir->path()).mkdir(QStringLiteral("工具")));
+        ASSERT_TRUE(writeExecutable(dir->filePath(QStringLiteral("工具/标记")),
+                                    "#!/bin/sh\n: > \"$0.ran\"\n"));
+    }
+    char* before = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(workingFolder.path().toLocal8Bit().constData()), 0);
+    {
+        AutomationBinding automation(programFolder.path().toStdString());  // no library: silent
+        MemoryClipboard clipboard;
+        QtDesktopShell shell;
+        RecordingHyperlink hyperlink;
+        NoBuiltIns builtIns;
+        CommandDispatcher dispatcher({automation, clipboard, shell, hyperlink, builtIns,
+                                      DataPaths(programFolder.path().toStdString())});
+        dispatcher.executeCommand("exe_工具/标记");
+    }
+    EXPECT_TRUE(appears(programFolder.filePath(QStringLiteral("工具/标记.ran"))));
+    EXPECT_FALSE(QFile::exists(workingFolder.filePath(QStringLiteral("工具/标记.ran"))));
+    EXPECT_EQ(chdir(before), 0);
+    std::free(before);
 }
 
 }  // namespace

@@ -27,8 +27,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "https://xn--fsqu00a.cn/%E8%B7%AF%E5%BE%84"},
         LinkCase{LinkKind::WebAddress, "ftp://files.example.com/x.zip",
                  "ftp://files.example.com/x.zip"},
-        // Nothing is put in front of an address without a scheme.
-        LinkCase{LinkKind::WebAddress, "www.example.com", "www.example.com"},
+        // An address without a scheme is a web address, not a file name.
+        LinkCase{LinkKind::WebAddress, "www.example.com", "http://www.example.com"},
+        LinkCase{LinkKind::WebAddress, "www.example.com/路径?a=1",
+                 "http://www.example.com/%E8%B7%AF%E5%BE%84?a=1"},
+        LinkCase{LinkKind::WebAddress, "", ""},
         LinkCase{LinkKind::WebAddress, "/home/用户/页面 1.html",
                  "file:///home/%E7%94%A8%E6%88%B7/%E9%A1%B5%E9%9D%A2%201.html"},
         LinkCase{LinkKind::WebAddress, "/tmp/a\\b.html", "file:///tmp/a%5Cb.html"},

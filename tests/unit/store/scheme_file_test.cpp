@@ -20,7 +20,7 @@ Names sorted(Names names) {
 
 TEST_F(StoreTest, NamesThatAreNoPlainFileNamesAreRefused) {
     folder.writeFile("outside.fga", "kept");
-    for (const char* name : {"../x", "../../x", "a/b", "a\\b", "..", "", "x..y"}) {
+    for (const char* name : {"../x", "../../x", "a/b", "a\\b", "..", ".", ""}) {
         EXPECT_FALSE(store.createScheme("0", name)) << name;
         EXPECT_FALSE(store.deleteScheme("0", name)) << name;
     }
@@ -75,6 +75,37 @@ TEST_F(StoreTest, ListsEveryFgaFileOfTheLanguageFolder) {
     EXPECT_EQ(store.listSchemes("1"), (Names{"办公"}));
 }
 
+TEST_F(StoreTest, NamesWithDotsInsideAreSchemesThatListLoadAndDeleteAlike) {
+    for (const char* name : {"v1..2", "..a", "a..", "...b"}) {
+        ASSERT_TRUE(store.createScheme("0", name)) << name;
+        ASSERT_TRUE(store.openScheme(file(name))) << name;
+        EXPECT_TRUE(store.appendEntry("一", "key_1")) << name;
+    }
+    store.closeScheme();
+    folder.writeFile("fangan/0/...fga", "");  // would be the scheme "..", which names a folder
+    folder.writeFile("fangan/0/..fga", "");
+    const Names listed = sorted(store.listSchemes("0"));
+    EXPECT_EQ(listed, (Names{"...b", "..a", "a..", "v1..2"}));
+    for (const auto& name : listed) EXPECT_TRUE(store.deleteScheme("0", name)) << name;
+    EXPECT_TRUE(store.listSchemes("0").empty());
+}
+
+TEST_F(StoreTest, AnExtensionInCapitalsIsTheSameScheme) {
+    openNew("大写", {{"一", "key_1"}});
+    store.closeScheme();
+    std::filesystem::rename(file("大写"), store.schemeFolder("0") / utf8Path("大写.FGA"));
+    folder.writeFile("fangan/0/Mixed.Fga", "");
+    EXPECT_EQ(sorted(store.listSchemes("0")), (Names{"Mixed", "大写"}));
+    EXPECT_EQ(file("大写"), store.schemeFolder("0") / utf8Path("大写.FGA"));
+    ASSERT_TRUE(store.openScheme(file("大写")));
+    EXPECT_EQ(foundCommand(store, "一"), "key_1");
+    store.closeScheme();
+    EXPECT_FALSE(store.createScheme("0", "大写"));  // exists: no second file of that name
+    EXPECT_TRUE(store.deleteScheme("0", "大写"));
+    EXPECT_TRUE(store.deleteScheme("0", "Mixed"));
+    EXPECT_TRUE(store.listSchemes("0").empty());
+}
+
 struct BadFile {
     const char* what;
     const char* sql;    // a database built with this SQL, or
@@ -90,6 +121,14 @@ TEST_F(StoreTest, MissingForeignAndDamagedFilesAreRefusedAndLeaveNothingOpen) {
         {"other table", "CREATE TABLE other (\"语音文字\" TEXT, \"执行命令\" TEXT)", nullptr},
         {"one column", "CREATE TABLE entries (\"语音文字\" TEXT)", nullptr},
         {"three columns", "CREATE TABLE entries (\"语音文字\" TEXT, \"执行命令\" TEXT, extra TEXT)",
+         nullptr},
+        {"generated column",
+         "CREATE TABLE entries (\"语音文字\" TEXT, \"执行命令\" TEXT,"
+         " g TEXT GENERATED ALWAYS AS (\"语音文字\"))",
+         nullptr},
+        {"stored generated column",
+         "CREATE TABLE entries (\"语音文字\" TEXT, \"执行命令\" TEXT,"
+         " g TEXT GENERATED ALWAYS AS (\"语音文字\") STORED)",
          nullptr},
         {"swapped", "CREATE TABLE entries (\"执行命令\" TEXT, \"语音文字\" TEXT)", nullptr},
         {"other names", "CREATE TABLE entries (voice TEXT, command TEXT)", nullptr},

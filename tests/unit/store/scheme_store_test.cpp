@@ -74,6 +74,39 @@ TEST_F(StoreTest, RemovingAndReplacingActOnTheEntryFoundAndKeepOrder) {
               (Entries{{"一", "key_1"}, {"叁", "web_https://example.org/"}, {"四", "key_4"}}));
 }
 
+TEST_F(StoreTest, LookupsFollowEveryChangeOfTheSchemesOwnWrites) {
+    openNew("变化", {{"复制", "key_first"}, {"二", "key_2"}, {"复制", "key_second"}});
+    EXPECT_EQ(foundCommand(store, "复制"), "key_first");
+    ASSERT_TRUE(store.appendEntry("复制", "key_third"));  // later in file order: not found
+    ASSERT_TRUE(store.appendEntry("四", "key_4"));
+    EXPECT_EQ(foundCommand(store, "复制"), "key_first");
+    EXPECT_EQ(foundCommand(store, "四"), "key_4");
+
+    ASSERT_TRUE(store.findEntry("复制"));
+    ASSERT_TRUE(store.replaceEntry("抄写", "key_renamed"));  // the next one of that text wins
+    EXPECT_EQ(foundCommand(store, "复制"), "key_second");
+    EXPECT_EQ(foundCommand(store, "抄写"), "key_renamed");
+    ASSERT_TRUE(store.findEntry("复制"));
+    ASSERT_TRUE(store.removeEntry());
+    EXPECT_EQ(foundCommand(store, "复制"), "key_third");
+
+    // Replacing keeps the place: a renamed entry before an equal one is found first.
+    ASSERT_TRUE(store.findEntry("二"));
+    ASSERT_TRUE(store.replaceEntry("四", "key_moved"));
+    EXPECT_EQ(foundCommand(store, "四"), "key_moved");
+    EXPECT_EQ(foundCommand(store, "二"), "<not found>");
+}
+
+TEST_F(StoreTest, ValuesThatAreNoTextNeverMatchAPhrase) {
+    writeDatabase(file("外来"),
+                  "CREATE TABLE entries (\"语音文字\" TEXT, \"执行命令\" TEXT);"
+                  "INSERT INTO entries VALUES (X'31', 'key_blob'), (NULL, 'key_null'),"
+                  " (1, 'key_number'), ('1', 'key_text')");
+    ASSERT_TRUE(store.openScheme(file("外来")));
+    EXPECT_EQ(foundCommand(store, "1"), "key_number");  // a TEXT column keeps a number as text
+    EXPECT_EQ(foundCommand(store, ""), "<not found>");
+}
+
 TEST_F(StoreTest, ReplaceAndRemoveNeedAFoundEntry) {
     openNew("次序", {{"一", "key_1"}});
     EXPECT_FALSE(store.replaceEntry("x", "key_x"));  // no lookup yet

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/fake/memory_settings.h"
@@ -19,6 +21,10 @@ public:
 auto* const configHome =
     static_cast<PrivateConfigHome*>(::testing::AddGlobalTestEnvironment(new PrivateConfigHome));
 
+QString iniFileName() {
+    return configHome->dir.path() + QStringLiteral("/Tavro软件系列/Orvoca.ini");
+}
+
 // Both back ends obey the same contract.
 template <typename T>
 class SettingsContract : public ::testing::Test {};
@@ -27,27 +33,67 @@ TYPED_TEST_SUITE(SettingsContract, Backends);
 
 TYPED_TEST(SettingsContract, DefaultsWriteAndRemove) {
     TypeParam settings;
-    settings.remove("load");
-    EXPECT_EQ(settings.value("xiangdao", kYes), kYes);
-    settings.setValue("load", "英文:办公");
-    settings.setValue("start", kNo);
-    EXPECT_EQ(settings.value("load", "无"), "英文:办公");
-    EXPECT_EQ(settings.value("start", kYes), kNo);
-    settings.remove("load");
-    EXPECT_EQ(settings.value("load", "无"), "无");
+    settings.remove(Setting::StartupScheme);
+    EXPECT_EQ(settings.value(Setting::SetupWizard), kYes);
+    settings.setValue(Setting::StartupScheme, "英文:办公");
+    settings.setValue(Setting::AutoStart, kNo);
+    EXPECT_EQ(settings.value(Setting::StartupScheme), "英文:办公");
+    EXPECT_EQ(settings.value(Setting::AutoStart), kNo);
+    settings.remove(Setting::StartupScheme);
+    EXPECT_EQ(settings.value(Setting::StartupScheme), "无");
 }
 
 TEST(QtSettings, LivesInTheUserIniFileAndIsSeenByAFreshInstance) {
     {
         QtSettings writer;
-        writer.setValue("moshi", "2");
-        writer.setValue("start", kYes);
+        writer.setValue(Setting::OperatingMode, "2");
+        writer.setValue(Setting::AutoStart, kYes);
     }
     QtSettings reader;
-    EXPECT_EQ(reader.value("moshi", "1"), "2");
-    EXPECT_EQ(reader.value("start", kNo), kYes);
-    EXPECT_TRUE(
-        QFile::exists(configHome->dir.path() + QStringLiteral("/Tavro软件系列/Orvoca.ini")));
+    EXPECT_EQ(reader.stored(Setting::OperatingMode), "2");
+    EXPECT_EQ(reader.stored(Setting::AutoStart), kYes);
+    EXPECT_TRUE(QFile::exists(iniFileName()));
+}
+
+// A file edited by hand holds values as the user typed them; each reads back as that text.
+TEST(QtSettings, ReadsBackTheTextOfAHandEditedFileCommasIncluded) {
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(iniFileName()).path()));
+        QFile ini(iniFileName());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(
+            "[General]\r\n"
+            "textRecognizerLanguages=0,1\r\n"
+            "load=中文:a, b\r\n"
+            "moshi = 2\r\n"
+            "\r\n"
+            "[speech]\n"
+            "microphone=Built-in Audio, Analog Stereo\n"
+            "englishModel=/opt/model\n");
+    }
+    QtSettings settings;
+    const struct {
+        Setting key;
+        const char* text;
+    } cases[] = {
+        {Setting::TextRecognizerLanguages, "0,1"},
+        {Setting::StartupScheme, "中文:a, b"},
+        {Setting::OperatingMode, "2"},
+        {Setting::Microphone, "Built-in Audio, Analog Stereo"},
+        {Setting::EnglishModel, "/opt/model"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(settings.value(c.key), c.text) << settingEntry(c.key).name;
+    }
+    EXPECT_EQ(settings.value(Setting::Language), "0") << "a missing value reads as its default";
+}
+
+TEST(QtSettings, AValueWithCommasWrittenByTheProgramReadsBackUnchanged) {
+    for (const char* text : {"中文:a,b", "0, 1", ",", " leading and trailing ", "@at", "x\\y"}) {
+        QtSettings writer;
+        writer.setValue(Setting::StartupScheme, text);
+        EXPECT_EQ(QtSettings().stored(Setting::StartupScheme), text);
+    }
 }
 
 }  // namespace

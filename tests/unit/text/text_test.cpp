@@ -86,12 +86,27 @@ TEST(DataPaths, BuildsEveryPathBelowTheProgramFolder) {
     EXPECT_EQ(paths.siteList(), "/opt/orvoca/site.ini");
     EXPECT_EQ(paths.helpText(), "/opt/orvoca/help/shuoming.txt");
     EXPECT_EQ(paths.helpPage(), "/opt/orvoca/help/help.htm");
+    for (auto [code, name] :
+         {std::pair{"0", ".."}, {"..", "x"}, {"0", ""}, {"", "x"}, {"0", "a/b"}})
+        EXPECT_TRUE(paths.schemeFile(code, name).empty()) << code << " " << name;
+}
+
+TEST(DataPaths, KeepsTheUsersDataInTheDataFolderAndTheHelpWithTheProgram) {
+    DataPaths paths("/usr/lib/orvoca", "/home/u/.local/share/Orvoca");
+    EXPECT_EQ(paths.schemeFile("0", "我的").string(),
+              "/home/u/.local/share/Orvoca/fangan/0/我的.fga");
+    EXPECT_EQ(paths.batchFile("批").string(), "/home/u/.local/share/Orvoca/bat/批");
+    EXPECT_EQ(paths.siteList(), "/home/u/.local/share/Orvoca/site.ini");
+    EXPECT_EQ(paths.helpText(), "/usr/lib/orvoca/help/shuoming.txt");
+    EXPECT_EQ(paths.helpPage(), "/usr/lib/orvoca/help/help.htm");
 }
 
 TEST(DataPaths, PlainFileNamesOnly) {
-    for (const char* ok : {"方案", "a.b", "", "x y"}) EXPECT_TRUE(isPlainFileName(ok)) << ok;
-    for (const char* bad : {"../x", "a/b", "a\\b", "..", "x..y"})
+    for (const char* ok : {"方案", "a.b", "", "x y", "x..y", "..x", "x.."})
+        EXPECT_TRUE(isPlainFileName(ok)) << ok;
+    for (const char* bad : {"../x", "a/b", "a\\b", "..", ".", "x/..", "x\\.."})
         EXPECT_FALSE(isPlainFileName(bad)) << bad;
+    EXPECT_FALSE(isPlainFileName(std::string_view("a\0b", 3)));
 }
 
 }  // namespace

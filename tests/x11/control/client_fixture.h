@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "control/control.h"
 #include "tests/x11/control/harness/client_window.h"
@@ -24,29 +26,34 @@ protected:
     }
     virtual std::string title() const { return "测试窗口 client"; }
 
-    // Sends keys and then a marker (a key without Shift), and gives the text typed before the
-    // marker: everything the keys typed has arrived once the marker has.
-    std::string typed(const std::string& keys) {
+    // Sends each of calls and then a marker (a key without Shift), and gives the text typed
+    // before the marker: everything the calls typed has arrived once the marker has.
+    std::string typed(const std::vector<std::string>& calls) {
         client->clear();
-        AUTOIT_Send(keys.c_str());
+        for (const std::string& keys : calls) AUTOIT_Send(keys.c_str());
         AUTOIT_Send("`");
         // The marker's release too, so that nothing of this call comes after the next clear().
         client->waitFor([&] {
+            const auto& events = client->keyEvents();
             return !client->text().empty() && client->text().back() == '`' &&
-                   !client->keyEvents().empty() && client->keyEvents().back() == "release grave";
+                   std::find(events.begin(), events.end(), "release grave") != events.end();
         });
         std::string text = client->text();
         if (!text.empty() && text.back() == '`') text.pop_back();
         return text;
     }
+    std::string typed(const std::string& keys) { return typed(std::vector{keys}); }
 
-    // The key events the keys caused, before the marker's.
-    std::vector<std::string> keyEvents(const std::string& keys) {
-        typed(keys);
+    // The key events the calls caused, before the marker's.
+    std::vector<std::string> keyEvents(const std::vector<std::string>& calls) {
+        typed(calls);
         std::vector<std::string> events = client->keyEvents();
         const auto marker = std::find(events.begin(), events.end(), "press grave");
         events.erase(marker, events.end());
         return events;
+    }
+    std::vector<std::string> keyEvents(const std::string& keys) {
+        return keyEvents(std::vector{keys});
     }
 
     XObserver observer;

@@ -31,7 +31,7 @@ protected:
     std::string typedBy(const std::string& commandText) {
         client.clear();
         CommandDispatcher dispatcher(CommandServices{automation, clipboard, shell, hyperlink,
-                                                     builtIns, programFolder / "bat"});
+                                                     builtIns, DataPaths(programFolder)});
         dispatcher.executeCommand(commandText);
         dispatcher.executeCommand("key_`");
         client.waitFor([&] {

@@ -67,16 +67,71 @@ TEST_F(KeyTyping, ModifiersAndHeldKeysWrapTheKeysTheyBelongTo) {
         {"{RWINDOWN}{RWINUP}", {"press Super_R", "release Super_R"}},
         {"{SHIFTDOWN}x{SHIFTUP}", {"press Shift_L", "press X", "release X", "release Shift_L"}},
         {"{ALTDOWN}{ALTUP}", {"press Alt_L", "release Alt_L"}},
-        // Held keys the text never lets go are let go when the call ends.
-        {"{ALTDOWN}{CTRLDOWN}x",
-         {"press Alt_L", "press Control_L", "press x", "release x", "release Control_L",
-          "release Alt_L"}},
         {"{CTRLUP}", {}},
         {"^", {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(keyEvents(c.keys), c.events) << c.keys;
         EXPECT_TRUE(observer.pressedKeycodes().empty()) << c.keys;
+    }
+}
+
+struct CallsCase {
+    std::vector<std::string> calls;
+    std::vector<std::string> events;
+};
+
+TEST_F(KeyTyping, HeldKeysStayDownAcrossCallsUntilTheirUp) {
+    const CallsCase cases[] = {
+        {{"{CTRLDOWN}", "a", "{CTRLUP}"},
+         {"press Control_L", "press a", "release a", "release Control_L"}},
+        {{"{SHIFTDOWN}", "x", "", "y{SHIFTUP}"},
+         {"press Shift_L", "press X", "release X", "press Y", "release Y", "release Shift_L"}},
+        {{"{ALTDOWN}{CTRLDOWN}", "x", "{CTRLUP}", "{ALTUP}"},
+         {"press Alt_L", "press Control_L", "press x", "release x", "release Control_L",
+          "release Alt_L"}},
+        {{"{LWINDOWN}", "^d", "{LWINUP}"},
+         {"press Super_L", "press Control_L", "press d", "release d", "release Control_L",
+          "release Super_L"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(keyEvents(c.calls), c.events) << c.calls.front();
+        EXPECT_TRUE(observer.pressedKeycodes().empty()) << c.calls.front();
+    }
+}
+
+TEST_F(KeyTyping, AHeldKeyNeverLetGoIsLetGoAfterABoundedTime) {
+    AUTOIT_Send("{CTRLDOWN}");
+    EXPECT_TRUE(observer.isKeyDown("Control_L"));
+    EXPECT_TRUE(waitUntil([&] { return observer.pressedKeycodes().empty(); }));
+}
+
+TEST_F(KeyTyping, ModifiersTheUserHoldsDoNotChangeTheTypedKeysAndStayHeld) {
+    for (const std::string held : {"Shift_R", "Control_R", "Alt_L"}) {
+        observer.pressKey(held.c_str(), true);
+        EXPECT_EQ(typed("ab+c中"), "abC中") << held;
+        // The held key goes up before the keys and down again after them.
+        auto events = keyEvents("^v");
+        ASSERT_GE(events.size(), 2u) << held;
+        EXPECT_EQ(events.front(), "release " + held);
+        std::erase_if(events, [&](const std::string& e) { return e.ends_with(" " + held); });
+        EXPECT_EQ(events, (std::vector<std::string>{"press Control_L", "press v", "release v",
+                                                    "release Control_L"}))
+            << held;
+        EXPECT_TRUE(observer.isKeyDown(held.c_str())) << held;
+        observer.pressKey(held.c_str(), false);
+    }
+}
+
+TEST_F(KeyTyping, AClientSlowToFollowTheMapStillGetsTheLentCharacters) {
+    ClientWindow slow("忙碌的窗口", std::chrono::milliseconds(400));
+    ASSERT_TRUE(observer.activate(slow.window()));
+    AUTOIT_Send("`");
+    ASSERT_EQ(slow.waitForText("`"), "`");
+    for (const std::string text : {"a中b`", "文字ж`", "中`"}) {
+        slow.clear();
+        AUTOIT_Send(text.c_str());
+        EXPECT_EQ(slow.waitForText(text), text);
     }
 }
 
@@ -166,10 +221,11 @@ TEST_F(KeyTyping, EverySoftKeyboardTextTypesAndLeavesNoKeyDown) {
         // The bare modifiers hold their key for the key after them; the release texts let go
         // of what the hold texts hold.
         const bool modifier = text == "+" || text == "!" || text == "^";
-        const bool release = text == "{ALTUP}" || text == "{CTRLUP}" || text == "{SHIFTUP}" ||
-                             text == "{LWINUP}" || text == "{RWINUP}";
+        const bool release = text.ends_with("UP}") && text != "{UP}";
+        const bool hold = text.ends_with("DOWN}") && text != "{DOWN}";
         const std::string keys = modifier  ? text + "z"
                                  : release ? "{" + text.substr(1, text.size() - 4) + "DOWN}" + text
+                                 : hold    ? text + "{" + text.substr(1, text.size() - 6) + "UP}"
                                            : text;
         const auto events = keyEvents(keys);
         const auto presses = std::count_if(events.begin(), events.end(), [](const std::string& e) {
@@ -182,10 +238,19 @@ TEST_F(KeyTyping, EverySoftKeyboardTextTypesAndLeavesNoKeyDown) {
     AUTOIT_SetCapslockState(0);
 }
 
-TEST_F(KeyTyping, GivesTheLentKeycodesBack) {
+TEST_F(KeyTyping, GivesTheLentKeycodesBackOnceTheyRested) {
+    // Characters off the map are lent as Unicode keysyms, which the server's own map lacks;
+    // what earlier tests lent goes back first.
+    const auto lendsNothing = [&] {
+        const auto map = observer.keyboardMapping();
+        return std::none_of(map.begin(), map.end(),
+                            [](KeySym k) { return k >= 0x01000000 && k <= 0x0110FFFF; });
+    };
+    ASSERT_TRUE(waitUntil(lendsNothing));
     const auto before = observer.keyboardMapping();
     EXPECT_EQ(typed("中文ж€"), "中文ж€");
-    EXPECT_EQ(observer.keyboardMapping(), before);
+    EXPECT_NE(observer.keyboardMapping(), before);
+    EXPECT_TRUE(waitUntil([&] { return observer.keyboardMapping() == before; }));
 }
 
 }  // namespace

@@ -72,6 +72,20 @@ TEST_F(Windows, TitlesNoWindowBearsDoNothing) {
     EXPECT_EQ(client->closeRequests(), 0);
 }
 
+TEST_F(Windows, WindowsTheManagerDoesNotHoldAndEmptyTitlesMatchNothing) {
+    const Window untitled = observer.createUnmappedWindow("");
+    const Window unmanaged = observer.createUnmappedWindow("幽灵");
+    for (const char* title : {"", "幽灵"}) {
+        AUTOIT_WinMaximize(title, "");
+        AUTOIT_WinShow(title, "");
+    }
+    // A change that was caused would be in place once this later one is.
+    AUTOIT_WinMinimize(title().c_str(), "");
+    ASSERT_TRUE(waitUntil([&] { return observer.wmState(w()) == kIconicState; }));
+    EXPECT_FALSE(observer.isViewable(untitled));
+    EXPECT_FALSE(observer.isViewable(unmanaged));
+}
+
 TEST_F(Windows, GivesTheActiveTitle) {
     EXPECT_EQ(activeTitle(), title());
     ClientWindow other("其他");
@@ -84,6 +98,16 @@ class LongTitle : public Windows,
 protected:
     std::string title() const override { return GetParam().first; }
 };
+
+TEST_P(LongTitle, TheCutTitleStillFindsItsWindow) {
+    char buffer[256];
+    AUTOIT_WinGetActiveTitle(buffer);
+    AUTOIT_WinMinimize(buffer, "");
+    EXPECT_TRUE(waitUntil([&] { return observer.wmState(w()) == kIconicState; }));
+    AUTOIT_WinMaximize(buffer, "");
+    EXPECT_TRUE(waitUntil(
+        [&] { return observer.wmState(w()) == kNormalState && observer.isViewable(w()); }));
+}
 
 TEST_P(LongTitle, IsCutTo255BytesAtACharacterBoundary) {
     char buffer[512];

@@ -22,8 +22,10 @@ struct Click {
 
 class ClientWindow {
 public:
-    // Starts the client and waits until its window is mapped.
-    explicit ClientWindow(const std::string& title);
+    // Starts the client and waits until its window is mapped. A client with a mapping delay
+    // is busy for that long whenever the keyboard map changes, as a loaded desktop may be.
+    explicit ClientWindow(const std::string& title,
+                          std::chrono::milliseconds mappingDelay = std::chrono::milliseconds(0));
     ~ClientWindow();
     ClientWindow(const ClientWindow&) = delete;
     ClientWindow& operator=(const ClientWindow&) = delete;

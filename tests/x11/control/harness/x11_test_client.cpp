@@ -6,13 +6,17 @@
 //                            Windows key is down)
 //   button <n> <x> <y>       a button press at window coordinates
 //   close-request            the window manager asked the window to close
+// A second argument, milliseconds, makes the client busy for that long before the first key
+// event after a keyboard mapping change: Xlib looks the new map up only when that key is handled.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -52,6 +56,7 @@ const char* nameOf(KeySym keysym) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
+    const long mappingDelay = argc > 2 ? std::atol(argv[2]) : 0;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) return 1;
@@ -68,6 +73,8 @@ int main(int argc, char** argv) {
     XSelectInput(d, w, KeyPressMask | KeyReleaseMask | ButtonPressMask | StructureNotifyMask);
     XMapWindow(d, w);
     bool ready = false;
+    bool busy = false;
+    XMappingEvent mapping{};
     for (;;) {
         XEvent event;
         XNextEvent(d, &event);
@@ -77,10 +84,20 @@ int main(int argc, char** argv) {
                 ready = true;
                 break;
             case MappingNotify:
-                XRefreshKeyboardMapping(&event.xmapping);
+                if (mappingDelay == 0) {
+                    XRefreshKeyboardMapping(&event.xmapping);
+                } else {
+                    mapping = event.xmapping;
+                    busy = true;
+                }
                 break;
             case KeyPress:
             case KeyRelease: {
+                if (busy) {
+                    usleep(static_cast<useconds_t>(mappingDelay) * 1000);
+                    XRefreshKeyboardMapping(&mapping);
+                    busy = false;
+                }
                 KeySym keysym = NoSymbol;
                 char buffer[16];
                 XLookupString(&event.xkey, buffer, sizeof buffer, &keysym, nullptr);

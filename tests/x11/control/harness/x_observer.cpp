@@ -6,6 +6,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -138,6 +139,29 @@ std::vector<int> XObserver::pressedKeycodes() const {
     for (int code = 0; code < 256; ++code)
         if (keys[code / 8] & (1 << (code % 8))) pressed.push_back(code);
     return pressed;
+}
+
+Window XObserver::createUnmappedWindow(const std::string& title) const {
+    const Window w =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 50, 50, 0, 0, 0);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
+    XChangeProperty(display_, w, XInternAtom(display_, "_NET_WM_NAME", False),
+                    XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace, bytes,
+                    static_cast<int>(title.size()));
+    XSync(display_, False);
+    return w;
+}
+
+void XObserver::pressKey(const char* keysymName, bool down) const {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(keysymName)),
+                      down ? True : False, CurrentTime);
+    XSync(display_, False);
+}
+
+bool XObserver::isKeyDown(const char* keysymName) const {
+    const int code = XKeysymToKeycode(display_, XStringToKeysym(keysymName));
+    const auto pressed = pressedKeycodes();
+    return std::find(pressed.begin(), pressed.end(), code) != pressed.end();
 }
 
 bool XObserver::capsLockOn() const {

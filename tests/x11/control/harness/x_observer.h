@@ -36,6 +36,8 @@ public:
     bool hasNetWmState(Window w, const char* state) const;
     bool isViewable(Window w) const;
     bool isManaged(Window w) const;  // listed in _NET_CLIENT_LIST
+    // A top-level window of this connection with that title, never mapped, so never managed.
+    Window createUnmappedWindow(const std::string& title) const;
 
     // The window's outer top-left corner (its frame included) and its own corner, on the screen.
     ScreenPoint frameCorner(Window w) const;
@@ -45,6 +47,10 @@ public:
 
     std::vector<KeySym> keyboardMapping() const;
     std::vector<int> pressedKeycodes() const;
+    // Presses or releases the key of a keysym name ("Shift_L") as a user would, and whether it
+    // is down.
+    void pressKey(const char* keysymName, bool down) const;
+    bool isKeyDown(const char* keysymName) const;
     bool capsLockOn() const;
 
     // Physical (not XTest) slave devices, and whether another client holds a grab on one.

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/core_assembly.h"
+
+#include "schemes/data_location.h"
+
+namespace orvoca {
+
+CoreAssembly::CoreAssembly(const std::filesystem::path& programFolder, const CorePlatform& platform,
+                           const BuiltInsFactory& makeBuiltIns)
+    : platform(platform),
+      paths(locateDataPaths(programFolder)),
+      store(paths),
+      automation(programFolder),
+      builtIns(makeBuiltIns(automation)),
+      dispatcher({automation, platform.clipboard, platform.desktopShell, platform.hyperlink,
+                  *builtIns, paths}) {}
+
+VoiceControlServices CoreAssembly::services(SpeechRecognizer& recognizer, ControlView& view) {
+    return {recognizer, store, dispatcher, platform.clipboard, automation, platform.settings, view};
+}
+
+}  // namespace orvoca

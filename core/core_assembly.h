@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The parts behind the voice control core, wired once for the program and its tests: the scheme
+// store and automation library of a program folder, the built-in commands and the dispatcher.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "commands/automation_binding.h"
+#include "commands/builtin_runner.h"
+#include "commands/command_dispatcher.h"
+#include "core/voice_control.h"
+#include "platform/clipboard.h"
+#include "platform/desktop_shell.h"
+#include "platform/settings.h"
+#include "schemes/data_paths.h"
+#include "schemes/scheme_store.h"
+
+namespace orvoca {
+
+// The outside services the core's parts use.
+struct CorePlatform {
+    Clipboard& clipboard;
+    DesktopShell& desktopShell;
+    Hyperlink& hyperlink;
+    Settings& settings;
+};
+
+// The built-in commands, made once the automation library is bound.
+using BuiltInsFactory = std::function<std::unique_ptr<BuiltInRunner>(const AutomationBinding&)>;
+
+class CoreAssembly {
+public:
+    CoreAssembly(const std::filesystem::path& programFolder, const CorePlatform& platform,
+                 const BuiltInsFactory& makeBuiltIns);
+    CoreAssembly(const CoreAssembly&) = delete;
+    CoreAssembly& operator=(const CoreAssembly&) = delete;
+
+    // What a core listening to this recognizer and showing its state in this view works with.
+    VoiceControlServices services(SpeechRecognizer& recognizer, ControlView& view);
+
+    const CorePlatform platform;
+    const DataPaths paths;
+    SchemeStore store;
+    AutomationBinding automation;
+    const std::unique_ptr<BuiltInRunner> builtIns;
+    CommandDispatcher dispatcher;
+};
+
+}  // namespace orvoca

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/aids/help_text_window.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "platform/text.h"
+
+namespace orvoca {
+
+HelpTextWindow::HelpTextWindow(const std::filesystem::path& helpText, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("说明"));
+    setModal(true);
+    setFixedSize(540, 393);
+    auto* text = new QPlainTextEdit(this);
+    text->setObjectName(QStringLiteral("编辑框1"));
+    text->setGeometry(10, 8, 520, 352);
+    text->setReadOnly(true);
+    QStringList lines;
+    for (const auto& line : splitLines(readDataTextFile(helpText).value_or("")))
+        lines << QString::fromStdString(line);
+    text->setPlainText(lines.join(QLatin1Char('\n')));
+    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    close->setObjectName(QStringLiteral("按钮1"));
+    close->setGeometry(230, 364, 80, 26);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace orvoca

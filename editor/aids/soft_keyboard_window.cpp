@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/aids/soft_keyboard_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editor/aids/soft_key_table.h"
+
+namespace orvoca {
+namespace {
+
+QString q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+}  // namespace
+
+SoftKeyboardWindow::SoftKeyboardWindow(QLineEdit& keyTarget, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("软键盘"));
+    setModal(true);
+    setFixedSize(592, 271);
+    int number = 0;
+    for (const auto& key : softKeyTable) {
+        auto* button = new QPushButton(q(key.caption), this);
+        button->setObjectName(QStringLiteral("按钮%1").arg(++number));
+        button->setGeometry(key.left, key.top, key.width, key.height);
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        const QString text = q(key.text);
+        // Always at the end, wherever the field's caret or selection is.
+        connect(button, &QPushButton::clicked, this,
+                [&keyTarget, text] { keyTarget.setText(keyTarget.text() + text); });
+    }
+    auto* hint = new QLabel(QStringLiteral("未列出的，请在键盘上自行输入"), this);
+    hint->setObjectName(QStringLiteral("标签1"));
+    hint->setGeometry(412, 240, 173, 24);
+}
+
+}  // namespace orvoca

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The input fields of the editors' command kinds and the command texts they make: one rule for
+// the scheme editor's tab pages and the batch file editor's rows.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "schemes/command_type.h"
+
+namespace orvoca {
+
+struct EntryFields {
+    std::string file;
+    std::string web;
+    std::string keys;
+    bool leftButton = true;
+    bool rightButton = false;
+    std::string x;
+    std::string y;
+    std::string paste;
+    std::string builtIn;
+    std::string batchName;
+};
+
+// An empty mouse coordinate means the current mouse position, written as one space.
+std::string coordinateOrSpace(std::string coordinate);
+
+// Prefix and the kind's field ("mou_l," or "mou_r," + x + "," + y, coordinates as they stand);
+// nothing when that field is empty or, for the mouse, no button is chosen. A batch name is not
+// checked against the batch folder here.
+std::optional<std::string> commandTextOf(CommandType type, const EntryFields& fields);
+
+// The fields a command text fills when it is loaded for changing: the kind's field gets the
+// body; a mouse body is split at its commas into button, x and y.
+EntryFields fieldsOf(std::string_view commandText);
+
+}  // namespace orvoca

@@ -1,0 +1,463 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/scheme_editor_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "commands/builtin_names.h"
+#include "editor/batch_editor_window.h"
+#include "editor/batch_files.h"
+#include "editor/byte_width_validator.h"
+#include "editor/editor_widgets.h"
+#include "editor/voice_text_check.h"
+#include "platform/text.h"
+
+namespace orvoca {
+namespace {
+
+constexpr const char* kAddCaption = "添  加";
+constexpr const char* kCancelCaption = "取  消";
+constexpr int kCommandRole = Qt::UserRole + 1;
+
+constexpr const char* kDuplicate = "已经存在同名语音文字，请换名后再添加！";
+constexpr const char* kNoBatchToAdd = "批处理文件名为空或该批处理文件不存在，不能添加！";
+constexpr const char* kNoBatchToSave = "批处理文件名为空或该批处理文件不存在，不能修改！";
+constexpr const char* kNotFoundToSave = "没有找到该语音文字，修改失败！";
+constexpr const char* kNotOneSelected = "未找到与之匹配的语音文字";
+constexpr const char* kCommandTooWide =
+    "执行命令太长：最多200个字节（一个汉字算两个字节），请缩短后再试。";
+constexpr const char* kWriteFailed = "方案文件无法写入，本次更改没有保存！";
+constexpr const char* kBadBatchName = "批处理文件名不能包含 “/”、“\\” 或 “..”，请重新输入！";
+constexpr const char* kUnsavedChange = "当前的修改还没有保存，是否保存修改？";
+// "Any file" on Linux: most programs have no extension, so the pattern is *, not *.*.
+constexpr const char* kAnyFileFilter = "所有文件(*.*)|*";
+
+CommandType typeOfPage(int page) {
+    for (const auto& info : kCommandTypes) {
+        if (info.tabPage == page) return info.type;
+    }
+    return CommandType::Unrecognised;
+}
+
+QString typeCaption(const std::string& commandText) {
+    return q(commandTypeInfo(commandTypeOf(commandText)).caption);
+}
+
+}  // namespace
+
+SchemeEditorWindow::SchemeEditorWindow(const SchemeEditorServices& services, EditedScheme scheme,
+                                       QWidget* parent)
+    : QDialog(parent), services_(services), scheme_(std::move(scheme)) {
+    buildWindow();
+    connectActions();
+    setWindowTitle(services_.store.isOpen() ? q("当前方案为：" + scheme_.name)
+                                            : q(scheme_.captionWithoutScheme));
+    // Without an open scheme there is nothing to change.
+    for (auto* button : {addButton_, saveButton_, deleteButton_, changeButton_})
+        button->setEnabled(services_.store.isOpen());
+    refill();
+}
+
+void SchemeEditorWindow::buildWindow() {
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("超级列表框"));
+    list_->setColumnCount(3);
+    list_->setHeaderLabels(
+        {QStringLiteral("语音文字"), QStringLiteral("命令类型"), QStringLiteral("执行命令")});
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->header()->setStretchLastSection(true);
+    auto* listHint = addLabel(this, "透明标签9", "提示：双击选择的列表项可立即执行该项命令！");
+    scrollToEnd_ = new QCheckBox(this);
+    scrollToEnd_->setObjectName(QStringLiteral("保证显示"));
+    scrollToEnd_->setChecked(true);
+    auto* scrollLabel = addLabel(this, "透明标签8", "自动滚动到尾行");
+
+    auto* group = new QGroupBox(this);
+    group->setObjectName(QStringLiteral("分组框1"));
+    auto* voiceLabel = addLabel(group, "透明标签2", "语音文字");
+    voiceText_ = addField(group, "语音文字");
+    new ByteWidthValidator(kVoiceTextWidth, *voiceText_);
+    auto* voiceHint =
+        addLabel(group, "透明标签3", "为了保证系统的识别速度与准确率,此项最多输入6个汉字.");
+    auto* commandLabel = addLabel(group, "透明标签1", "执行命令");
+    pages_ = new QTabWidget(group);
+    pages_->setObjectName(QStringLiteral("选择夹1"));
+    for (int page = 0; page < static_cast<int>(kCommandTypes.size()); ++page) {
+        const CommandType type = typeOfPage(page);
+        pages_->addTab(buildPage(type), q(commandTypeInfo(type).caption));
+    }
+    pages_->setCurrentIndex(0);
+    auto* groupLayout = new QGridLayout(group);
+    groupLayout->addWidget(voiceLabel, 0, 0);
+    groupLayout->addWidget(voiceText_, 0, 1);
+    groupLayout->addWidget(voiceHint, 0, 2);
+    groupLayout->addWidget(commandLabel, 1, 0, Qt::AlignTop);
+    groupLayout->addWidget(pages_, 1, 1, 1, 2);
+
+    addButton_ = addButton(this, "按钮2", kAddCaption);
+    saveButton_ = addButton(this, "按钮10", "保存修改");
+    saveButton_->setVisible(false);
+    deleteButton_ = addButton(this, "按钮3", "删 除");
+    changeButton_ = addButton(this, "按钮11", "修改");
+
+    auto* scrollRow = new QHBoxLayout;
+    scrollRow->addWidget(listHint, 1);
+    scrollRow->addWidget(scrollToEnd_);
+    scrollRow->addWidget(scrollLabel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (auto* b : {addButton_, saveButton_, deleteButton_, changeButton_}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addLayout(scrollRow);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    resize(640, 560);
+}
+
+QWidget* SchemeEditorWindow::buildPage(CommandType type) {
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    switch (type) {
+        case CommandType::OpenFile:
+            layout->addWidget(
+                addLabel(page, "标签2", "支持所有Windows支持的文件类型，效果如同鼠标双击该文件。"),
+                0, 0, 1, 2);
+            fields_.file = addField(page, "打开文件");
+            browseButton_ = addButton(page, "按钮1", "浏  览");
+            layout->addWidget(fields_.file, 1, 0);
+            layout->addWidget(browseButton_, 1, 1);
+            break;
+        case CommandType::BrowseWeb:
+            layout->addWidget(
+                addLabel(page, "标签1", "用IE浏览器打开指定的网页或网络文件，如 Htm,Wmv,Rm,Swf 等"),
+                0, 0, 1, 2);
+            fields_.web = addField(page, "网页");
+            websitesButton_ = addButton(page, "按钮7", "推荐网站");
+            layout->addWidget(fields_.web, 1, 0);
+            layout->addWidget(websitesButton_, 1, 1);
+            break;
+        case CommandType::SimulateKeyboard:
+            layout->addWidget(
+                addLabel(page, "标签3", "支持所有字符和功能键，一些特殊按键，请从“软件盘”选择。"),
+                0, 0, 1, 2);
+            fields_.keys = addField(page, "模拟键盘");
+            keyboardButton_ = addButton(page, "按钮4", "软键盘");
+            layout->addWidget(fields_.keys, 1, 0);
+            layout->addWidget(keyboardButton_, 1, 1);
+            break;
+        case CommandType::SimulateMouse:
+            fields_.leftButton = addRadio(page, "鼠标左键", "左键");
+            fields_.leftButton->setChecked(true);
+            fields_.rightButton = addRadio(page, "鼠标右键", "右键");
+            fields_.x = addField(page, "横坐标");
+            fields_.y = addField(page, "纵坐标");
+            monitorButton_ = addButton(page, "按钮8", "开启监控");
+            layout->addWidget(fields_.leftButton, 0, 0);
+            layout->addWidget(fields_.rightButton, 0, 1);
+            layout->addWidget(addLabel(page, "透明标签4", "横坐标"), 1, 0);
+            layout->addWidget(fields_.x, 1, 1);
+            layout->addWidget(addLabel(page, "透明标签5", "纵坐标"), 1, 2);
+            layout->addWidget(fields_.y, 1, 3);
+            layout->addWidget(addLabel(page, "透明标签6", "坐标为相对于激活窗口的坐标"), 2, 0, 1,
+                              2);
+            layout->addWidget(addLabel(page, "透明标签10", "如果为空，则为当前鼠标位置"), 2, 2, 1,
+                              2);
+            layout->addWidget(monitorButton_, 0, 3);
+            break;
+        case CommandType::PasteText:
+            layout->addWidget(
+                addLabel(page, "标签4", "将指定的中文、英文或某些特殊字符，执行“复制--粘贴”操作。"),
+                0, 0, 1, 2);
+            fields_.paste = addField(page, "粘贴文字");
+            pasteNoteButton_ = addButton(page, "按钮9", "说  明");
+            layout->addWidget(fields_.paste, 1, 0);
+            layout->addWidget(pasteNoteButton_, 1, 1);
+            break;
+        case CommandType::BuiltIn:
+            fields_.builtIn = addNameList(page, "组合框1",
+                                          std::vector<std::string_view>(builtInCommandNames.begin(),
+                                                                        builtInCommandNames.end()));
+            helpButton_ = addButton(page, "按钮6", "说  明");
+            layout->addWidget(fields_.builtIn, 0, 0);
+            layout->addWidget(helpButton_, 0, 1);
+            break;
+        case CommandType::Batch:
+            layout->addWidget(
+                addLabel(page, "标签5", "顺序执行指定的命令，支持前面 6 种操作里的所有命令。"), 0,
+                0, 1, 3);
+            fields_.batchName = addField(page, "批处理文件名");
+            batchEditButton_ = addButton(page, "按钮5", "编  辑");
+            layout->addWidget(addLabel(page, "透明标签7", "批处理文件名"), 1, 0);
+            layout->addWidget(fields_.batchName, 1, 1);
+            layout->addWidget(batchEditButton_, 1, 2);
+            break;
+        case CommandType::Unrecognised:
+            break;
+    }
+    layout->setRowStretch(layout->rowCount(), 1);
+    return page;
+}
+
+void SchemeEditorWindow::connectActions() {
+    connect(addButton_, &QPushButton::clicked, this,
+            [this] { changing() ? cancelChange() : add(); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { saveChange(); });
+    connect(deleteButton_, &QPushButton::clicked, this, &SchemeEditorWindow::deleteSelected);
+    connect(changeButton_, &QPushButton::clicked, this, &SchemeEditorWindow::loadSelectedForChange);
+    connect(list_, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* row) { runEntry(row); });
+    connect(browseButton_, &QPushButton::clicked, this, &SchemeEditorWindow::browseFile);
+    connect(websitesButton_, &QPushButton::clicked, this, &SchemeEditorWindow::chooseWebsite);
+    connect(keyboardButton_, &QPushButton::clicked, this,
+            [this] { services_.aids.openSoftKeyboard(this, *fields_.keys); });
+    connect(monitorButton_, &QPushButton::clicked, this,
+            [this] { services_.aids.launchWindowInfoTool(windowAndOpeners(this)); });
+    connect(pasteNoteButton_, &QPushButton::clicked, this, [this] { tell(kPasteTextNote); });
+    connect(helpButton_, &QPushButton::clicked, this,
+            [this] { services_.aids.openHelpText(this); });
+    connect(batchEditButton_, &QPushButton::clicked, this, &SchemeEditorWindow::editBatchFile);
+    connect(fields_.builtIn, &QComboBox::currentIndexChanged, this,
+            &SchemeEditorWindow::proposeBuiltInVoiceText);
+    connect(pages_, &QTabWidget::currentChanged, this, &SchemeEditorWindow::proposeBatchName);
+}
+
+void SchemeEditorWindow::refill() {
+    list_->clear();
+    for (const CommandEntry& entry : services_.store.entries()) {
+        auto* row = new QTreeWidgetItem(list_, {q(entry.voiceText), typeCaption(entry.commandText),
+                                                q(commandBody(entry.commandText))});
+        row->setData(0, kCommandRole, q(entry.commandText));
+    }
+    if (services_.phraseListFollows) services_.phraseListFollows();
+    showListEnd();
+}
+
+void SchemeEditorWindow::showListEnd() {
+    const int count = list_->topLevelItemCount();
+    if (scrollToEnd_->isChecked() && count > 0)
+        list_->scrollToItem(list_->topLevelItem(count - 1));
+    else
+        list_->scrollToTop();
+}
+
+void SchemeEditorWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The list has its size only now; the scroll of the first refill was made without it.
+    showListEnd();
+}
+
+bool SchemeEditorWindow::changing() const {
+    return addButton_->text() == QString::fromUtf8(kCancelCaption);
+}
+
+void SchemeEditorWindow::enterAddingMode() {
+    voiceText_->clear();
+    addButton_->setText(QString::fromUtf8(kAddCaption));
+    saveButton_->setVisible(false);
+    voiceText_->setEnabled(true);
+    loadedCommand_.clear();
+}
+
+CommandType SchemeEditorWindow::currentType() const {
+    return typeOfPage(pages_->currentIndex());
+}
+
+std::optional<std::string> SchemeEditorWindow::buildCommand(bool& batchMissing) {
+    batchMissing = false;
+    const CommandType type = currentType();
+    if (type == CommandType::SimulateMouse) {
+        fields_.x->setText(q(coordinateOrSpace(fieldText(fields_.x))));
+        fields_.y->setText(q(coordinateOrSpace(fieldText(fields_.y))));
+    }
+    if (type == CommandType::Batch &&
+        !batchFileExists(services_.store.paths(), fieldText(fields_.batchName))) {
+        batchMissing = true;
+        return std::nullopt;
+    }
+    return commandTextOf(type, fields_.read());
+}
+
+void SchemeEditorWindow::clearCoordinates() {
+    if (currentType() == CommandType::SimulateMouse) fields_.clearCoordinates();
+}
+
+bool SchemeEditorWindow::commandFits(const std::string& command) {
+    if (codePage936Width(command) <= kCommandTextWidth) return true;
+    tell(kCommandTooWide);
+    return false;
+}
+
+void SchemeEditorWindow::tell(const std::string& message) {
+    services_.dialogs.message(message, "");
+}
+
+void SchemeEditorWindow::add() {
+    const std::string voice = fieldText(voiceText_);
+    if (auto problem = checkVoiceText(voice, scheme_.languageCode);
+        problem != VoiceTextProblem::None) {
+        tell(voiceTextMessage(problem, scheme_.languageCode));
+        return;
+    }
+    if (services_.store.findEntry(voice)) {
+        tell(kDuplicate);
+        return;
+    }
+    bool batchMissing = false;
+    const auto command = buildCommand(batchMissing);
+    if (batchMissing) {
+        tell(kNoBatchToAdd);
+        return;
+    }
+    if (command && commandFits(*command)) {
+        if (services_.store.appendEntry(voice, *command))
+            refill();
+        else
+            tell(kWriteFailed);
+    }
+    clearCoordinates();
+}
+
+void SchemeEditorWindow::cancelChange() {
+    enterAddingMode();
+}
+
+void SchemeEditorWindow::deleteSelected() {
+    const auto selected = list_->selectedItems();
+    if (selected.size() != 1) {
+        tell(kNotOneSelected);
+        return;
+    }
+    if (!services_.store.findEntry(selected.front()->text(0).toStdString())) return;
+    if (services_.store.removeEntry())
+        refill();
+    else
+        tell(kWriteFailed);
+}
+
+void SchemeEditorWindow::loadSelectedForChange() {
+    const auto selected = list_->selectedItems();
+    if (selected.isEmpty()) return;
+    QTreeWidgetItem* row = selected.front();
+    voiceText_->setText(row->text(0));
+    voiceText_->setEnabled(false);
+    addButton_->setText(QString::fromUtf8(kCancelCaption));
+    saveButton_->setVisible(true);
+    loadedCommand_ = row->data(0, kCommandRole).toString().toStdString();
+    const CommandType type = commandTypeOf(loadedCommand_);
+    if (type == CommandType::Unrecognised) return;
+    // The page first: showing the batch page proposes the voice text, which the body replaces.
+    pages_->setCurrentIndex(commandTypeInfo(type).tabPage);
+    fields_.show(type, fieldsOf(loadedCommand_));
+}
+
+bool SchemeEditorWindow::saveChange() {
+    const std::string voice = fieldText(voiceText_);
+    bool saved = false;
+    if (services_.store.findEntry(voice)) {
+        bool batchMissing = false;
+        const auto command = buildCommand(batchMissing);
+        if (batchMissing) {
+            tell(kNoBatchToSave);
+        } else if (!command) {
+            saved = true;  // an empty page input changes nothing
+        } else if (commandFits(*command)) {
+            saved = services_.store.replaceEntry(voice, *command);
+            if (saved)
+                refill();
+            else
+                tell(kWriteFailed);
+        }
+        clearCoordinates();
+    } else {
+        tell(kNotFoundToSave);
+    }
+    enterAddingMode();
+    return saved;
+}
+
+void SchemeEditorWindow::runEntry(QTreeWidgetItem* row) {
+    if (row == nullptr) return;
+    if (auto entry = services_.store.findEntry(row->text(0).toStdString()))
+        services_.dispatcher.executeCommand(entry->commandText);
+}
+
+void SchemeEditorWindow::browseFile() {
+    if (auto path = services_.dialogs.openFile("打开", "", kAnyFileFilter))
+        fields_.file->setText(q(*path));
+}
+
+void SchemeEditorWindow::chooseWebsite() {
+    auto choice = services_.aids.chooseWebsite(this);
+    if (!choice) return;
+    fields_.web->setText(q(choice->address));
+    if (!changing()) voiceText_->setText(q(choice->name));
+}
+
+void SchemeEditorWindow::proposeBuiltInVoiceText(int index) {
+    if (index < 0 || changing()) return;
+    voiceText_->setText(fields_.builtIn->itemText(index));
+}
+
+void SchemeEditorWindow::proposeBatchName(int page) {
+    if (typeOfPage(page) == CommandType::Batch && !voiceText_->text().isEmpty())
+        fields_.batchName->setText(voiceText_->text());
+}
+
+void SchemeEditorWindow::editBatchFile() {
+    const std::string name = fieldText(fields_.batchName);
+    std::filesystem::path currentBatchPath;
+    if (!name.empty()) {
+        if (!isPlainFileName(name)) {
+            tell(kBadBatchName);
+            return;
+        }
+        currentBatchPath = services_.store.paths().batchFile(name);
+    }
+    BatchEditorWindow editor(
+        {services_.store.paths(), services_.dialogs, services_.aids,
+         [this](const std::string& bareName) { fields_.batchName->setText(q(bareName)); }},
+        currentBatchPath, this);
+    editor.exec();
+}
+
+bool SchemeEditorWindow::unsavedChange() const {
+    if (!changing()) return false;
+    EntryFields fields = fields_.read();
+    fields.x = coordinateOrSpace(fields.x);
+    fields.y = coordinateOrSpace(fields.y);
+    return commandTextOf(currentType(), fields) != std::optional<std::string>(loadedCommand_);
+}
+
+void SchemeEditorWindow::reject() {
+    if (unsavedChange()) {
+        switch (services_.dialogs.message(kUnsavedChange, "", MessageButtons::YesNoCancel,
+                                          MessageIcon::Question)) {
+            case MessageAnswer::Yes:
+                // A save that failed has said why; the window stays for another try.
+                if (!saveChange()) return;
+                break;
+            case MessageAnswer::No:
+                break;
+            case MessageAnswer::Cancel:
+            case MessageAnswer::Ok:
+                return;
+        }
+    }
+    QDialog::reject();
+}
+
+}  // namespace orvoca

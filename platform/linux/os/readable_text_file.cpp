@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/readable_text_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+#include <system_error>
+
+#include "platform/text.h"
+
+namespace orvoca {
+namespace {
+
+// Text holds no NUL and hardly any other control byte; binary data is full of them.
+bool looksBinary(std::string_view bytes) {
+    if (bytes.find('\0') != std::string_view::npos) return true;
+    const auto controls = std::count_if(bytes.begin(), bytes.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\v';
+    });
+    return static_cast<std::size_t>(controls) * 100 > bytes.size();
+}
+
+// Bytes that neither UTF-8 nor GB18030 accepts became U+FFFD: more than a few, and it is no text.
+bool mostlyUndecodable(std::string_view text) {
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::size_t count = 0;
+    for (auto at = text.find(kReplacement); at != std::string_view::npos;
+         at = text.find(kReplacement, at + kReplacement.size())) {
+        ++count;
+    }
+    return count * kReplacement.size() * 100 > text.size();
+}
+
+}  // namespace
+
+ReadableText readReadableTextFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return {};
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return {};
+    if (size > kMaximumReadableTextBytes) return {ReadableText::Status::TooLarge, {}};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return {};
+    if (looksBinary(bytes)) return {ReadableText::Status::NotText, {}};
+    std::string text = decodeDataText(bytes);
+    if (mostlyUndecodable(text)) return {ReadableText::Status::NotText, {}};
+    return {ReadableText::Status::Ok, std::move(text)};
+}
+
+}  // namespace orvoca

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <filesystem>
+
+namespace orvoca {
+
+// The user's own data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+std::filesystem::path userDataHome();
+
+// Whether this process may create and change files in the folder.
+bool isWritableFolder(const std::filesystem::path& folder);
+
+}  // namespace orvoca

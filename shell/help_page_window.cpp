@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/help_page_window.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "platform/text.h"
+#include "shell/startup.h"
+
+namespace orvoca {
+
+HelpPageWindow::HelpPageWindow(const std::filesystem::path& page, Hyperlink& hyperlink,
+                               QWidget* parent)
+    : QDialog(parent), hyperlink_(hyperlink), view_(new QTextBrowser(this)) {
+    setWindowTitle(QString::fromStdString(orvoca::windowTitle() + " 使用说明"));
+    view_->setObjectName(QStringLiteral("帮助页"));
+    view_->setOpenLinks(false);
+    connect(view_, &QTextBrowser::anchorClicked, this, &HelpPageWindow::followLink);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    resize(640, kClientHeight);
+
+    // The page is a data text file (code page 936 or UTF-8), decoded the way every data file
+    // is; pictures beside it are found relative to its folder.
+    view_->setSearchPaths({QString::fromStdString(page.parent_path().string())});
+    if (const auto html = readDataTextFile(page)) {
+        view_->setHtml(QString::fromStdString(*html));
+    } else {
+        view_->setPlainText(
+            QStringLiteral("找不到帮助页：%1").arg(QString::fromStdString(page.string())));
+    }
+}
+
+void HelpPageWindow::followLink(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme.isEmpty() && url.hasFragment()) {
+        view_->scrollToAnchor(url.fragment());
+    } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        hyperlink_.open(LinkKind::WebAddress, url.toString().toStdString());
+    } else if (scheme == QLatin1String("mailto")) {
+        hyperlink_.open(LinkKind::EmailAddress, url.path().toStdString());
+    }
+}
+
+}  // namespace orvoca

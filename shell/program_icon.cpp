@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/program_icon.h"
+
+#include <QString>
+#include <system_error>
+
+namespace orvoca {
+
+QIcon programIcon(const std::filesystem::path& programFolder) {
+    QIcon icon;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(programFolder / "icons" / "hicolor", ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const auto png = it->path() / "apps" / "orvoca.png";
+        if (std::filesystem::is_regular_file(png, ec))
+            icon.addFile(QString::fromStdString(png.string()));
+    }
+    return icon;
+}
+
+}  // namespace orvoca

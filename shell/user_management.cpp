@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/user_management.h"
+
+namespace orvoca {
+
+void manageUsers(const ShellServices& services) {
+    if (services.control.state().started) {
+        const MessageAnswer answer =
+            services.dialogs.message("在进行用户管理前，需要停止识别控制，你确定要继续么？",
+                                     "继续么？", MessageButtons::OkCancel, MessageIcon::None);
+        if (answer != MessageAnswer::Ok) return;
+        services.control.stopControl();
+    }
+    services.recognizer.showSettingsDialog();
+}
+
+}  // namespace orvoca

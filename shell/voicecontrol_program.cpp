@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/voicecontrol_program.h"
+
+namespace orvoca {
+
+VoicecontrolProgram::VoicecontrolProgram(const std::filesystem::path& programFolder,
+                                         const ProgramPlatform& platform,
+                                         const BuiltInsFactory& makeBuiltIns)
+    : platform(platform),
+      core(programFolder,
+           {platform.clipboard, platform.desktopShell, platform.hyperlink, platform.settings},
+           makeBuiltIns),
+      window(platform.dialogs),
+      control(core.services(platform.recognizer, window)) {
+    window.attach(services());
+}
+
+ShellServices VoicecontrolProgram::services() {
+    return {control,           core.store,       platform.recognizer,
+            platform.settings, platform.dialogs, platform.hyperlink,
+            platform.http,     core.dispatcher,  platform.editorAids};
+}
+
+}  // namespace orvoca

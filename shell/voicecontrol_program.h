@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The object graph of voicecontrol, wired once for main() and the window tests: the core's
+// parts, the main window as the core's view, the core, and the services the windows work with.
+
+#include "core/core_assembly.h"
+#include "editor/editor_aids.h"
+#include "platform/dialogs.h"
+#include "platform/http_client.h"
+#include "platform/speech_recognizer.h"
+#include "shell/main_window.h"
+#include "shell/shell_services.h"
+
+namespace orvoca {
+
+struct ProgramPlatform {
+    SpeechRecognizer& recognizer;
+    Clipboard& clipboard;
+    DesktopShell& desktopShell;
+    Hyperlink& hyperlink;
+    Settings& settings;
+    Dialogs& dialogs;
+    HttpClient& http;
+    EditorAids& editorAids;
+};
+
+class VoicecontrolProgram {
+public:
+    VoicecontrolProgram(const std::filesystem::path& programFolder, const ProgramPlatform& platform,
+                        const BuiltInsFactory& makeBuiltIns);
+    VoicecontrolProgram(const VoicecontrolProgram&) = delete;
+    VoicecontrolProgram& operator=(const VoicecontrolProgram&) = delete;
+
+    ShellServices services();
+
+    const ProgramPlatform platform;
+    CoreAssembly core;
+    MainWindow window;
+    VoiceControl control;
+};
+
+}  // namespace orvoca
