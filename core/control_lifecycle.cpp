@@ -19,7 +19,7 @@ void VoiceControl::startControl() {
         return;
     }
     if (!startRecognizer()) return;
-    if (!textMode) services_.recognizer.setPhraseList(startPhraseList());
+    if (!textMode) services_.recognizer.setPhraseList(phraseList());
     markStarted();
 }
 
@@ -29,12 +29,6 @@ bool VoiceControl::startRecognizer() {
     // download hints are for a missing engine only.
     if (!services_.recognizer.offers(language_)) services_.view.openEngineDownloadWindow();
     return false;
-}
-
-std::vector<std::string> VoiceControl::startPhraseList() const {
-    std::vector<std::string> phrases = schemeVoiceTexts();
-    phrases.insert(phrases.end(), phraseListControlPhrases.begin(), phraseListControlPhrases.end());
-    return phrases;
 }
 
 void VoiceControl::markStarted() {
@@ -61,9 +55,10 @@ void VoiceControl::markStopped() {
 }
 
 void VoiceControl::refreshPhraseList() {
-    // Without the control phrases: they return with the next start.
+    // The control phrases stay in the list: after an edit the user must still be able to say
+    // "停止控制".
     if (state_.started && currentOperatingMode() != OperatingMode::TextMode) {
-        services_.recognizer.setPhraseList(schemeVoiceTexts());
+        services_.recognizer.setPhraseList(phraseList());
     }
 }
 
@@ -79,9 +74,10 @@ const ControlState& VoiceControl::state() const {
     return state_;
 }
 
-std::vector<std::string> VoiceControl::schemeVoiceTexts() const {
+std::vector<std::string> VoiceControl::phraseList() const {
     std::vector<std::string> texts;
     for (const CommandEntry& entry : services_.store.entries()) texts.push_back(entry.voiceText);
+    texts.insert(texts.end(), phraseListControlPhrases.begin(), phraseListControlPhrases.end());
     return texts;
 }
 

@@ -79,9 +79,8 @@ private:
     void markStopped();
     // startRecognition for the current language; on failure the user has been told why.
     bool startRecognizer();
-    // The scheme's voice texts followed by the control phrases.
-    std::vector<std::string> startPhraseList() const;
-    std::vector<std::string> schemeVoiceTexts() const;
+    // The open scheme's voice texts in file order, then the control phrases.
+    std::vector<std::string> phraseList() const;
     void trainWithDialog();
 
     VoiceControlServices services_;

@@ -25,7 +25,7 @@ void VoiceControl::trainWithDialog() {
     // The check listens for the phrases a start would give, in every mode: dictation may not be
     // installed for the language, and the user tries the microphone with known phrases.
     if (!startRecognizer()) return;
-    services_.recognizer.setPhraseList(startPhraseList());
+    services_.recognizer.setPhraseList(phraseList());
     markStarted();
     services_.recognizer.showTrainingDialog();
     stopControl();

@@ -5,24 +5,15 @@
 #include <QMenu>
 #include <QStringList>
 
+#include "apps/desktop/linux_desktop.h"
 #include "apps/voicecontrol/recognizer_choice.h"
-#include "commands/automation_binding.h"
-#include "commands/builtin_commands.h"
+#include "editor/aids/editor_aid_windows.h"
 #include "platform/linux/os/desktop_entry_menu.h"
-#include "platform/linux/os/desktop_equivalents.h"
 #include "platform/linux/os/lock_file_instance_mark.h"
-#include "platform/linux/os/logind_power_control.h"
-#include "platform/linux/os/wave_file_recorder.h"
 #include "platform/linux/os/xdg_autostart.h"
-#include "platform/linux/os/xdg_user_dirs.h"
 #include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
-#include "platform/linux/qt/qt_audio_input.h"
-#include "platform/linux/qt/qt_clipboard.h"
-#include "platform/linux/qt/qt_desktop_shell.h"
 #include "platform/linux/qt/qt_http_client.h"
-#include "platform/linux/qt/qt_hyperlink.h"
-#include "platform/linux/qt/qt_screen_capture.h"
 #include "platform/linux/qt/qt_settings.h"
 #include "platform/linux/qt/qt_translations.h"
 #include "platform/linux/speech/espeak_text_to_speech.h"
@@ -30,6 +21,7 @@
 #include "platform/user_runtime_folder.h"
 #include "reader/compact_reader.h"
 #include "reader/reader_window.h"
+#include "schemes/data_location.h"
 #include "shell/autostart_entry.h"
 #include "shell/instance_start.h"
 #include "shell/program_icon.h"
@@ -66,8 +58,10 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     LockFileInstanceMark instanceMark(runtimeFile("Orvoca.lock"));
     LocalChannelSender readerChannel(runtimeFile(kReaderChannelName));
+    LocalChannelSender instanceChannel(runtimeFile(kInstanceChannelName));
     const std::string arguments = argumentText(commandLineArguments());
-    const StartDecision decision = decideStart(instanceMark, readerChannel, dialogs, arguments);
+    const StartDecision decision =
+        decideStart(instanceMark, readerChannel, instanceChannel, dialogs, arguments);
     if (decision == StartDecision::Exit) return 0;
 
     QtSettings settings;
@@ -81,27 +75,17 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path programFolder = runningProgramFolder();
     auto recognizer = chooseRecognizer(settings);
-    QtClipboard clipboard;
-    QtDesktopShell desktopShell;
-    QtHyperlink hyperlink;
+    LinuxDesktop desktop(dialogs);
     QtHttpClient http;
-    DesktopEquivalents systemTargets(desktopShell, userDesktopPlaces());
-    XdgDesktopFolder desktopFolder;
-    QtScreenCapture screen;
-    QtAudioInput audioInput;
-    WaveFileRecorder recorder(audioInput);
-    LogindPowerControl power(desktopShell);
-    auto builtIns = [&](const AutomationBinding& automation) {
-        return std::make_unique<BuiltInCommands>(BuiltInServices{
-            automation, systemTargets, hyperlink, dialogs, desktopFolder, screen, recorder, power});
-    };
-    // The helper windows of the editors come later; until then their buttons do nothing.
-    NoEditorAids editorAids;
+    // The same data folder as the core finds for the store.
+    EditorAidWindows editorAids(locateDataPaths(programFolder), dialogs);
     XdgAutostart autostart(runningProgramFile());  // outlives the window's entry
-    VoicecontrolProgram program(
-        programFolder,
-        {*recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http, editorAids},
-        builtIns);
+    VoicecontrolProgram program(programFolder,
+                                {*recognizer, desktop.clipboard, desktop.desktopShell,
+                                 desktop.hyperlink, settings, dialogs, http, editorAids},
+                                [&desktop](const AutomationBinding& automation) {
+                                    return desktop.makeBuiltIns(automation);
+                                });
     // Every window shows the program's icon; without the icon files the tray's picture stays.
     if (const QIcon icon = programIcon(programFolder); !icon.isNull()) {
         QApplication::setWindowIcon(icon);
@@ -112,6 +96,8 @@ int main(int argc, char** argv) {
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
     program.window.setReaderWindowOpener([&] { openReaderWindow(reader, &program.window); });
+    LocalChannelListener showRequests(runtimeFile(kInstanceChannelName));
+    showOnRequest(showRequests, [&] { program.window.restoreWindow(); });
     runStartup(program.services(), program.window);
     return QApplication::exec();
 }

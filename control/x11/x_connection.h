@@ -32,4 +32,8 @@ struct ConnectionState {
 // not run. Never throws.
 void onDisplay(const std::function<void(Display*, ConnectionState&)>& work);
 
+// Whether the connection broke during the work that runs now. Xlib keeps taking requests then
+// but builds large ones wrongly, so long work stops making requests once it is set.
+bool connectionBroken();
+
 }  // namespace orvoca::control

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The helper windows over a temporary program folder with scripted dialogs, an owner window
-// with two key fields, and a way to act on a modal window that the code under test runs.
+// The helper windows over the harness's temporary program folder and scripted dialogs, an owner
+// window with two key fields, and a way to act on a modal window that the code under test runs.
 
 #include <gtest/gtest.h>
 
@@ -16,23 +16,10 @@
 #include <memory>
 
 #include "editor/aids/editor_aid_windows.h"
-#include "platform/fake/scripted_dialogs.h"
-#include "tests/support/test_program_folder.h"
+#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/widget_lookup.h"
 
 namespace orvoca::test {
-
-inline QApplication& application() {
-    static int argc = 1;
-    static char name[] = "orvoca_gui_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's input devices must not be torn down by the exit handlers.
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
-
-inline QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // Runs act on the modal window titled title as soon as it is the active modal window. A window
 // that does not come within the limit is a failure, and whatever modal window is up is closed.
@@ -56,23 +43,12 @@ inline void whenModal(const std::string& title, std::function<void(QWidget&)> ac
     timer->start(10);
 }
 
-template <typename W>
-W* child(QWidget& parent, const char* name) {
-    auto* w = parent.findChild<W*>(QString::fromUtf8(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+// A mouse click, as the user gives it.
+inline void click(const QWidget& window, const char* button) {
+    if (auto* b = child<QPushButton>(window, button)) QTest::mouseClick(b, Qt::LeftButton);
 }
 
-inline void click(QWidget& parent, const char* button) {
-    if (auto* b = child<QPushButton>(parent, button)) QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// The application exists before the fixture's first widget.
-struct WithApplication {
-    WithApplication() { application(); }
-};
-
-struct AidsFixture : ::testing::Test, WithApplication {
+struct AidsFixture : ::testing::Test {
     AidsFixture() {
         auto* layout = new QVBoxLayout(&owner);
         layout->addWidget(&schemeKeys);
@@ -80,8 +56,9 @@ struct AidsFixture : ::testing::Test, WithApplication {
         owner.show();
     }
 
-    TestProgramFolder folder;
-    ScriptedDialogs dialogs;
+    ShellHarness h;
+    TestProgramFolder& folder = h.folder;
+    ScriptedDialogs& dialogs = h.dialogs;
     EditorAidWindows aids{DataPaths(folder.path()), dialogs};
     QWidget owner;
     QLineEdit schemeKeys{&owner};

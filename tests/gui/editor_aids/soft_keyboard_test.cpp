@@ -38,11 +38,11 @@ TEST_F(SoftKeyboardTest, EachOfTheSeventySevenKeysAppendsItsTextAtItsPlace) {
             const auto name = QStringLiteral("按钮%1").arg(++number).toStdString();
             auto* b = child<QPushButton>(keyboard, name.c_str());
             if (b == nullptr) continue;
-            EXPECT_EQ(b->text(), q(key.caption));
+            EXPECT_EQ(b->text(), q(std::string(key.caption)));
             EXPECT_EQ(b->geometry(), QRect(key.left, key.top, key.width, key.height));
             schemeKeys.clear();
             QTest::mouseClick(b, Qt::LeftButton);
-            EXPECT_EQ(schemeKeys.text(), q(key.text)) << key.caption;
+            EXPECT_EQ(schemeKeys.text(), q(std::string(key.text))) << key.caption;
         }
         keyboard.close();
     });

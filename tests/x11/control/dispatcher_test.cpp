@@ -66,3 +66,22 @@ TEST_F(DispatchedKeys, TheActiveTitleComesThroughTheBinding) {
 
 }  // namespace
 }  // namespace orvoca::test
+
+namespace orvoca::test {
+namespace {
+
+TEST(AutomationLibrary, LetsGoOfHeldKeysAndGivesLentKeycodesBackWhenUnloaded) {
+    XObserver observer;
+    const auto map = observer.keyboardMapping();
+    {
+        AutomationBinding automation{std::filesystem::path(std::getenv("ORVOCA_PROGRAM_DIR"))};
+        automation.send("{CTRLDOWN}{SHIFTDOWN}中");
+        EXPECT_TRUE(observer.isKeyDown("Control_L"));
+        EXPECT_NE(observer.keyboardMapping(), map);
+    }
+    EXPECT_TRUE(observer.pressedKeycodes().empty());
+    EXPECT_EQ(observer.keyboardMapping(), map);
+}
+
+}  // namespace
+}  // namespace orvoca::test

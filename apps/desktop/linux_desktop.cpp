@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "apps/desktop/linux_desktop.h"
+
+namespace orvoca {
+
+LinuxDesktop::LinuxDesktop(Dialogs& dialogs)
+    : dialogs(dialogs),
+      systemTargets(desktopShell, userDesktopPlaces()),
+      recorder(audioInput),
+      power(desktopShell) {}
+
+std::unique_ptr<BuiltInRunner> LinuxDesktop::makeBuiltIns(const AutomationBinding& automation) {
+    return std::make_unique<BuiltInCommands>(BuiltInServices{
+        automation, systemTargets, hyperlink, dialogs, desktopFolder, screen, recorder, power});
+}
+
+}  // namespace orvoca

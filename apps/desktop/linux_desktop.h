@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The desktop services both programs carry out commands with: clipboard, shell, hyperlink, the
+// desktop's equivalents of the built-in targets, screen, recording and power.
+
+#include <memory>
+
+#include "commands/automation_binding.h"
+#include "commands/builtin_commands.h"
+#include "platform/linux/os/desktop_equivalents.h"
+#include "platform/linux/os/logind_power_control.h"
+#include "platform/linux/os/wave_file_recorder.h"
+#include "platform/linux/os/xdg_user_dirs.h"
+#include "platform/linux/qt/qt_audio_input.h"
+#include "platform/linux/qt/qt_clipboard.h"
+#include "platform/linux/qt/qt_desktop_shell.h"
+#include "platform/linux/qt/qt_hyperlink.h"
+#include "platform/linux/qt/qt_screen_capture.h"
+
+namespace orvoca {
+
+class Dialogs;
+
+struct LinuxDesktop {
+    explicit LinuxDesktop(Dialogs& dialogs);
+    LinuxDesktop(const LinuxDesktop&) = delete;
+    LinuxDesktop& operator=(const LinuxDesktop&) = delete;
+
+    // The built-in commands over these services, once the automation library is bound.
+    std::unique_ptr<BuiltInRunner> makeBuiltIns(const AutomationBinding& automation);
+
+    Dialogs& dialogs;
+    QtClipboard clipboard;
+    QtDesktopShell desktopShell;
+    QtHyperlink hyperlink;
+    DesktopEquivalents systemTargets;
+    XdgDesktopFolder desktopFolder;
+    QtScreenCapture screen;
+    QtAudioInput audioInput;
+    WaveFileRecorder recorder;
+    LogindPowerControl power;
+};
+
+}  // namespace orvoca

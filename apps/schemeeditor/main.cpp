@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// schemeeditor LANG NAME: edits one scheme without starting voice control.
+
+#include <QApplication>
+#include <QStringList>
+
+#include "apps/desktop/linux_desktop.h"
+#include "apps/schemeeditor/scheme_editor_program.h"
+#include "platform/program_folder.h"
+#include "schemes/data_location.h"
+#include "shell/qt_dialogs.h"
+
+int main(int argc, char** argv) {
+    using namespace orvoca;
+    QApplication app(argc, argv);
+    std::vector<std::string> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
+
+    QtDialogs dialogs;
+    LinuxDesktop desktop(dialogs);
+    return runSchemeEditor(arguments, locateDataPaths(runningProgramFolder()),
+                           {desktop.clipboard, desktop.desktopShell, desktop.hyperlink, dialogs,
+                            [&desktop](const AutomationBinding& automation) {
+                                return desktop.makeBuiltIns(automation);
+                            }});
+}

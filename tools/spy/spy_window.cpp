@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/spy/spy_window.h"
+
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace orvoca {
+namespace {
+
+constexpr int kIntervalMs = 100;
+constexpr int kOffset = 20;  // between the pointer and the window, so it never covers its target
+
+QLabel* valueLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setMinimumWidth(260);
+    return label;
+}
+
+QString point(DesktopPoint p) {
+    return QStringLiteral("%1, %2").arg(p.x).arg(p.y);
+}
+
+QString process(const InspectedWindow& w) {
+    if (!w.processId) return QString();
+    return QString::number(*w.processId) + QLatin1Char(' ') + QString::fromStdString(w.processName);
+}
+
+}  // namespace
+
+SpyWindow::SpyWindow(std::unique_ptr<WindowInspector> inspector)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      inspector_(std::move(inspector)) {
+    setWindowTitle(QStringLiteral("窗口信息"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    title_ = valueLabel("标题", this);
+    className_ = valueLabel("类名", this);
+    process_ = valueLabel("进程", this);
+    onScreen_ = valueLabel("屏幕坐标", this);
+    relative_ = valueLabel("相对坐标", this);
+    mouseCommand_ = valueLabel("鼠标命令", this);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("标题："), title_);
+    form->addRow(QStringLiteral("类名："), className_);
+    form->addRow(QStringLiteral("进程："), process_);
+    form->addRow(QStringLiteral("屏幕坐标："), onScreen_);
+    form->addRow(QStringLiteral("相对活动窗口："), relative_);
+    form->addRow(QStringLiteral("鼠标命令："), mouseCommand_);
+    auto* hint = new QLabel(QStringLiteral("按住 Ctrl 键窗口就停住，可以点“关闭”。"), this);
+    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    close->setObjectName(QStringLiteral("按钮1"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(hint);
+    layout->addWidget(close, 0, Qt::AlignRight);
+
+    if (!inspector_) {
+        title_->setText(QStringLiteral("无法连接桌面（X 服务器），读不到窗口信息。"));
+        return;
+    }
+    connect(&timer_, &QTimer::timeout, this, &SpyWindow::update);
+    timer_.start(kIntervalMs);
+}
+
+void SpyWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    emit closed();
+}
+
+void SpyWindow::update() {
+    if (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) return;
+    const auto reading = inspector_->read(winId());
+    if (!reading) return;
+    const InspectedWindow under = reading->underPointer.value_or(InspectedWindow{});
+    title_->setText(QString::fromStdString(under.title));
+    className_->setText(QString::fromStdString(under.className));
+    process_->setText(process(under));
+    onScreen_->setText(point(reading->onScreen));
+    const QString activeTitle =
+        reading->active ? QString::fromStdString(reading->active->title) : QStringLiteral("无");
+    relative_->setText(point(reading->relative) +
+                       QStringLiteral("（活动窗口：%1）").arg(activeTitle));
+    mouseCommand_->setText(
+        QStringLiteral("mou_l,%1,%2").arg(reading->relative.x).arg(reading->relative.y));
+    // The title carries the reading too, for window lists and for tools that read titles.
+    setWindowTitle(QStringLiteral("窗口信息：%1（相对坐标 %2）")
+                       .arg(QString::fromStdString(under.title), point(reading->relative)));
+    followPointer(reading->onScreen);
+}
+
+void SpyWindow::followPointer(DesktopPoint pointer) {
+    const QPoint at(pointer.x, pointer.y);
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    const QSize size = frameGeometry().size();
+    QPoint place = at + QPoint(kOffset, kOffset);
+    // Near the right or bottom edge the window goes to the other side of the pointer.
+    if (area.isValid() && place.x() + size.width() > area.right())
+        place.setX(at.x() - kOffset - size.width());
+    if (area.isValid() && place.y() + size.height() > area.bottom())
+        place.setY(at.y() - kOffset - size.height());
+    if (place != pos()) move(place);
+}
+
+}  // namespace orvoca
