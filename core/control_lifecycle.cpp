@@ -18,17 +18,17 @@ void VoiceControl::startControl() {
         services_.view.showMessage(status::kAlreadyStartedMessage, status::kAlreadyStartedTitle);
         return;
     }
-    if (!services_.recognizer.startRecognition(language_)) {
-        services_.view.openEngineDownloadWindow();
-        return;
-    }
-    if (!textMode) {
-        std::vector<std::string> phrases = schemeVoiceTexts();
-        phrases.insert(phrases.end(), phraseListControlPhrases.begin(),
-                       phraseListControlPhrases.end());
-        services_.recognizer.setPhraseList(phrases);
-    }
+    if (!startRecognizer()) return;
+    if (!textMode) services_.recognizer.setPhraseList(phraseList());
     markStarted();
+}
+
+bool VoiceControl::startRecognizer() {
+    if (services_.recognizer.startRecognition(language_)) return true;
+    // A recognizer that is installed but cannot hear (no microphone) has told the user why; the
+    // download hints are for a missing engine only.
+    if (!services_.recognizer.offers(language_)) services_.view.openEngineDownloadWindow();
+    return false;
 }
 
 void VoiceControl::markStarted() {
@@ -40,6 +40,14 @@ void VoiceControl::markStarted() {
 void VoiceControl::stopControl() {
     // The recognizer goes quiet before any state changes, so no phrase meets a half-stopped core.
     services_.recognizer.stopRecognition();
+    markStopped();
+}
+
+void VoiceControl::recognitionStopped() {
+    if (state_.started) markStopped();
+}
+
+void VoiceControl::markStopped() {
     state_.started = false;
     services_.view.showControlState(status::kNotStarted);
     services_.view.setBlinkTimerPeriod(0);
@@ -47,9 +55,10 @@ void VoiceControl::stopControl() {
 }
 
 void VoiceControl::refreshPhraseList() {
-    // Without the control phrases: they return with the next start.
+    // The control phrases stay in the list: after an edit the user must still be able to say
+    // "停止控制".
     if (state_.started && currentOperatingMode() != OperatingMode::TextMode) {
-        services_.recognizer.setPhraseList(schemeVoiceTexts());
+        services_.recognizer.setPhraseList(phraseList());
     }
 }
 
@@ -65,9 +74,10 @@ const ControlState& VoiceControl::state() const {
     return state_;
 }
 
-std::vector<std::string> VoiceControl::schemeVoiceTexts() const {
+std::vector<std::string> VoiceControl::phraseList() const {
     std::vector<std::string> texts;
     for (const CommandEntry& entry : services_.store.entries()) texts.push_back(entry.voiceText);
+    texts.insert(texts.end(), phraseListControlPhrases.begin(), phraseListControlPhrases.end());
     return texts;
 }
 

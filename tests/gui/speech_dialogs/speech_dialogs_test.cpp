@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "core/voice_control.h"
 #include "platform/fake/memory_settings.h"
 #include "platform/fake/scripted_dialogs.h"
 #include "platform/linux/speech/espeak_voice.h"
@@ -21,6 +22,7 @@
 #include "platform/linux/speech/speech_users_dialog.h"
 #include "platform/linux/speech/wav_file.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/unit/core/core_fixture.h"
 
 namespace orvoca {
 namespace {
@@ -189,6 +191,49 @@ TEST(VoiceTrainingDialog, OpensWhileRecognitionRunsAndHandsTheAudioBackAfterward
     recognizer.stopRecognition();
     EXPECT_FALSE(std::filesystem::exists(
         dir.filePath("users/默认用户/adaptation/chinese-on-english/mllr_matrix").toStdString()));
+}
+
+// 语音训练 while control is stopped, in Chinese without a dictation model: training opens with
+// the phrases a start would give (the scheme's phrase is the first prompt), so no "dictation not
+// installed" message covers it, and the phrase said into it is taken as the reading and runs
+// nothing (training pauses control).
+TEST(VoiceTrainingDialog, TrainingWhileStoppedInChinesePromptsTheSchemeAndRunsNothing) {
+    test::CoreRig rig;
+    QTemporaryDir dir;
+    auto audio = speech::espeakSpeech("显示桌面", "cmn-latn-pinyin", 160).value();
+    audio.insert(audio.begin(), 8000, 0);
+    audio.insert(audio.end(), 16000, 0);
+    const std::string path = dir.filePath("say.wav").toStdString();
+    ASSERT_TRUE(speech::writeWavFile(path, audio));
+    rig.settings.setValue(Setting::AudioSource, "file:" + path);
+    PocketSphinxRecognizer recognizer(rig.settings, nullptr, dir.filePath("users").toStdString());
+    std::vector<std::string> problems;
+    recognizer.setProblemHandler([&](const std::string& p) { problems.push_back(p); });
+    VoiceControl core{rig.services(recognizer)};
+    ASSERT_TRUE(rig.store.createScheme("0", "桌面"));
+    ASSERT_TRUE(rig.store.openScheme(rig.store.paths().schemeFile("0", "桌面")));
+    ASSERT_TRUE(rig.store.appendEntry("显示桌面", "key_{LWINDOWN}d{LWINUP}"));
+    core.setCurrentSchemeName("桌面");
+
+    QString firstPrompt, nextPrompt;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog->objectName() != "voiceTrainingDialog") return;
+        const QString prompt = dialog->findChild<QLabel*>("promptText")->text();
+        if (firstPrompt.isEmpty()) firstPrompt = prompt;
+        if (prompt == firstPrompt) return;
+        nextPrompt = prompt;
+        dialog->findChild<QPushButton*>("cancelButton")->click();
+    });
+    poll.start(20);
+    core.voiceTraining();
+    poll.stop();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(firstPrompt, QStringLiteral("显示桌面"));
+    EXPECT_FALSE(nextPrompt.isEmpty());
+    EXPECT_TRUE(rig.folder.journal().empty());
+    EXPECT_FALSE(core.state().started);
 }
 
 }  // namespace
