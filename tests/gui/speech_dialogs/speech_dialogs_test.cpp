@@ -163,23 +163,25 @@ TEST(VoiceTrainingDialog, OpensWhileRecognitionRunsAndHandsTheAudioBackAfterward
     ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
     recognizer.setPhraseList({"显示桌面", "复制", "语音训练"});
 
-    QString firstPrompt, secondPrompt;
+    // The file is heard at once; the dialog is looked at once its first prompt has been read.
+    QString secondPrompt;
     QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || dialog->objectName() != "voiceTrainingDialog") return;
-        auto* prompt = dialog->findChild<QLabel*>("promptText");
-        if (firstPrompt.isEmpty()) firstPrompt = prompt->text();
-        // The phrase in the file is taken as the reading of the first prompt.
-        if (prompt->text() != firstPrompt) {
-            secondPrompt = prompt->text();
-            dialog->findChild<QPushButton*>("cancelButton")->click();
-        }
+        const bool read = dialog->findChild<QLabel*>("promptNumber")
+                              ->text()
+                              .startsWith(QStringLiteral("第 2 句"));
+        if (!read && waited.elapsed() < 60000) return;
+        secondPrompt = dialog->findChild<QLabel*>("promptText")->text();
+        dialog->findChild<QPushButton*>("cancelButton")->click();
     });
     poll.start(20);
     EXPECT_TRUE(recognizer.showTrainingDialog());
     poll.stop();
-    EXPECT_EQ(firstPrompt, QStringLiteral("显示桌面"));
+    // The scheme's phrases come first: 显示桌面 was read, 复制 is next.
     EXPECT_EQ(secondPrompt, QStringLiteral("复制"));
     EXPECT_TRUE(heard.empty());
     EXPECT_TRUE(recognizer.isRunning());
@@ -215,23 +217,27 @@ TEST(VoiceTrainingDialog, TrainingWhileStoppedInChinesePromptsTheSchemeAndRunsNo
     ASSERT_TRUE(rig.store.appendEntry("显示桌面", "key_{LWINDOWN}d{LWINUP}"));
     core.setCurrentSchemeName("桌面");
 
-    QString firstPrompt, nextPrompt;
+    // The file is heard at once; the dialog is looked at once its first prompt has been read.
+    QString nextPrompt;
     QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || dialog->objectName() != "voiceTrainingDialog") return;
-        const QString prompt = dialog->findChild<QLabel*>("promptText")->text();
-        if (firstPrompt.isEmpty()) firstPrompt = prompt;
-        if (prompt == firstPrompt) return;
-        nextPrompt = prompt;
+        const bool read = dialog->findChild<QLabel*>("promptNumber")
+                              ->text()
+                              .startsWith(QStringLiteral("第 2 句"));
+        if (!read && waited.elapsed() < 60000) return;
+        nextPrompt = dialog->findChild<QLabel*>("promptText")->text();
         dialog->findChild<QPushButton*>("cancelButton")->click();
     });
     poll.start(20);
     core.voiceTraining();
     poll.stop();
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(firstPrompt, QStringLiteral("显示桌面"));
-    EXPECT_FALSE(nextPrompt.isEmpty());
+    // The scheme's phrase was the first prompt, then the control phrases in the list's order.
+    EXPECT_EQ(nextPrompt, QStringLiteral("语音控制"));
     EXPECT_TRUE(rig.folder.journal().empty());
     EXPECT_FALSE(core.state().started);
 }
