@@ -85,6 +85,20 @@ for file in fangan/0/常用命令.fga fangan/1/desktop.fga bat/保存关闭; do
 done
 [ -z "$(find "$lib" -newer "$work/before-start")" ] || fail "the program folder was written"
 
+# The scheme editor's menu entry opens the user's copy of the Chinese default scheme.
+editor_entry="$root/usr/share/applications/orvoca-schemeeditor.desktop"
+if [ -x "$lib/schemeeditor" ]; then
+    [ -f "$editor_entry" ] || fail "no menu entry for schemeeditor"
+    grep -qx "Exec=schemeeditor 0 常用命令" "$editor_entry" || fail "schemeeditor's Exec"
+    "$root/usr/bin/schemeeditor" 0 常用命令 >"$work/schemeeditor.log" 2>&1 &
+    program_pid=$!
+    editor_shown() { xdotool search --name '^当前方案为：常用命令$' >/dev/null 2>&1; }
+    wait_until editor_shown || { cat "$work/schemeeditor.log" >&2; fail "no scheme editor window"; }
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=""
+fi
+
 # The user's own data: a new scheme and a changed default scheme.
 "$root/usr/bin/schemetool" create 0 我的方案 >/dev/null || fail "schemetool create"
 [ -f "$data/fangan/0/我的方案.fga" ] || fail "the new scheme is not in the user's data folder"
