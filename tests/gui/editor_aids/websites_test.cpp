@@ -44,13 +44,13 @@ TEST_F(WebsitesTest, AddsAChineseNamedSiteWithTheKeyboardAndChoosesIt) {
             name->setFocus();
             name->insert(q("百度一下"));  // typed through an input method
             QTest::keyClick(name, Qt::Key_Return);
-            EXPECT_TRUE(address->hasFocus());
-            QApplication::processEvents();  // the caret goes to the end once focused
+            EXPECT_EQ(add.focusWidget(), address);  // the window's focus, active or not
+            QApplication::processEvents();          // the caret goes to the end once focused
             QTest::keyClicks(address, QStringLiteral("www.baidu.com"));
             QTest::keyClick(address, Qt::Key_Return);
             EXPECT_EQ(name->text(), QString());
             EXPECT_EQ(address->text(), QStringLiteral("http://"));
-            EXPECT_TRUE(name->hasFocus());
+            EXPECT_EQ(add.focusWidget(), name);
             // The window stays for the next site.
             name->setText(QStringLiteral("Example"));
             address->setText(QStringLiteral("example.org"));
