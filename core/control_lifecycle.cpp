@@ -22,12 +22,7 @@ void VoiceControl::startControl() {
         services_.view.openEngineDownloadWindow();
         return;
     }
-    if (!textMode) {
-        std::vector<std::string> phrases = schemeVoiceTexts();
-        phrases.insert(phrases.end(), phraseListControlPhrases.begin(),
-                       phraseListControlPhrases.end());
-        services_.recognizer.setPhraseList(phrases);
-    }
+    if (!textMode) services_.recognizer.setPhraseList(phraseList());
     markStarted();
 }
 
@@ -47,9 +42,10 @@ void VoiceControl::stopControl() {
 }
 
 void VoiceControl::refreshPhraseList() {
-    // Without the control phrases: they return with the next start.
+    // The control phrases stay in the list: after an edit the user must still be able to say
+    // "停止控制".
     if (state_.started && currentOperatingMode() != OperatingMode::TextMode) {
-        services_.recognizer.setPhraseList(schemeVoiceTexts());
+        services_.recognizer.setPhraseList(phraseList());
     }
 }
 
@@ -65,9 +61,10 @@ const ControlState& VoiceControl::state() const {
     return state_;
 }
 
-std::vector<std::string> VoiceControl::schemeVoiceTexts() const {
+std::vector<std::string> VoiceControl::phraseList() const {
     std::vector<std::string> texts;
     for (const CommandEntry& entry : services_.store.entries()) texts.push_back(entry.voiceText);
+    texts.insert(texts.end(), phraseListControlPhrases.begin(), phraseListControlPhrases.end());
     return texts;
 }
 

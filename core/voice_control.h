@@ -74,7 +74,8 @@ public:
 private:
     // The started state as startControl and the training set-up enter it.
     void markStarted();
-    std::vector<std::string> schemeVoiceTexts() const;
+    // The open scheme's voice texts in file order, then the control phrases.
+    std::vector<std::string> phraseList() const;
     void trainWithDialog();
 
     VoiceControlServices services_;

@@ -12,6 +12,8 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa
   # scheme files
   libsqlite3-dev sqlite3
+  # data backup archives
+  libarchive-dev
   # X11 automation library
   libx11-dev libxtst-dev libxi-dev libxext-dev libxfixes-dev x11-utils
   # speech recognition and synthesis
@@ -20,6 +22,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool desktop-file-utils
+  # starts programs from desktop entries as file managers do (the reader's menu entry)
+  libglib2.0-bin
   # a private sound server with a pipe-fed microphone (speech tests)
   pulseaudio pulseaudio-utils
   # Chinese user interface

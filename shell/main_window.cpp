@@ -18,9 +18,11 @@
 
 #include "core/status_texts.h"
 #include "editor/scheme_editor_window.h"
+#include "platform/program_folder.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
 #include "shell/scheme_loader_dialog.h"
+#include "shell/setup_wizard.h"
 #include "shell/startup.h"
 #include "shell/user_management.h"
 
@@ -192,14 +194,19 @@ void MainWindow::buildMainMenu() {
            }},
           {"语音训练", control(&VoiceControl::voiceTraining)},
           {nullptr, none},
-          {"数据备份", none},
+          {"数据备份", [this] { dataBackup(); }},
           {nullptr, none},
           {"语音朗读",
            [this] {
                if (openReaderWindow_) openReaderWindow_();
            }}}},
         {"系统帮助",
-         {{"使用向导", none},
+         {{"使用向导",
+           [this] {
+               hide();
+               runSetupWizard();
+               restoreWindow();
+           }},
           {nullptr, none},
           {"使用说明", [this] { openHelpPage(); }},
           {"升级检测",
@@ -323,6 +330,31 @@ void MainWindow::openSchemeLoader() {
     dialog.exec();
 }
 
+void MainWindow::runSetupWizard() {
+    if (!services_) return;
+    VoiceControl& control = services_->control;
+    SetupWizard wizard(
+        control, services_->settings, services_->dialogs,
+        {[this] { manageUsers(*services_); }, [&control] { control.voiceTraining(); },
+         [this] { openSchemeLoader(); }, [this] { showSchemeEditor(); }},
+        this);
+    wizard.exec();
+}
+
+void MainWindow::dataBackup() {
+    if (!services_) return;
+    if (services_->dialogs.message("数据备份与恢复需要退出本软件才能执行！\r\n"
+                                   "你想现在就退出并执行数据备份与恢复么？",
+                                   "", MessageButtons::OkCancel,
+                                   MessageIcon::Question) != MessageAnswer::Ok) {
+        return;
+    }
+    // A missing tool is not reported: the program ends all the same.
+    services_->desktopShell.start({utf8FromPath(runningProgramFolder() / kBackupToolName)});
+    tray_.hide();
+    emit exitRequested(0);
+}
+
 void MainWindow::openSchemeEditor() {
     if (!services_) return;
     VoiceControl& control = services_->control;
@@ -376,8 +408,8 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program goes on in the tray; only a close of the hidden window ends it. Without a tray
-    // a hidden window would leave nothing to click, so it goes to the task bar instead.
+    // The program goes on in the tray; only a close of the hidden window ends it. Without a
+    // tray a hidden window would leave nothing to click, so it goes to the task bar instead.
     if (isVisible()) {
         if (trayAvailable_()) {
             hide();

@@ -21,6 +21,9 @@ class QTimer;
 
 namespace orvoca {
 
+// The backup tool beside the programs, started by "数据备份".
+inline constexpr const char* kBackupToolName = "orvoca-backup";
+
 class MainWindow final : public QMainWindow, public ControlView {
     Q_OBJECT
 public:
@@ -59,8 +62,17 @@ public:
     // The scheme editor, modal, without the check and the pause (the setup wizard's link).
     void showSchemeEditor();
 
+    // Shows the window in front, as "还原窗口" does.
+    void restoreWindow();
+
     // Close the scheme, stop the recognizer, remove the tray icon, then ask for the end.
     void endProgram();
+
+    // "使用向导", modal; the caller hides and shows this window around it where it should.
+    void runSetupWizard();
+    // "数据备份": after asking, starts the backup tool and ends the program, which must not
+    // hold the data files while the tool works on them.
+    void dataBackup();
 
     // The silent update check of the start-up; a newer version is offered on this window's thread.
     void startBackgroundUpdateCheck();
@@ -77,7 +89,6 @@ private:
     void buildStatusBar();
     void buildMainMenu();
     void buildTrayMenu();
-    void restoreWindow();
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     void openSchemeLoader();
     void openHelpPage();

@@ -21,6 +21,7 @@ struct ShellServices {
     Settings& settings;
     Dialogs& dialogs;
     Hyperlink& hyperlink;
+    DesktopShell& desktopShell;
     HttpClient& http;
     const CommandDispatcher& dispatcher;
     EditorAids& editorAids;

@@ -6,12 +6,6 @@
 #include "shell/scheme_loading.h"
 
 namespace orvoca {
-namespace {
-
-// The setup wizard comes with its own window; until then a start that asks for it goes on.
-void runSetupWizard() {}
-
-}  // namespace
 
 std::string windowTitle() {
     return "Orvoca V" + std::string(kProgramVersion);
@@ -67,7 +61,7 @@ void runStartup(const ShellServices& services, MainWindow& window) {
     probeRecognizer(services, window);
     window.setWindowTitle(QString::fromStdString(windowTitle()));
     window.putTrayIcon();
-    if (services.settings.value(Setting::SetupWizard) == kYes) runSetupWizard();
+    if (services.settings.value(Setting::SetupWizard) == kYes) window.runSetupWizard();
     window.show();
 }
 

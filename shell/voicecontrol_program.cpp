@@ -16,9 +16,9 @@ VoicecontrolProgram::VoicecontrolProgram(const std::filesystem::path& programFol
 }
 
 ShellServices VoicecontrolProgram::services() {
-    return {control,           core.store,       platform.recognizer,
-            platform.settings, platform.dialogs, platform.hyperlink,
-            platform.http,     core.dispatcher,  platform.editorAids};
+    return {control,          core.store,         platform.recognizer,   platform.settings,
+            platform.dialogs, platform.hyperlink, platform.desktopShell, platform.http,
+            core.dispatcher,  platform.editorAids};
 }
 
 }  // namespace orvoca

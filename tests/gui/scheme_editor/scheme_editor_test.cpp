@@ -389,17 +389,22 @@ TEST_F(SchemeEditorTest, EveryRefillScrollsToTheLastRowWhileTheBoxIsTicked) {
 TEST_F(SchemeEditorTest, ThePhraseListFollowsEveryChangeWhileControlRunsOutsideTextMode) {
     h.control.startControl();
     ASSERT_TRUE(h.control.state().started);
+    // Each list is the scheme in file order, then the control phrases.
+    const auto withControlPhrases = [](std::vector<std::string> texts) {
+        texts.insert(texts.end(), phraseListControlPhrases.begin(), phraseListControlPhrases.end());
+        return texts;
+    };
     auto w = open();
-    EXPECT_EQ(h.recognizer.phraseLists.back(), (std::vector<std::string>{"打开文件", "全部选中"}));
+    EXPECT_EQ(h.recognizer.phraseLists.back(), withControlPhrases({"打开文件", "全部选中"}));
     setField(*w, "语音文字", "保存");
     showPage(*w, KeysPage);
     setField(*w, "模拟键盘", "^s");
     press(*w, "按钮2");
     EXPECT_EQ(h.recognizer.phraseLists.back(),
-              (std::vector<std::string>{"打开文件", "全部选中", "保存"}));
+              withControlPhrases({"打开文件", "全部选中", "保存"}));
     select(*w, {0});
     press(*w, "按钮3");
-    EXPECT_EQ(h.recognizer.phraseLists.back(), (std::vector<std::string>{"全部选中", "保存"}));
+    EXPECT_EQ(h.recognizer.phraseLists.back(), withControlPhrases({"全部选中", "保存"}));
 
     h.control.setOperatingMode(OperatingMode::TextMode);
     const auto listsBefore = h.recognizer.phraseLists.size();

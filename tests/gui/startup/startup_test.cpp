@@ -6,8 +6,11 @@
 
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/linux/os/lock_file_instance_mark.h"
+#include "platform/linux/qt/local_channel_listener.h"
+#include "platform/linux/qt/local_channel_sender.h"
 #include "shell/instance_start.h"
 #include "shell/startup.h"
 #include "tests/gui/support/shell_harness.h"
@@ -20,6 +23,8 @@ const std::vector<std::string> kEngineEntries = {"用户管理", "开始控制",
 
 class StartupTest : public ::testing::Test {
 protected:
+    // The setup wizard at start-up has its own tests.
+    StartupTest() { h.settings.setValue(Setting::SetupWizard, "假"); }
     // The start-up as main() runs it; the modal windows it opens are recorded and closed.
     std::vector<std::string> start() {
         return closingModals([this] { runStartup(h.services(), h.window); });
@@ -41,7 +46,6 @@ protected:
 };
 
 TEST_F(StartupTest, TheWindowIsTitledGetsItsHeightTrayIconAndIsShownLast) {
-    h.settings.setValue(Setting::SetupWizard, "假");
     EXPECT_FALSE(h.window.isVisible());
     EXPECT_TRUE(start().empty());
     EXPECT_TRUE(h.window.isVisible());
@@ -124,6 +128,7 @@ TEST_F(StartupTest, AStartupSchemeWithoutStartOrWithAMissingFileDoesNotStartCont
     EXPECT_FALSE(h.control.state().started);
 
     ShellHarness missing;
+    missing.settings.setValue(Setting::SetupWizard, "假");
     missing.settings.setValue(Setting::Language, "1");
     missing.settings.setValue(Setting::StartupScheme, "中文:删掉了");
     missing.settings.setValue(Setting::AutoStart, "真");
@@ -223,26 +228,36 @@ TEST(InstanceStartTest, DecidesByTheMarkTheArgumentAndTheReaderChannel) {
         StartDecision decision;
         std::vector<std::string> messages;
         std::size_t sends;
+        std::vector<std::string> showRequests;
     };
     const std::vector<Case> cases = {
-        {InstanceMarkResult::Acquired, "", false, StartDecision::Continue, {}, 0},
-        {InstanceMarkResult::Unavailable, "", false, StartDecision::Continue, {}, 0},
+        {InstanceMarkResult::Acquired, "", false, StartDecision::Continue, {}, 0, {}},
+        {InstanceMarkResult::Unavailable, "", false, StartDecision::Continue, {}, 0, {}},
         {InstanceMarkResult::HeldElsewhere,
          "",
          true,
          StartDecision::Exit,
          {"程序已经启动，无需再运行一次。"},
-         0},
-        {InstanceMarkResult::HeldElsewhere, "a.txt", true, StartDecision::Exit, {}, 1},
-        {InstanceMarkResult::HeldElsewhere, "a.txt", false, StartDecision::CompactReader, {}, 1},
-        {InstanceMarkResult::Acquired, "a.txt", true, StartDecision::CompactReader, {}, 0},
-        {InstanceMarkResult::Unavailable, "a.txt", true, StartDecision::CompactReader, {}, 0},
+         0,
+         {"show"}},
+        {InstanceMarkResult::HeldElsewhere, "a.txt", true, StartDecision::Exit, {}, 1, {}},
+        {InstanceMarkResult::HeldElsewhere,
+         "a.txt",
+         false,
+         StartDecision::CompactReader,
+         {},
+         1,
+         {}},
+        {InstanceMarkResult::Acquired, "a.txt", true, StartDecision::CompactReader, {}, 0, {}},
+        {InstanceMarkResult::Unavailable, "a.txt", true, StartDecision::CompactReader, {}, 0, {}},
     };
     for (const auto& c : cases) {
         FixedMark mark(c.mark);
         RecordingChannel channel(c.channelAnswers);
+        RecordingChannel instanceChannel(true);
         ScriptedDialogs dialogs;
-        EXPECT_EQ(decideStart(mark, channel, dialogs, c.argument), c.decision) << c.argument;
+        EXPECT_EQ(decideStart(mark, channel, instanceChannel, dialogs, c.argument), c.decision)
+            << c.argument;
         EXPECT_EQ(dialogs.messages(), c.messages) << c.argument;
         for (const auto& shown : dialogs.shown) EXPECT_EQ(shown.title, "");
         ASSERT_EQ(channel.sent.size(), c.sends) << c.argument;
@@ -250,7 +265,30 @@ TEST(InstanceStartTest, DecidesByTheMarkTheArgumentAndTheReaderChannel) {
             EXPECT_EQ(channel.sent.front(), "a.txt");
             EXPECT_EQ(channel.timeouts.front(), 2000);
         }
+        EXPECT_EQ(instanceChannel.sent, c.showRequests) << c.argument;
     }
+}
+
+// The running instance shows its hidden window when a second start asks over the real channel;
+// any other message does nothing.
+TEST(InstanceStartTest, ASecondStartShowsTheRunningInstancesWindow) {
+    ShellHarness h;
+    QTemporaryDir folder;
+    const std::filesystem::path socket = folder.filePath(QStringLiteral("Orvoca")).toStdString();
+    LocalChannelListener listener(socket);
+    ASSERT_TRUE(showOnRequest(listener, [&] { h.window.restoreWindow(); }));
+    ASSERT_FALSE(h.window.isVisible());
+
+    LocalChannelSender sender(socket);
+    ASSERT_TRUE(sender.send("something else", 2000));
+    QTest::qWait(200);
+    EXPECT_FALSE(h.window.isVisible());
+
+    FixedMark heldElsewhere(InstanceMarkResult::HeldElsewhere);
+    RecordingChannel noReader(false);
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(decideStart(heldElsewhere, noReader, sender, dialogs, ""), StartDecision::Exit);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.window.isVisible(); }, 5000));
 }
 
 TEST(LockFileInstanceMarkTest, OneHolderAtATimeAndFreeAgainWhenTheHolderEnds) {

@@ -260,7 +260,7 @@ const RefreshCase kRefreshCases[] = {
 
 class RefreshTest : public LifecycleTest, public ::testing::WithParamInterface<RefreshCase> {};
 
-TEST_P(RefreshTest, GivesTheEditedSchemeWithoutControlPhrasesOnlyWhileListeningForPhrases) {
+TEST_P(RefreshTest, GivesTheEditedSchemeAndTheControlPhrasesOnlyWhileListeningForPhrases) {
     const RefreshCase& row = GetParam();
     loadScheme({{"打开", "key_A"}});
     core.selectOperatingMode(row.mode);
@@ -272,7 +272,10 @@ TEST_P(RefreshTest, GivesTheEditedSchemeWithoutControlPhrasesOnlyWhileListeningF
     core.refreshPhraseList();
 
     if (row.gives) {
-        EXPECT_EQ(recognizer.phraseLists, (std::vector<Texts>{{"打开", "关闭"}}));
+        Texts expected{"打开", "关闭"};
+        expected.insert(expected.end(), phraseListControlPhrases.begin(),
+                        phraseListControlPhrases.end());
+        EXPECT_EQ(recognizer.phraseLists, (std::vector<Texts>{expected}));
     } else {
         EXPECT_TRUE(recognizer.phraseLists.empty());
     }

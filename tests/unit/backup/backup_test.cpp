@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Backup archives: a backup restored into an empty program folder gives back every file byte
+// for byte; damaged, cut-off and foreign archives are refused with nothing changed; a restore
+// that cannot finish puts back what it had replaced.
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "schemes/scheme_store.h"
+#include "tests/support/test_program_folder.h"
+#include "tools/backup/backup_archive.h"
+
+namespace orvoca::test {
+namespace {
+
+using namespace orvoca::backup;
+
+// Every regular file below a folder, by its path relative to it, with its bytes.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.is_symlink()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[utf8FromPath(std::filesystem::relative(entry.path(), root))] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::filesystem::path& file, std::string_view bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// A program folder and its settings file (in the folder, as a stand-in for the user's).
+struct Installation {
+    Installation() {
+        std::filesystem::remove_all(folder.path() / "fangan");
+        std::filesystem::remove_all(folder.path() / "bat");
+    }
+    Places places() const {
+        return {DataPaths(folder.path()), folder.path() / "config" / "Orvoca.ini"};
+    }
+    // The user's data: schemes of both languages, batch files, site.ini, the settings.
+    void fill() const {
+        for (const char* code : {"0", "1"}) {
+            std::filesystem::create_directories(folder.path() / "fangan" / code);
+        }
+        SchemeStore store{DataPaths(folder.path())};
+        for (const auto& [code, name] : std::vector<std::pair<std::string, std::string>>{
+                 {"0", "常用命令"}, {"1", "desktop"}}) {
+            ASSERT_TRUE(store.createScheme(code, name));
+            ASSERT_TRUE(store.openScheme(store.paths().schemeFile(code, name)));
+            store.appendEntry("我的电脑", "com_我的电脑");
+            store.appendEntry("save", "key_^s");
+            store.closeScheme();
+        }
+        writeBytes(folder.path() / "fangan" / "0" / "旧方案.FGA", std::string("SQLite\0x", 8));
+        writeBytes(folder.path() / "bat" / "保存关闭",
+                   "key_^s\r\n\r\ncom_\xd4\xdd\xcd\xa3\x31\xc3\xeb\r\n");
+        writeBytes(folder.path() / "bat" / "空", "");
+        writeBytes(folder.path() / "site.ini", "[\xcd\xf8\xd5\xbe]\r\nurl=https://example.org\r\n");
+        writeBytes(places().settingsFile, "[General]\nxiangdao=\xe5\x81\x87\n");
+    }
+    std::map<std::string, std::string> files() const { return snapshot(folder.path()); }
+
+    TestProgramFolder folder;
+};
+
+std::map<std::string, std::string> withoutJournalLibrary(std::map<std::string, std::string> files) {
+    files.erase("libcontrol.so");
+    return files;
+}
+
+class BackupTest : public ::testing::Test {
+protected:
+    std::filesystem::path archive(const char* name) const { return archives.folder.path() / name; }
+
+    Installation source;
+    Installation target;
+    Installation archives;
+};
+
+TEST_F(BackupTest, BackupThenRestoreIntoAnEmptyFolderReproducesEveryFile) {
+    source.fill();
+    const auto files = filesToBackUp(source.places());
+    std::vector<std::string> names;
+    for (const auto& f : files) names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"bat/保存关闭", "bat/空", "fangan/0/常用命令.fga",
+                                               "fangan/0/旧方案.FGA", "fangan/1/desktop.fga",
+                                               "settings/Orvoca.ini", "site.ini"}));
+    for (const char* name : {"backup.tar.gz", "backup.zip"}) {
+        Installation empty;
+        ASSERT_EQ(writeBackup(files, archive(name)), std::nullopt) << name;
+        EXPECT_FALSE(std::filesystem::exists(archive(name).string() + ".orvoca-part"));
+        const StagedRestore staged(archive(name), empty.places());
+        ASSERT_EQ(staged.error(), "") << name;
+        EXPECT_EQ(staged.files().size(), files.size());
+        ASSERT_EQ(staged.install(), std::nullopt) << name;
+        EXPECT_EQ(withoutJournalLibrary(empty.files()), withoutJournalLibrary(source.files()))
+            << name;
+        // And the scheme works as a scheme.
+        SchemeStore store{DataPaths(empty.folder.path())};
+        ASSERT_TRUE(store.openScheme(store.paths().schemeFile("0", "常用命令")));
+        EXPECT_EQ(store.findEntry("我的电脑")->commandText, "com_我的电脑");
+        store.closeScheme();
+    }
+    // The gzip format really is gzip, the zip really zip.
+    EXPECT_EQ(bytesOf(archive("backup.tar.gz")).substr(0, 2), "\x1f\x8b");
+    EXPECT_EQ(bytesOf(archive("backup.zip")).substr(0, 2), "PK");
+}
+
+TEST_F(BackupTest, RestoreReplacesSameNamedFilesAndLeavesTheOthers) {
+    source.fill();
+    ASSERT_EQ(writeBackup(filesToBackUp(source.places()), archive("b.tar.gz")), std::nullopt);
+    writeBytes(target.folder.path() / "site.ini", "changed since");
+    writeBytes(target.folder.path() / "bat" / "新批处理", "key_a");
+    const StagedRestore staged(archive("b.tar.gz"), target.places());
+    ASSERT_EQ(staged.install(), std::nullopt);
+    EXPECT_EQ(bytesOf(target.folder.path() / "site.ini"),
+              bytesOf(source.folder.path() / "site.ini"));
+    EXPECT_EQ(bytesOf(target.folder.path() / "bat" / "新批处理"), "key_a");
+    for (const auto& [name, bytes] : target.files()) {
+        EXPECT_EQ(name.find(".orvoca-"), std::string::npos) << name;
+    }
+}
+
+TEST_F(BackupTest, ACutOffOrDamagedArchiveIsRefusedAndNothingChanges) {
+    source.fill();
+    ASSERT_EQ(writeBackup(filesToBackUp(source.places()), archive("b.tar.gz")), std::nullopt);
+    ASSERT_EQ(writeBackup(filesToBackUp(source.places()), archive("b.zip")), std::nullopt);
+    writeBytes(target.folder.path() / "site.ini", "mine");
+    const auto before = target.files();
+    for (const char* name : {"b.tar.gz", "b.zip"}) {
+        const std::string whole = bytesOf(archive(name));
+        std::vector<std::pair<std::string, std::string>> damaged;
+        for (std::size_t cut :
+             {whole.size() - 1, whole.size() - 30, whole.size() / 2, whole.size() / 5}) {
+            damaged.emplace_back("cut at " + std::to_string(cut), whole.substr(0, cut));
+        }
+        std::string flipped = whole;
+        flipped[whole.size() / 2] = static_cast<char>(flipped[whole.size() / 2] ^ 0x55);
+        damaged.emplace_back("a byte changed", flipped);
+        for (const auto& [label, bytes] : damaged) {
+            const auto broken = archives.folder.path() / (std::string("broken-") + name);
+            writeBytes(broken, bytes);
+            const StagedRestore staged(broken, target.places());
+            EXPECT_NE(staged.error(), "") << name << " " << label;
+            EXPECT_TRUE(staged.files().empty()) << name << " " << label;
+            EXPECT_EQ(staged.install(), std::nullopt);  // nothing staged, nothing to do
+            EXPECT_EQ(target.files(), before) << name << " " << label;
+        }
+    }
+    const StagedRestore cut(archive("b.tar.gz"), target.places());
+    EXPECT_EQ(cut.error(), "");
+}
+
+// An archive written here entry by entry, as someone else's tool might.
+struct Crafted {
+    std::string name;
+    std::string bytes;
+    unsigned type = AE_IFREG;
+};
+void writeCrafted(const std::filesystem::path& file, const std::vector<Crafted>& entries) {
+    archive* out = archive_write_new();
+    archive_write_set_format_pax_restricted(out);
+    archive_write_add_filter_gzip(out);
+    archive_write_open_filename(out, file.c_str());
+    for (const auto& e : entries) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname_utf8(entry, e.name.c_str());
+        archive_entry_set_filetype(entry, e.type);
+        if (e.type == AE_IFLNK) archive_entry_set_symlink(entry, "/etc/passwd");
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, e.type == AE_IFREG ? la_int64_t(e.bytes.size()) : 0);
+        archive_write_header(out, entry);
+        if (e.type == AE_IFREG) archive_write_data(out, e.bytes.data(), e.bytes.size());
+        archive_entry_free(entry);
+    }
+    archive_write_close(out);
+    archive_write_free(out);
+}
+
+TEST_F(BackupTest, ForeignArchivesAndEntriesOutsideOurPlacesAreRefused) {
+    const Crafted manifest{std::string(kManifestName), std::string(kManifestText)};
+    const auto end = [](std::size_t n) { return Crafted{std::string(kEndName), endText(n)}; };
+    const std::vector<std::pair<std::string, std::vector<Crafted>>> cases = {
+        {"no manifest", {{"site.ini", "x"}, end(1)}},
+        {"other manifest", {{std::string(kManifestName), "something else"}, end(0)}},
+        {"no end", {manifest, {"site.ini", "x"}}},
+        {"wrong count", {manifest, {"site.ini", "x"}, end(2)}},
+        {"climbing out", {manifest, {"bat/../../escaped", "x"}, end(1)}},
+        {"absolute", {manifest, {"/tmp/orvoca-escaped", "x"}, end(1)}},
+        {"unknown folder", {manifest, {"fangan/2/x.fga", "x"}, end(1)}},
+        {"nested", {manifest, {"bat/a/b", "x"}, end(1)}},
+        {"twice", {manifest, {"site.ini", "x"}, {"site.ini", "y"}, end(2)}},
+        {"symlink", {manifest, {"site.ini", "", AE_IFLNK}, end(1)}},
+        {"after the end", {manifest, end(0), {"site.ini", "x"}}},
+    };
+    writeBytes(target.folder.path() / "site.ini", "mine");
+    const auto before = target.files();
+    for (const auto& [label, entries] : cases) {
+        writeCrafted(archive("crafted.tar.gz"), entries);
+        const StagedRestore staged(archive("crafted.tar.gz"), target.places());
+        EXPECT_NE(staged.error(), "") << label;
+        EXPECT_TRUE(staged.files().empty()) << label;
+        EXPECT_EQ(target.files(), before) << label;
+    }
+    EXPECT_FALSE(std::filesystem::exists(target.folder.path().parent_path() / "escaped"));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/orvoca-escaped"));
+    // A text file is no archive at all.
+    writeBytes(archive("notes.tar.gz"), "just some text\n");
+    EXPECT_EQ(StagedRestore(archive("notes.tar.gz"), target.places()).error(),
+              "无法读取备份文件（已损坏或不是备份文件），没有恢复任何文件：" +
+                  utf8FromPath(archive("notes.tar.gz")));
+    EXPECT_NE(StagedRestore(archive("missing.tar.gz"), target.places()).error(), "");
+    // The same layout with the entries of ours is accepted.
+    writeCrafted(archive("ok.tar.gz"), {manifest, {"site.ini", "x"}, end(1)});
+    EXPECT_EQ(StagedRestore(archive("ok.tar.gz"), target.places()).error(), "");
+}
+
+TEST_F(BackupTest, ARestoreThatCannotFinishPutsBackWhatItReplaced) {
+    source.fill();
+    ASSERT_EQ(writeBackup(filesToBackUp(source.places()), archive("b.tar.gz")), std::nullopt);
+    for (const auto& [name, bytes] : source.files()) {
+        if (name != "libcontrol.so")
+            writeBytes(target.folder.path() / utf8Path(name), "old " + name);
+    }
+    // The third file in order cannot be replaced: its old copy's place is taken by a folder.
+    writeBytes(target.folder.path() / "fangan" / "0" / "常用命令.fga.orvoca-old" / "x", "x");
+    const auto before = target.files();
+    const StagedRestore staged(archive("b.tar.gz"), target.places());
+    ASSERT_EQ(staged.error(), "");
+    const auto error = staged.install();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("没有恢复任何文件"), std::string::npos) << *error;
+    EXPECT_EQ(target.files(), before);
+
+    // A data folder that cannot be made: nothing is written anywhere.
+    Installation blocked;
+    writeBytes(blocked.folder.path() / "bat", "a file where the folder should be");
+    const auto blockedBefore = blocked.files();
+    const StagedRestore again(archive("b.tar.gz"), blocked.places());
+    EXPECT_TRUE(again.install().has_value());
+    EXPECT_EQ(blocked.files(), blockedBefore);
+}
+
+}  // namespace
+}  // namespace orvoca::test

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/backup/backup_layout.h"
+
+#include <algorithm>
+#include <array>
+
+namespace orvoca::backup {
+namespace {
+
+constexpr std::array<std::string_view, 2> kLanguageCodes{"0", "1"};
+constexpr std::string_view kSchemeFolder = "fangan/";
+constexpr std::string_view kBatchFolder = "bat/";
+constexpr std::string_view kSiteList = "site.ini";
+constexpr std::string_view kSettingsName = "settings/Orvoca.ini";
+
+// The regular files directly inside a folder, named with a prefix.
+void addFolder(std::vector<DataFile>& files, const std::filesystem::path& folder,
+               const std::string& prefix) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        files.push_back({prefix + utf8FromPath(entry.path().filename()), entry.path()});
+    }
+}
+
+void addFile(std::vector<DataFile>& files, const std::filesystem::path& file,
+             std::string_view name) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) files.push_back({std::string(name), file});
+}
+
+// "rest" of "prefix" + "rest" when rest is a plain file name.
+std::optional<std::string_view> fileIn(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    const std::string_view rest = name.substr(prefix.size());
+    if (rest.empty() || !isPlainFileName(rest)) return std::nullopt;
+    return rest;
+}
+
+}  // namespace
+
+std::string endText(std::size_t fileCount) {
+    return "files " + std::to_string(fileCount) + "\n";
+}
+
+std::vector<DataFile> filesToBackUp(const Places& places) {
+    std::vector<DataFile> files;
+    for (std::string_view code : kLanguageCodes) {
+        addFolder(files, places.paths.schemeFolder(code),
+                  std::string(kSchemeFolder) + std::string(code) + "/");
+    }
+    addFolder(files, places.paths.batchFolder(), std::string(kBatchFolder));
+    addFile(files, places.paths.siteList(), kSiteList);
+    addFile(files, places.settingsFile, kSettingsName);
+    std::sort(files.begin(), files.end(),
+              [](const DataFile& a, const DataFile& b) { return a.name < b.name; });
+    return files;
+}
+
+std::optional<std::filesystem::path> restoreTarget(std::string_view name, const Places& places) {
+    if (name == kSiteList) return places.paths.siteList();
+    if (name == kSettingsName) return places.settingsFile;
+    if (auto file = fileIn(name, kBatchFolder))
+        return places.paths.batchFolder() / pathFromUtf8(*file);
+    for (std::string_view code : kLanguageCodes) {
+        const std::string prefix = std::string(kSchemeFolder) + std::string(code) + "/";
+        if (auto file = fileIn(name, prefix)) {
+            return places.paths.schemeFolder(code) / pathFromUtf8(*file);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace orvoca::backup
