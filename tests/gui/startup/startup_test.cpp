@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "platform/linux/os/lock_file_instance_mark.h"
 #include "platform/linux/qt/local_channel_listener.h"
@@ -108,8 +109,10 @@ TEST_F(StartupTest, WithTheChineseRecognizerTheStartupSchemeLoadsAndControlStart
     h.settings.setValue(Setting::AutoStart, "真");
     EXPECT_TRUE(start().empty());
     EXPECT_TRUE(h.dialogs.shown.empty());
-    EXPECT_EQ(std::vector<std::string>(h.recognizer.calls.begin(), h.recognizer.calls.begin() + 2),
-              (std::vector<std::string>{"startRecognition 0", "stopRecognition"}));
+    // The probe asks for the engine only; the one start is control's.
+    EXPECT_EQ(h.recognizer.calls.front(), "offers 0");
+    EXPECT_EQ(
+        std::count(h.recognizer.calls.begin(), h.recognizer.calls.end(), "startRecognition 1"), 1);
     EXPECT_EQ(h.control.currentSchemeName(), "英");
     EXPECT_EQ(h.control.language(), RecognitionLanguage::English);
     EXPECT_TRUE(checked("英文"));
@@ -154,9 +157,7 @@ TEST_F(StartupTest, OnlyEnglishTellsTheUserAndLoadsNoScheme) {
     EXPECT_EQ(h.dialogs.shown[0].title, "安装提示：");
     EXPECT_EQ(h.dialogs.shown[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(h.dialogs.shown[0].icon, MessageIcon::None);
-    EXPECT_EQ(
-        h.recognizer.calls,
-        (std::vector<std::string>{"startRecognition 0", "startRecognition 1", "stopRecognition"}));
+    EXPECT_EQ(h.recognizer.calls, (std::vector<std::string>{"offers 0", "offers 1"}));
     EXPECT_EQ(h.control.currentSchemeName(), "");
     EXPECT_FALSE(h.control.state().started);
     for (const auto& e : kEngineEntries) EXPECT_TRUE(mainEntryEnabled(e)) << e;
@@ -185,6 +186,26 @@ TEST_F(StartupTest, NoRecognizerDisablesTheEngineEntriesAndOpensTheDownloadHints
     EXPECT_EQ(closingModals([this] { trayEntry(h.window, QStringLiteral("开始控制"))->trigger(); }),
               std::vector<std::string>{"语音识别引擎下载提示:"});
     EXPECT_FALSE(h.control.state().started);
+}
+
+// Engine and models installed, no microphone: the start-up scheme loads, starting control says
+// once that the microphone is missing, no download hints open and the menus stay usable.
+TEST_F(StartupTest, WithoutAMicrophoneTheSchemeLoadsAndOnlyTheMicrophoneMessageShows) {
+    h.recognizer.audioProblem = "没有找到麦克风，语音识别没有开始。";
+    h.createScheme("0", "甲", {{"打开", "key_^o"}});
+    h.settings.setValue(Setting::StartupScheme, "中文:甲");
+    h.settings.setValue(Setting::AutoStart, kYes);
+    EXPECT_TRUE(start().empty()) << "no download hints";
+    EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{"没有找到麦克风，语音识别没有开始。"});
+    EXPECT_EQ(h.control.currentSchemeName(), "甲");
+    EXPECT_FALSE(h.control.state().started);
+    for (const auto& e : kEngineEntries) EXPECT_TRUE(mainEntryEnabled(e)) << e;
+    EXPECT_TRUE(h.window.isVisible());
+
+    // Plugged in later: the next start works without a restart.
+    h.recognizer.audioProblem.clear();
+    h.control.startControl();
+    EXPECT_TRUE(h.control.state().started);
 }
 
 TEST(ArgumentTextTest, JoinsWithOneSpaceAndTrimsSpaces) {

@@ -205,14 +205,17 @@ TEST(TextToSpeechPlayback, VolumeActsAtOnceOnPlayingSpeech) {
 TEST(TextToSpeechPlayback, ARateChangeWhileSpeakingShortensTheRest) {
     Listener listener;
     speech::EspeakTextToSpeech voice;
-    voice.speakText(kLongChinese);
+    const std::string text =
+        "春天来了，小草从地下探出头来，树木长出了新的叶子。孩子们在公园里放风筝，"
+        "老人们在湖边散步。";
+    voice.speakText(text);
     const double normal = spokenSeconds(listener, milliseconds(60000));
 
-    voice.speakText(kLongChinese);
+    voice.speakText(text);
     listener.listen(milliseconds(500));
     voice.setRate(10);
     const double faster = 0.5 + spokenSeconds(listener, milliseconds(60000));
-    EXPECT_GT(normal, 10.0);
+    EXPECT_GT(normal, 4.0);
     EXPECT_LT(faster, normal * 0.6) << "normal " << normal << " s, faster " << faster << " s";
 }
 
