@@ -125,8 +125,11 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
         "$root/usr/bin/voicecontrol" >"$work/other.log" 2>&1 &
     program_pid=$!
     wait_until main_window_shown || { cat "$work/other.log" >&2; fail "no main window for the user"; }
-    [ -f "$other/home/.local/share/Orvoca/fangan/0/常用命令.fga" ] ||
-        { find "$other" >&2; ls -la "$lib" >&2; cat "$work/other.log" >&2; fail "a read-only program folder did not send the data to the user's folder"; }
+    if [ ! -f "$other/home/.local/share/Orvoca/fangan/0/常用命令.fga" ]; then
+        find "$other" >&2
+        cat "$work/other.log" >&2
+        fail "a read-only program folder did not send the data to the user's folder"
+    fi
     kill "$program_pid"
     wait "$program_pid" 2>/dev/null || true
     program_pid=""

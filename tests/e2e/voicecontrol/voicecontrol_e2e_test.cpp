@@ -54,7 +54,7 @@ protected:
     }
 
     void TearDown() override {
-        for (QProcess* p : {&first, &second, &third}) {
+        for (QProcess* p : {&first, &second, &third, &windowManager}) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
                 p->waitForFinished(5000);
@@ -167,6 +167,28 @@ protected:
             return !windowsOf(process).contains(box);
         });
     }
+    // openbox with its stock key bindings (Alt+F4 closes): a desktop without a system tray.
+    void startWindowManager() {
+        auto env = environment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), windowManagerHome.path());
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), windowManagerHome.path());
+        windowManager.setProcessEnvironment(env);
+        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(windowManager.waitForStarted(10000));
+        ASSERT_TRUE(eventually([&] {
+            return run(QStringLiteral("xprop"),
+                       {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
+                .contains(QLatin1Char('='));
+        })) << "openbox did not start";
+    }
+    // "Normal" or "Iconic", as the window manager keeps the window.
+    QString windowState(const QString& window) {
+        const QString state = run(QStringLiteral("xprop"),
+                                  {QStringLiteral("-id"), window, QStringLiteral("WM_STATE")});
+        if (state.contains(QStringLiteral("Iconic"))) return QStringLiteral("Iconic");
+        if (state.contains(QStringLiteral("Normal"))) return QStringLiteral("Normal");
+        return state;
+    }
     bool journalHas(const std::string& line) const {
         auto lines = folder.journal();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -208,6 +230,8 @@ protected:
     QProcess first;
     QProcess second;
     QProcess third;
+    QProcess windowManager;
+    QTemporaryDir windowManagerHome;
 };
 
 TEST_F(VoicecontrolEndToEnd, PhrasesRunCommandsAndASecondStartEndsWithoutASecondWindow) {
@@ -255,6 +279,36 @@ TEST_F(VoicecontrolEndToEnd, PhrasesRunCommandsAndASecondStartEndsWithoutASecond
                         QStringLiteral("^") + kMainTitle + QStringLiteral("$")})
                    .size() == 1;
     })) << "the start after a crash found the mark still held";
+}
+
+// A desktop without a system tray: the close box minimises the window instead of hiding it
+// beyond reach, and a second start brings it back.
+TEST_F(VoicecontrolEndToEnd, WithoutATrayTheCloseBoxMinimisesAndASecondStartShowsTheWindow) {
+    startWindowManager();
+    startVoicecontrol(first);
+    ASSERT_TRUE(eventually([&] { return mainWindows().size() == 1; })) << "no main window";
+    const QString mainWindow = mainWindows().front();
+    ASSERT_TRUE(eventually([&] {
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+        return eventually([&] { return windowState(mainWindow) == "Iconic"; }, 1000);
+    })) << "the close box did not minimise: "
+        << windowState(mainWindow).toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    startVoicecontrol(second);
+    QStringList box;
+    ASSERT_TRUE(eventually([&] { return !(box = windowsOf(second)).isEmpty(); }));
+    ASSERT_TRUE(eventually([&] {
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), box.front()});
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        return second.waitForFinished(500);
+    })) << "the second start did not end";
+    EXPECT_TRUE(eventually([&] { return windowState(mainWindow) == "Normal"; }))
+        << windowState(mainWindow).toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
 }
 
 // A phrase whose command opens a modal box: orvoca-say has hung up before the box is answered,
