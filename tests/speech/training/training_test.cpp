@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/voice_control.h"
 #include "platform/fake/memory_settings.h"
 #include "platform/fake/scripted_dialogs.h"
 #include "platform/linux/speech/adaptation_files.h"
@@ -25,6 +27,7 @@
 #include "platform/linux/speech/voice_training_dialog.h"
 #include "platform/linux/speech/wav_file.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/unit/core/core_fixture.h"
 
 namespace orvoca::speech {
 namespace {
@@ -284,6 +287,82 @@ TEST_F(Training, ClosingTheDialogBeforeTheEndChangesNothing) {
     EXPECT_FALSE(fs::exists(transformFile(folder)));
     EXPECT_FALSE(fs::exists(folder / "recordings"));
     EXPECT_FALSE(fs::exists(folder / "recordings.new"));
+}
+
+// 语音训练 as a new user meets it, while control is stopped: the prompts (the scheme's phrases,
+// the control phrases, then fillers) are read from a WAV file, the model is adapted with the
+// progress bar going to 100, control is stopped again, and the next start of recognition uses
+// the adaptation without a complaint and hears the scheme's phrase.
+TEST(VoiceTrainingFromControl, AdaptsAndTheNextStartUsesTheAdaptation) {
+    test::CoreRig rig;
+    QTemporaryDir dir;
+    const fs::path users = fs::path(dir.path().toStdString()) / "users";
+    PocketSphinxRecognizer recognizer(rig.settings, nullptr, users);
+    std::vector<std::string> problems, heard;
+    bool ended = false;
+    recognizer.setProblemHandler([&](const std::string& p) { problems.push_back(p); });
+    recognizer.setAudioEndedHandler([&] { ended = true; });
+    VoiceControl core{rig.services(recognizer)};
+    ASSERT_TRUE(rig.store.createScheme("0", "桌面"));
+    ASSERT_TRUE(rig.store.openScheme(rig.store.paths().schemeFile("0", "桌面")));
+    ASSERT_TRUE(rig.store.appendEntry("显示桌面", "key_{LWINDOWN}d{LWINUP}"));
+    ASSERT_TRUE(rig.store.appendEntry("打开记事本", "exe_gedit"));
+    core.setCurrentSchemeName("桌面");
+
+    const auto prompts =
+        trainingPrompts({"显示桌面", "打开记事本", "语音控制", "语音打字", "混合模式", "暂停控制",
+                         "继续控制", "停止控制", "语音训练"},
+                        RecognitionLanguage::Chinese);
+    Samples reading(8000, 0);
+    for (const std::string& prompt : prompts) {
+        append(reading, said(prompt, RecognitionLanguage::Chinese));
+        append(reading, Samples(16000, 0));
+    }
+    const fs::path wav = fs::path(dir.path().toStdString()) / "reading.wav";
+    ASSERT_TRUE(writeWavFile(wav, reading));
+    rig.settings.setValue(Setting::AudioSource, "file:" + wav.string());
+
+    int progressShown = -1;
+    QString state;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog->objectName() != "voiceTrainingDialog") return;
+        auto* close = dialog->findChild<QPushButton*>("cancelButton");
+        // 取消 becomes 关闭 once the adaptation has ended.
+        if (close->text() != QStringLiteral("关闭") && waited.elapsed() < 240000) return;
+        progressShown = dialog->findChild<QProgressBar*>("adaptationProgress")->value();
+        state = dialog->findChild<QLabel*>("trainingState")->text();
+        close->click();
+    });
+    poll.start(50);
+    core.voiceTraining();
+    poll.stop();
+    EXPECT_EQ(progressShown, 100) << state.toStdString();
+    EXPECT_FALSE(core.state().started);
+    EXPECT_FALSE(core.state().paused);
+    const fs::path folder = users / fs::path(u8"默认用户") / "adaptation" / "chinese-on-english";
+    EXPECT_TRUE(isValidTransform(transformFile(folder)));
+    EXPECT_TRUE(rig.folder.journal().empty());  // nothing said during training was run
+
+    // The next start: a phrase of the scheme, heard with the adaptation loaded.
+    Samples phrase(8000, 0);
+    append(phrase, said("显示桌面", RecognitionLanguage::Chinese));
+    append(phrase, Samples(16000, 0));
+    const fs::path phraseWav = fs::path(dir.path().toStdString()) / "phrase.wav";
+    ASSERT_TRUE(writeWavFile(phraseWav, phrase));
+    rig.settings.setValue(Setting::AudioSource, "file:" + phraseWav.string());
+    recognizer.setPhraseHandler([&](const std::string& p) { heard.push_back(p); });
+    problems.clear();
+    ended = false;
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    recognizer.setPhraseList({"显示桌面", "打开记事本"});
+    ASSERT_TRUE(processEventsUntil([&] { return ended; }, std::chrono::minutes(2)));
+    recognizer.stopRecognition();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(heard, std::vector<std::string>{"显示桌面"});
 }
 
 }  // namespace
