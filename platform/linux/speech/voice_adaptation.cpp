@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <system_error>
@@ -100,6 +101,31 @@ private:
     QByteArray output_;
     std::string message_;
 };
+
+// The first dimension of a SphinxTrain binary parameter file (codebooks in "means", senones in
+// "mixture_weights"); 0 when the file is no such file.
+uint32_t firstDimension(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line) && line != "endhdr") {
+    }
+    uint32_t magic = 0, first = 0;
+    if (!in.read(reinterpret_cast<char*>(&magic), 4) || magic != 0x11223344) return 0;
+    if (!in.read(reinterpret_cast<char*>(&first), 4)) return 0;
+    return first;
+}
+
+// How bw ties the model's Gaussians: one codebook (semi-continuous), one per senone
+// (continuous) or one per base phone (phonetically tied), as feat.params says or, when it does
+// not, as the numbers of codebooks and senones show.
+QString codebookTying(const std::string& kind, const fs::path& means, const fs::path& weights) {
+    if (kind == "ptm") return ".ptm.";
+    if (kind == "semi") return ".semi.";
+    if (kind == "cont") return ".cont.";
+    const uint32_t codebooks = firstDimension(means);
+    if (codebooks == 1) return ".semi.";
+    return codebooks == firstDimension(weights) ? ".cont." : ".ptm.";
+}
 
 std::unordered_map<std::string, std::string> readDictionary(const fs::path& file) {
     std::unordered_map<std::string, std::string> words;
@@ -215,8 +241,7 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
         return finish(false);
 
     auto features = featureParameters(model);
-    const std::string kind = features["-model"];
-    const QString codebooks = kind == "ptm" ? ".ptm." : kind == "semi" ? ".semi." : ".cont.";
+    const QString codebooks = codebookTying(features["-model"], model / "means", weights);
     // bw names the decoder's whole-utterance normalisation "current".
     const std::string cmn =
         features["-cmn"].empty() || features["-cmn"] == "batch" ? "current" : features["-cmn"];

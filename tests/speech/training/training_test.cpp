@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -114,39 +115,63 @@ protected:
     std::function<void(int)> track = [this](int percent) { progress.push_back(percent); };
 };
 
-// English, and Chinese through the English model's phones.
-TEST_F(Training, AdaptationOfSynthesisedPromptsIsInstalledAndTheDecoderLoadsIt) {
-    for (const auto language : {RecognitionLanguage::English, RecognitionLanguage::Chinese}) {
-        SCOPED_TRACE(language == RecognitionLanguage::English ? "English" : "Chinese");
-        progress.clear();
-        const LanguageSetup setup = setupFor(language);
-        const fs::path folder = adaptationFolder(path("user"), language, setup);
-        const AdaptationResult result =
-            adaptVoice(setup, recordings(language), folder, cancel, track);
-        ASSERT_TRUE(result.done) << result.message;
-        EXPECT_TRUE(isValidTransform(transformFile(folder)));
-        EXPECT_FALSE(fs::exists(folder / "work"));
-        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-        ASSERT_FALSE(progress.empty());
-        EXPECT_EQ(progress.back(), 100);
+// The Mandarin model of the shared model folder (beside the repository, as CI has it) as the
+// settings would name it: a folder with the acoustic model and the dictionary. Empty without it.
+fs::path mandarinModelFolder(const fs::path& into) {
+    const char* source = std::getenv("ORVOCA_SOURCE_DIR");
+    const fs::path shared = fs::path(source ? source : ".") / ".." / "shared" / "models" / "zh";
+    const fs::path model = shared / "mandarin_ptm3_notone_3s_8k.cd_ptm_5000";
+    if (!fs::exists(model / "mdef") || !fs::exists(shared / "mandarin_notone.dic")) return {};
+    fs::create_directories(into);
+    fs::create_directory_symlink(fs::absolute(model), into / "acoustic");
+    fs::create_symlink(fs::absolute(shared / "mandarin_notone.dic"), into / "mandarin.dic");
+    return into;
+}
 
-        std::string problem;
-        auto adapted = setup;
-        adapted.adaptation = usableTransform(folder, setup, problem).value_or(fs::path{});
-        ASSERT_FALSE(adapted.adaptation.empty()) << problem;
-        auto decoder = SphinxDecoder::open(adapted);
-        ASSERT_NE(decoder, nullptr);
-        const std::string phrase =
-            language == RecognitionLanguage::English ? "open notepad" : "我的电脑";
-        ASSERT_TRUE(decoder->listenForPhrases(
-            {phrase, language == RecognitionLanguage::English ? "close window" : "显示桌面"}, 50));
-        Samples audio(8000, 0);
-        append(audio, said(phrase, language));
-        append(audio, Samples(16000, 0));
-        std::optional<std::string> heard;
-        for (size_t at = 0; at < audio.size() && !heard; at += 512)
-            heard = decoder->process(audio.data() + at, std::min<size_t>(512, audio.size() - at));
-        EXPECT_EQ(heard.value_or("(nothing)"), phrase);
+// English, Chinese through the English model's phones, and a Mandarin model itself.
+TEST_F(Training, AdaptationOfSynthesisedPromptsIsInstalledAndTheDecoderLoadsIt) {
+    const fs::path mandarin = mandarinModelFolder(path("mandarin"));
+    ASSERT_FALSE(mandarin.empty()) << "no Mandarin model in ../shared/models/zh";
+    for (const bool mandarinModel : {false, true}) {
+        for (const auto language : {RecognitionLanguage::English, RecognitionLanguage::Chinese}) {
+            if (mandarinModel && language == RecognitionLanguage::English) continue;
+            SCOPED_TRACE(language == RecognitionLanguage::English ? "English"
+                         : mandarinModel                          ? "Mandarin model"
+                                                                  : "Chinese");
+            settings.setValue(Setting::MandarinModel, mandarinModel ? mandarin.string() : "");
+            progress.clear();
+            const LanguageSetup setup = setupFor(language);
+            ASSERT_EQ(setup.mandarinModel, mandarinModel);
+            const fs::path folder = adaptationFolder(path("user"), language, setup);
+            const AdaptationResult result =
+                adaptVoice(setup, recordings(language), folder, cancel, track);
+            ASSERT_TRUE(result.done) << result.message;
+            EXPECT_TRUE(isValidTransform(transformFile(folder)));
+            EXPECT_FALSE(fs::exists(folder / "work"));
+            EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+            ASSERT_FALSE(progress.empty());
+            EXPECT_EQ(progress.back(), 100);
+
+            std::string problem;
+            auto adapted = setup;
+            adapted.adaptation = usableTransform(folder, setup, problem).value_or(fs::path{});
+            ASSERT_FALSE(adapted.adaptation.empty()) << problem;
+            auto decoder = SphinxDecoder::open(adapted);
+            ASSERT_NE(decoder, nullptr);
+            const std::string phrase =
+                language == RecognitionLanguage::English ? "open notepad" : "我的电脑";
+            ASSERT_TRUE(decoder->listenForPhrases(
+                {phrase, language == RecognitionLanguage::English ? "close window" : "显示桌面"},
+                50));
+            Samples audio(8000, 0);
+            append(audio, said(phrase, language));
+            append(audio, Samples(16000, 0));
+            std::optional<std::string> heard;
+            for (size_t at = 0; at < audio.size() && !heard; at += 512)
+                heard =
+                    decoder->process(audio.data() + at, std::min<size_t>(512, audio.size() - at));
+            EXPECT_EQ(heard.value_or("(nothing)"), phrase);
+        }
     }
 }
 
