@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     const fs::path work =
         fs::temp_directory_path() / ("orvoca-training-bench-" + std::to_string(::getpid()));
     std::printf(
-        "Trained on the %zu filler prompts, measured on the command phrases; strictness %d\n",
+        "Trained on the %zu filler prompts; measured on the command phrases, outside phrases and "
+        "noise in two halves (tuning, report); strictness %d\n",
         speech::kTrainingPromptCount, strictness);
     for (const Condition& c : conditions) {
         const bool english = c.language == RecognitionLanguage::English;
