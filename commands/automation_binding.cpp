@@ -33,6 +33,7 @@ struct AutomationBinding::Functions {
         resolve(library, "AUTOIT_WinHide", winHide);
         resolve(library, "AUTOIT_WinShow", winShow);
         resolve(library, "AUTOIT_WinGetActiveTitle", winGetActiveTitle);
+        resolve(library, "AUTOIT_WinGetActiveClass", winGetActiveClass);
     }
 
     SharedLibrary library;
@@ -50,6 +51,7 @@ struct AutomationBinding::Functions {
     decltype(&AUTOIT_WinHide) winHide = nullptr;
     decltype(&AUTOIT_WinShow) winShow = nullptr;
     decltype(&AUTOIT_WinGetActiveTitle) winGetActiveTitle = nullptr;
+    decltype(&AUTOIT_WinGetActiveClass) winGetActiveClass = nullptr;
 };
 
 AutomationBinding::AutomationBinding(const std::filesystem::path& programFolder)
@@ -110,13 +112,26 @@ void AutomationBinding::winShow(const std::string& title) const {
     if (functions_->winShow) functions_->winShow(title.c_str(), "");
 }
 
-std::string AutomationBinding::winGetActiveTitle() const {
-    if (!functions_->winGetActiveTitle) return {};
+namespace {
+
+// The text up to the first zero byte of a buffer the library filled.
+std::string activeWindowText(void (*function)(char*)) {
+    if (function == nullptr) return {};
     std::array<char, kActiveTitleBytes + 1> buffer{};
-    functions_->winGetActiveTitle(buffer.data());
+    function(buffer.data());
     // A library that forgets the zero byte must not make us read past the buffer.
     buffer.back() = '\0';
     return std::string(buffer.data());
+}
+
+}  // namespace
+
+std::string AutomationBinding::winGetActiveTitle() const {
+    return activeWindowText(functions_->winGetActiveTitle);
+}
+
+std::string AutomationBinding::winGetActiveClass() const {
+    return activeWindowText(functions_->winGetActiveClass);
 }
 
 }  // namespace orvoca

@@ -40,6 +40,8 @@ public:
     void winShow(const std::string& title) const;
     // The text up to the first zero byte of a 256-byte buffer the library filled.
     std::string winGetActiveTitle() const;
+    // The class of the active window, the same way; empty when the library lacks the function.
+    std::string winGetActiveClass() const;
 
 private:
     struct Functions;

@@ -2,6 +2,7 @@
 #include "commands/command_dispatcher.h"
 
 #include "commands/mouse_click.h"
+#include "commands/paste.h"
 #include "platform/text.h"
 #include "schemes/command_type.h"
 
@@ -54,11 +55,8 @@ void CommandDispatcher::openPath(const std::string& path) const {
 }
 
 void CommandDispatcher::pasteText(const std::string& text) const {
-    // Only text survives: anything else the clipboard held comes back as empty text.
-    const std::string kept = services_.clipboard.text();
-    services_.clipboard.setText(text);
-    services_.automation.send("^v");
-    services_.clipboard.setText(kept);
+    pasteIntoActiveWindow(services_.automation, services_.clipboard, text,
+                          AfterPaste::RestoreFormerText);
 }
 
 void CommandDispatcher::runBatch(const std::string& name, int batchDepth) const {

@@ -18,12 +18,17 @@ void VoiceControl::startControl() {
         services_.view.showMessage(status::kAlreadyStartedMessage, status::kAlreadyStartedTitle);
         return;
     }
-    if (!services_.recognizer.startRecognition(language_)) {
-        services_.view.openEngineDownloadWindow();
-        return;
-    }
+    if (!startRecognizer()) return;
     if (!textMode) services_.recognizer.setPhraseList(phraseList());
     markStarted();
+}
+
+bool VoiceControl::startRecognizer() {
+    if (services_.recognizer.startRecognition(language_)) return true;
+    // A recognizer that is installed but cannot hear (no microphone) has told the user why; the
+    // download hints are for a missing engine only.
+    if (!services_.recognizer.offers(language_)) services_.view.openEngineDownloadWindow();
+    return false;
 }
 
 void VoiceControl::markStarted() {
@@ -35,6 +40,14 @@ void VoiceControl::markStarted() {
 void VoiceControl::stopControl() {
     // The recognizer goes quiet before any state changes, so no phrase meets a half-stopped core.
     services_.recognizer.stopRecognition();
+    markStopped();
+}
+
+void VoiceControl::recognitionStopped() {
+    if (state_.started) markStopped();
+}
+
+void VoiceControl::markStopped() {
     state_.started = false;
     services_.view.showControlState(status::kNotStarted);
     services_.view.setBlinkTimerPeriod(0);

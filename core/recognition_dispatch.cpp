@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "commands/paste.h"
 #include "core/status_texts.h"
 #include "core/voice_control.h"
 
@@ -49,8 +50,7 @@ void VoiceControl::handleRecognizedPhrase(const std::string& text) {
 
 void VoiceControl::typeRecognizedText(const std::string& text) {
     // The text stays on the clipboard afterwards: the paste may happen after we return.
-    services_.clipboard.setText(text);
-    services_.automation.send("^v");
+    pasteIntoActiveWindow(services_.automation, services_.clipboard, text, AfterPaste::KeepText);
 }
 
 void VoiceControl::pauseControl() {

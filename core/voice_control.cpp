@@ -8,10 +8,12 @@ namespace orvoca {
 VoiceControl::VoiceControl(VoiceControlServices services) : services_(services) {
     services_.recognizer.setPhraseHandler(
         [this](const std::string& phrase) { handleRecognizedPhrase(phrase); });
+    services_.recognizer.setStoppedHandler([this] { recognitionStopped(); });
 }
 
 VoiceControl::~VoiceControl() {
     services_.recognizer.setPhraseHandler(nullptr);
+    services_.recognizer.setStoppedHandler(nullptr);
 }
 
 OperatingMode VoiceControl::currentOperatingMode() const {

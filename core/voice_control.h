@@ -30,7 +30,7 @@ struct VoiceControlServices {
 class VoiceControl {
 public:
     // Starts with language Chinese, CommandMode, not started, not paused, no scheme; shows nothing
-    // until told. Connects itself to the recognizer's phrase events.
+    // until told. Connects itself to the recognizer's phrase and stop events.
     explicit VoiceControl(VoiceControlServices services);
     // Disconnects from the recognizer, which may outlive the core.
     ~VoiceControl();
@@ -56,6 +56,8 @@ public:
     // Lifecycle.
     void startControl();
     void stopControl();
+    // The recognizer stopped by itself (a vanished microphone): control is no longer started.
+    void recognitionStopped();
     void refreshPhraseList();
     void blinkTick();
     const ControlState& state() const;
@@ -72,8 +74,11 @@ public:
     void voiceTraining();
 
 private:
-    // The started state as startControl and the training set-up enter it.
+    // The started state as startControl and the training set-up enter it, and its end.
     void markStarted();
+    void markStopped();
+    // startRecognition for the current language; on failure the user has been told why.
+    bool startRecognizer();
     // The open scheme's voice texts in file order, then the control phrases.
     std::vector<std::string> phraseList() const;
     void trainWithDialog();

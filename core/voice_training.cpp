@@ -22,10 +22,10 @@ void VoiceControl::voiceTraining() {
 void VoiceControl::trainWithDialog() {
     if (services_.recognizer.showTrainingDialog()) return;
     // Not set up: set it up as a start does, train, and never leave control running afterwards.
-    if (!services_.recognizer.startRecognition(language_)) {
-        services_.view.openEngineDownloadWindow();
-        return;
-    }
+    // The check listens for the phrases a start would give, in every mode: dictation may not be
+    // installed for the language, and the user tries the microphone with known phrases.
+    if (!startRecognizer()) return;
+    services_.recognizer.setPhraseList(phraseList());
     markStarted();
     services_.recognizer.showTrainingDialog();
     stopControl();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text file the user hands over to be read aloud: UTF-8 or code page 936 (GB18030), with or
-// without a BOM. Binary files and huge files are told apart instead of becoming garbage.
+// without a BOM, or UTF-16 with its BOM. Binary files and huge files are told apart instead of
+// becoming garbage.
 
 #include <cstdint>
 #include <filesystem>

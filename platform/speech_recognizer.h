@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What voicecontrol needs of a speech recognizer. Back ends deliver every event on the
-// user-interface thread, one at a time, in arrival order.
+// user-interface thread; phrases are handed on one at a time, in arrival order.
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,14 +18,26 @@ public:
     // A problem the user should be told about (no microphone, a device that vanished,
     // dictation not installed for a language). The text is a complete Chinese sentence.
     using ProblemHandler = std::function<void(const std::string& message)>;
+    // Recognition ended by itself (a device that vanished); it is not listening any more.
+    using StoppedHandler = std::function<void()>;
 
     virtual ~SpeechRecognizer() = default;
 
-    // Sets up for the language and starts listening; false when no recognizer for it exists.
-    // Without a phrase list the recognizer reports free dictation.
-    virtual bool startRecognition(RecognitionLanguage language) = 0;
-    // Stops listening; no phrase event follows.
-    virtual void stopRecognition() = 0;
+    // True when the engine and the models for the language are installed. The audio device is
+    // not looked at: it is checked when recognition starts, and may be plugged in later.
+    virtual bool offers(RecognitionLanguage language) = 0;
+    // Sets up for the language and starts listening. False when no recognizer for it exists
+    // (offers() is false) or when the audio cannot be heard (the problem handler has been told
+    // why). Without a phrase list the recognizer reports free dictation.
+    bool startRecognition(RecognitionLanguage language) {
+        pendingPhrases_.clear();
+        return startListening(language);
+    }
+    // Stops listening; no phrase event follows, not even one that was already waiting.
+    void stopRecognition() {
+        pendingPhrases_.clear();
+        stopListening();
+    }
     // From now on only these phrases are reported, exactly as listed. Replaces any earlier list.
     virtual void setPhraseList(const std::vector<std::string>& phrases) = 0;
     // The microphone check / training dialog, modal; false when recognition is not set up.
@@ -35,18 +48,39 @@ public:
 
     void setPhraseHandler(PhraseHandler handler) { phraseHandler_ = std::move(handler); }
     void setProblemHandler(ProblemHandler handler) { problemHandler_ = std::move(handler); }
+    void setStoppedHandler(StoppedHandler handler) { stoppedHandler_ = std::move(handler); }
 
 protected:
-    void reportPhrase(const std::string& phrase) const {
-        if (phraseHandler_) phraseHandler_(phrase);
+    virtual bool startListening(RecognitionLanguage language) = 0;
+    virtual void stopListening() = 0;
+
+    // A phrase's handling may open a modal window whose event loop lets the back end report
+    // the next phrase: that one waits until the first is handled to its end.
+    void reportPhrase(const std::string& phrase) {
+        pendingPhrases_.push_back(phrase);
+        if (delivering_) return;
+        delivering_ = true;
+        while (!pendingPhrases_.empty()) {
+            const std::string next = pendingPhrases_.front();
+            pendingPhrases_.pop_front();
+            if (phraseHandler_) phraseHandler_(next);
+        }
+        delivering_ = false;
     }
     void reportProblem(const std::string& message) const {
         if (problemHandler_) problemHandler_(message);
+    }
+    void reportStopped() {
+        pendingPhrases_.clear();
+        if (stoppedHandler_) stoppedHandler_();
     }
 
 private:
     PhraseHandler phraseHandler_;
     ProblemHandler problemHandler_;
+    StoppedHandler stoppedHandler_;
+    std::deque<std::string> pendingPhrases_;
+    bool delivering_ = false;
 };
 
 }  // namespace orvoca

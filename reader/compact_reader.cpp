@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -45,6 +46,10 @@ CompactReader::CompactReader(const ReaderServices& services, const std::filesyst
     });
     animationTimer_.start();
 
+    fileName_ = new QLabel(this);
+    fileName_->setObjectName(QStringLiteral("文件名"));
+    fileName_->setGeometry(78, 36, 196, 16);
+
     struct Button {
         const char* name;
         const char* tip;
@@ -62,7 +67,7 @@ CompactReader::CompactReader(const ReaderServices& services, const std::filesyst
          [this] {
              if (voice_) voice_->resume();
          }},
-        {"关闭", "关闭", 244, ButtonFace::Close, [this] { closeReader(); }},
+        {"关闭", "关闭", 244, ButtonFace::Close, [this] { close(); }},
     };
     for (const auto& b : buttons) {
         auto* button = new QPushButton(this);
@@ -86,8 +91,11 @@ CompactReader::CompactReader(const ReaderServices& services, const std::filesyst
 CompactReader::~CompactReader() = default;
 
 void CompactReader::showFileInTitle() {
-    setWindowTitle(QString::fromUtf8("语音朗读 - ") +
-                   QString::fromStdString(file_.filename().string()));
+    const QString name = QString::fromStdString(file_.filename().string());
+    setWindowTitle(QString::fromUtf8("语音朗读 - ") + name);
+    fileName_->setText(
+        fileName_->fontMetrics().elidedText(name, Qt::ElideMiddle, fileName_->width()));
+    fileName_->setToolTip(QString::fromStdString(file_.string()));
 }
 
 void CompactReader::receiveMessage(const std::string& bytes) {
@@ -107,10 +115,11 @@ void CompactReader::replay() {
     voice_->speakFile(file_);
 }
 
-void CompactReader::closeReader() {
+void CompactReader::closeEvent(QCloseEvent* event) {
+    // The close button or the window manager's close: either way the reader ends.
     voice_.reset();
     animationTimer_.stop();
-    close();
+    event->accept();
     emit closed();
 }
 

@@ -29,23 +29,24 @@ public:
     const std::filesystem::path& currentFile() const { return file_; }
 
 signals:
-    // The close button: the voice is released and the program should end.
+    // Closed by its button or the window manager: the voice is released, the program should end.
     void closed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Window lists show which file is read.
+    // The window and window lists show which file is read.
     void showFileInTitle();
     void replay();
-    void closeReader();
 
     std::unique_ptr<TextToSpeechVoice> voice_;
     std::filesystem::path file_;
     QImage background_;
     QLabel* animation_ = nullptr;
+    QLabel* fileName_ = nullptr;
     QTimer animationTimer_;
     int frame_ = 0;
 };

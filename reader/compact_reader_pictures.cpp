@@ -33,7 +33,7 @@ QImage compactReaderBackground() {
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(kInk);
-    painter.drawText(QRect(76, 12, 196, 34), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(76, 8, 196, 26), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromUtf8("语音朗读"));
     return image;
 }

@@ -73,7 +73,9 @@ struct SchemeStore::Connection {
         }
         if (!current) return nullptr;
         if (readAtVersion && *readAtVersion == *current) return &byVoiceText;
+        const auto expected = byVoiceText.size();
         byVoiceText.clear();
+        byVoiceText.reserve(expected);
         readAtVersion.reset();
         SqliteRun run(firsts);
         while (run.nextRow()) byVoiceText.try_emplace(run.text(1), run.integer(0), run.text(2));

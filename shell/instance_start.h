@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first decision of voicecontrol: one instance per user, and a start with a file argument
-// hands the file to the running instance's reader.
+// hands the file to the running instance's reader. A second start without one asks the running
+// instance, over the single-instance channel, to show its window.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/dialogs.h"
 #include "platform/instance_mark.h"
@@ -17,7 +20,16 @@ enum class StartDecision {
     Exit,           // end the process with exit code 0
 };
 
-StartDecision decideStart(InstanceMark& mark, ReaderChannelSender& readerChannel, Dialogs& dialogs,
+// The single-instance channel: a socket beside the mark, and its only message.
+inline constexpr std::string_view kInstanceChannelName = "Orvoca";
+inline constexpr std::string_view kShowWindowRequest = "show";
+
+StartDecision decideStart(InstanceMark& mark, ReaderChannelSender& readerChannel,
+                          ReaderChannelSender& instanceChannel, Dialogs& dialogs,
                           const std::string& argumentText);
+
+// The running instance's end of the single-instance channel: every show request calls `show`.
+// False when the channel cannot be opened (the program runs without it).
+bool showOnRequest(ReaderChannelListener& instanceChannel, std::function<void()> show);
 
 }  // namespace orvoca

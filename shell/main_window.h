@@ -62,6 +62,9 @@ public:
     // The scheme editor, modal, without the check and the pause (the setup wizard's link).
     void showSchemeEditor();
 
+    // Shows the window in front, as "还原窗口" does.
+    void restoreWindow();
+
     // Close the scheme, stop the recognizer, remove the tray icon, then ask for the end.
     void endProgram();
 
@@ -86,7 +89,6 @@ private:
     void buildStatusBar();
     void buildMainMenu();
     void buildTrayMenu();
-    void restoreWindow();
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     void openSchemeLoader();
     void openHelpPage();

@@ -28,8 +28,9 @@ void restoreModeAndLanguage(VoiceControl& control, const Settings& settings) {
 }
 
 RecognizerProbe probeRecognizer(const ShellServices& services, MainWindow& window) {
-    if (services.recognizer.startRecognition(RecognitionLanguage::Chinese)) {
-        services.recognizer.stopRecognition();
+    // The engine and models are probed, not the microphone: a machine without one still gets its
+    // start-up scheme, and starting control then says that the microphone is missing.
+    if (services.recognizer.offers(RecognitionLanguage::Chinese)) {
         const std::string load = services.settings.value(Setting::StartupScheme);
         if (load != kNoStartupScheme &&
             loadStartupScheme(
@@ -39,8 +40,7 @@ RecognizerProbe probeRecognizer(const ShellServices& services, MainWindow& windo
         }
         return RecognizerProbe::Chinese;
     }
-    if (services.recognizer.startRecognition(RecognitionLanguage::English)) {
-        services.recognizer.stopRecognition();
+    if (services.recognizer.offers(RecognitionLanguage::English)) {
         services.dialogs.message(
             "系统监测到您的英文语音识别引擎已经安装，但是没有安装中文补丁。\r\n"
             "请重新安装中文补丁。",

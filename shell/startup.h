@@ -28,9 +28,9 @@ void restoreModeAndLanguage(VoiceControl& control, const Settings& settings);
 
 enum class RecognizerProbe { Chinese, EnglishOnly, None };
 
-// Chinese first, whatever the stored language. With Chinese the start-up scheme is loaded and
-// control may start; with English only the user is told; with none the engine entries of the
-// main menu are disabled and the download hints open.
+// Chinese first, whatever the stored language; engine and models only, not the microphone. With
+// Chinese the start-up scheme is loaded and control may start; with English only the user is told;
+// with none the engine entries of the main menu are disabled and the download hints open.
 RecognizerProbe probeRecognizer(const ShellServices& services, MainWindow& window);
 
 // Everything from the client height to showing the window.

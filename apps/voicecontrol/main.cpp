@@ -58,8 +58,10 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     LockFileInstanceMark instanceMark(runtimeFile("Orvoca.lock"));
     LocalChannelSender readerChannel(runtimeFile(kReaderChannelName));
+    LocalChannelSender instanceChannel(runtimeFile(kInstanceChannelName));
     const std::string arguments = argumentText(commandLineArguments());
-    const StartDecision decision = decideStart(instanceMark, readerChannel, dialogs, arguments);
+    const StartDecision decision =
+        decideStart(instanceMark, readerChannel, instanceChannel, dialogs, arguments);
     if (decision == StartDecision::Exit) return 0;
 
     QtSettings settings;
@@ -94,6 +96,8 @@ int main(int argc, char** argv) {
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
     program.window.setReaderWindowOpener([&] { openReaderWindow(reader, &program.window); });
+    LocalChannelListener showRequests(runtimeFile(kInstanceChannelName));
+    showOnRequest(showRequests, [&] { program.window.restoreWindow(); });
     runStartup(program.services(), program.window);
     return QApplication::exec();
 }

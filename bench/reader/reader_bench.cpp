@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's voice over a 10 kB Chinese text: the time from "开始" (speakText) to the first
 // samples handed to the audio output, against the baseline of synthesising the whole text first
-// (what a voice without pieces would make the listener wait); and the synthesis speed as a
-// multiple of real time. Needs an audio output, e.g. beside the tests' private sound server:
+// (what a voice without pieces would make the listener wait); the time until the sound is heard
+// on the sound server's monitor of its default output (parec, an upper bound: parec's own latency
+// comes on top); and the synthesis speed as a multiple of real time. Needs an audio output, e.g.
+// beside the tests' private sound server:
 //   tests/speech/microphone/run_with_sound_server.sh build/bench/bin/reader_bench
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -50,6 +53,20 @@ Summary summary(std::vector<double> values) {
     return {at(0.5), at(0.95)};
 }
 
+// Waits until the monitor hears a sample well above silence; false after `limit`.
+bool heardSpeech(QProcess& monitor, Clock::duration limit) {
+    const auto start = Clock::now();
+    while (Clock::now() - start < limit) {
+        monitor.waitForReadyRead(1);
+        const QByteArray bytes = monitor.readAllStandardOutput();
+        const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
+        for (qsizetype i = 0; i < bytes.size() / 2; ++i) {
+            if (samples[i] > 1000 || samples[i] < -1000) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +92,25 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 
+    QProcess monitor;
+    monitor.start(QStringLiteral("parec"),
+                  {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+                   QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+                   QStringLiteral("--latency-msec=5")});
+    std::vector<double> heard;
+    if (monitor.waitForStarted(5000)) {
+        for (int run = 0; run < kRuns; ++run) {
+            heardSpeech(monitor, std::chrono::milliseconds(300));  // what was left of the last one
+            const auto start = Clock::now();
+            voice.speakText(text);
+            if (heardSpeech(monitor, std::chrono::seconds(5)))
+                heard.push_back(milliseconds(Clock::now() - start));
+            voice.stop();
+        }
+        monitor.kill();
+        monitor.waitForFinished(5000);
+    }
+
     QTemporaryDir folder;
     const std::filesystem::path wave = folder.filePath("bench.wav").toStdString();
     std::vector<double> whole;
@@ -95,6 +131,12 @@ int main(int argc, char** argv) {
                 audioSeconds);
     std::printf("first audio after speakText: median %.1f ms, p95 %.1f ms (%d runs)\n",
                 first.median, first.p95, kRuns);
+    if (!heard.empty()) {
+        const Summary ear = summary(heard);
+        std::printf(
+            "heard on the monitor after speakText: median %.1f ms, p95 %.1f ms (%zu runs)\n",
+            ear.median, ear.p95, heard.size());
+    }
     std::printf("baseline, whole text synthesised first: median %.1f ms, p95 %.1f ms\n", all.median,
                 all.p95);
     std::printf("first audio / baseline: %.3f\n", first.median / all.median);

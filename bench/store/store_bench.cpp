@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // findEntry and entries over schemes of 100, 1,000 and 10,000 entries: the cost per call, then how
-// it grows from each size to the next (the 100-entry scheme is the baseline).
+// it grows from each size to the next (the 100-entry scheme is the baseline). findEntry is timed
+// both in the steady state and as the first lookup after another connection's change.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -90,6 +91,25 @@ void findEntryMiss(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(store.findEntry("没有这一条"));
 }
 
+// The first lookup after another connection (another process, say) committed a change: the
+// open scheme reads its lookup table again. The write itself is not timed.
+void findEntryAfterOtherWrite(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    SchemeStore& store = schemes().open(size);
+    SchemeStore other{store.paths()};
+    if (!other.openScheme(store.paths().schemeFile("0", std::to_string(size)))) std::abort();
+    const std::string last = voiceText(size - 1);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!other.findEntry(voiceText(0)) ||
+            !other.replaceEntry(voiceText(0), "txt_round " + std::to_string(++round)))
+            std::abort();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(store.findEntry(last));
+    }
+}
+
 void entries(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     SchemeStore& store = schemes().open(size);
@@ -99,6 +119,7 @@ void entries(benchmark::State& state) {
 
 BENCHMARK(findEntryHitAtEnd)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(findEntryMiss)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(findEntryAfterOtherWrite)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(entries)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The console output, and the time of every run kept for the growth table.

@@ -34,6 +34,18 @@ void click(int x, int y, unsigned int button) {
     });
 }
 
+// Writes a text of the active window, cut as titles are, and a zero byte into buffer.
+void writeActiveWindowText(char* buffer, std::optional<std::string> (*textOf)(Display*, Window)) {
+    if (buffer == nullptr) return;
+    std::string text;
+    onDisplay([&](Display* d, ConnectionState&) {
+        if (auto active = activeWindow(d)) text = textOf(d, *active).value_or("");
+    });
+    const std::string_view cut = handedOutTitle(text);
+    std::memcpy(buffer, cut.data(), cut.size());
+    buffer[cut.size()] = '\0';
+}
+
 int pointerCoordinate(int Point::*coordinate) {
     int value = 0;
     onDisplay([&](Display* d, ConnectionState&) { value = pointerPosition(d).*coordinate; });
@@ -120,14 +132,11 @@ void AUTOIT_WinShow(const char* title, const char*) {
 }
 
 void AUTOIT_WinGetActiveTitle(char* buffer) {
-    if (buffer == nullptr) return;
-    std::string title;
-    onDisplay([&](Display* d, ConnectionState&) {
-        if (auto active = activeWindow(d)) title = windowTitle(d, *active).value_or("");
-    });
-    const std::string_view cut = handedOutTitle(title);
-    std::memcpy(buffer, cut.data(), cut.size());
-    buffer[cut.size()] = '\0';
+    writeActiveWindowText(buffer, windowTitle);
+}
+
+void AUTOIT_WinGetActiveClass(char* buffer) {
+    writeActiveWindowText(buffer, windowClass);
 }
 
 }  // extern "C"

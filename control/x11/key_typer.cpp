@@ -11,6 +11,7 @@
 #include "control/x11/keyboard_map.h"
 #include "control/x11/keysyms.h"
 #include "control/x11/user_modifiers.h"
+#include "control/x11/x_connection.h"
 
 namespace orvoca::control {
 namespace {
@@ -61,7 +62,7 @@ public:
     }
 
     void type(const std::vector<KeyAction>& actions) {
-        for (std::size_t begin = 0; begin < actions.size();) {
+        for (std::size_t begin = 0; begin < actions.size() && !connectionBroken();) {
             std::unordered_set<KeySym> lentUsed;
             const std::size_t end = lendForBatch(actions, begin, lentUsed);
             for (std::size_t i = begin; i < end; ++i) perform(actions[i]);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/x11/keyboard_map.h"
 
+#include "control/x11/x_connection.h"
+
 #include <algorithm>
 #include <thread>
 
@@ -162,7 +164,7 @@ void KeyboardMap::setLevels(KeyCode code) {
 }
 
 void KeyboardMap::send(const std::vector<KeyCode>& changed) {
-    if (changed.empty()) return;
+    if (changed.empty() || connectionBroken()) return;
     for (KeyCode code : changed) setLevels(code);
     const auto [low, high] = std::minmax_element(changed.begin(), changed.end());
     XkbMapChangesRec changes{};

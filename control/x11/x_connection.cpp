@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -22,7 +23,7 @@ ConnectionState state;
 bool connectionLost = false;
 
 // Xlib calls this instead of ending the process; once it returns, the Display makes no more
-// requests and the call runs to its end on it.
+// requests and the call runs to its end on it. Nothing unwinds through Xlib's C frames.
 void onConnectionLost(Display*, void*) {
     connectionLost = true;
 }
@@ -61,10 +62,11 @@ bool serverHasGone(Display* d) {
     return recv(p.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
-// Closing a broken connection makes its requests fail into onConnectionLost, which lets
-// XCloseDisplay free everything.
-void disconnect() {
-    if (display != nullptr) XCloseDisplay(display);
+// The Display of a broken connection cannot be closed through Xlib: its extensions' close hooks
+// free their records twice after an I/O error. Its socket is closed and the rest is left
+// behind, once per lost server.
+void abandon() {
+    if (display != nullptr) close(ConnectionNumber(display));
     display = nullptr;
     connectionLost = false;
     state = ConnectionState{};
@@ -84,7 +86,7 @@ ServerFeatures probe(Display* d) {
 }
 
 Display* connected() {
-    if (display != nullptr && serverHasGone(display)) disconnect();
+    if (display != nullptr && serverHasGone(display)) abandon();
     if (display == nullptr) {
         display = XOpenDisplay(nullptr);
         if (display == nullptr) return nullptr;
@@ -111,8 +113,9 @@ void runOnDisplay(const std::function<void(Display*, ConnectionState&)>& work) {
             // A failed call (out of memory) ends here; the C interface never throws.
         }
         XSync(d, False);
+        if (!connectionLost) state.heldKeyGuard->update(d, state.keys.held);
     }
-    if (connectionLost) disconnect();
+    if (connectionLost) abandon();
 }
 
 // Lets go of keys held too long and gives back rested lent keycodes while no call comes: a
@@ -185,16 +188,27 @@ struct Library {
         std::lock_guard lock(callMutex);
         if (display == nullptr) return;
         HandlerScope handlers;
-        if (!serverHasGone(display)) {
-            releaseKeys(display, state.keys);
-            XSync(display, False);
+        if (serverHasGone(display)) {
+            abandon();
+            return;
         }
-        disconnect();
+        releaseKeys(display, state.keys);
+        XSync(display, False);
+        if (connectionLost) {
+            abandon();
+            return;
+        }
+        XCloseDisplay(display);
+        display = nullptr;
     }
     KeyTidier tidier;
 } library;
 
 }  // namespace
+
+bool connectionBroken() {
+    return connectionLost;
+}
 
 void onDisplay(const std::function<void(Display*, ConnectionState&)>& work) {
     std::lock_guard lock(callMutex);

@@ -97,6 +97,16 @@ std::optional<std::string> windowTitle(Display* d, Window w) {
     return wmName(d, w);
 }
 
+std::optional<std::string> windowClass(Display* d, Window w) {
+    XClassHint hint{};
+    if (XGetClassHint(d, w, &hint) == 0) return std::nullopt;
+    std::optional<std::string> name;
+    if (hint.res_class != nullptr) name = hint.res_class;
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+    return name;
+}
+
 bool windowManagerSupports(Display* d, const char* hint) {
     const auto supported = longProperty(d, DefaultRootWindow(d), "_NET_SUPPORTED", XA_ATOM);
     return std::find(supported.begin(), supported.end(), atom(d, hint)) != supported.end();

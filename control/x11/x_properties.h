@@ -21,6 +21,9 @@ std::optional<Window> activeWindow(Display* d);
 // The window's title as UTF-8: _NET_WM_NAME, else WM_NAME; nothing when it has neither.
 std::optional<std::string> windowTitle(Display* d, Window w);
 
+// The class part of the window's WM_CLASS ("XTerm"); nothing without one.
+std::optional<std::string> windowClass(Display* d, Window w);
+
 // Whether the window manager announces support for the named hint.
 bool windowManagerSupports(Display* d, const char* hint);
 

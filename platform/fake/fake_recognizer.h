@@ -14,14 +14,9 @@ namespace orvoca {
 
 class FakeRecognizer final : public SpeechRecognizer {
 public:
-    bool startRecognition(RecognitionLanguage language) override {
-        record("startRecognition " + languageCode(language));
-        listening_ = available.count(language) > 0;
-        return listening_;
-    }
-    void stopRecognition() override {
-        record("stopRecognition");
-        listening_ = false;
+    bool offers(RecognitionLanguage language) override {
+        record("offers " + languageCode(language));
+        return available.count(language) > 0;
     }
     void setPhraseList(const std::vector<std::string>& phrases) override {
         record("setPhraseList");
@@ -40,13 +35,21 @@ public:
 
     // A recognised phrase, as the back end would report it (whether listening or not: the test
     // decides what the recognizer hears).
-    void deliver(const std::string& phrase) const { reportPhrase(phrase); }
+    void deliver(const std::string& phrase) { reportPhrase(phrase); }
+    // Recognition ends by itself, as when the microphone vanishes.
+    void endByItself(const std::string& problem) {
+        listening_ = false;
+        reportStopped();
+        reportProblem(problem);
+    }
     bool listening() const { return listening_; }
 
     std::set<RecognitionLanguage> available{RecognitionLanguage::Chinese,
                                             RecognitionLanguage::English};
-    // Every call in order: "startRecognition 0", "stopRecognition", "setPhraseList",
-    // "showTrainingDialog", "showSettingsDialog".
+    // Set: the languages are there but the audio is not; a start fails with this problem.
+    std::string audioProblem;
+    // Every call in order: "offers 0", "startRecognition 0", "stopRecognition",
+    // "setPhraseList", "showTrainingDialog", "showSettingsDialog".
     std::vector<std::string> calls;
     std::vector<std::vector<std::string>> phraseLists;
     int trainingDialogsShown = 0;
@@ -56,6 +59,16 @@ public:
     std::function<void(const std::string& call)> observer;
 
 private:
+    bool startListening(RecognitionLanguage language) override {
+        record("startRecognition " + languageCode(language));
+        listening_ = available.count(language) > 0 && audioProblem.empty();
+        if (available.count(language) > 0 && !audioProblem.empty()) reportProblem(audioProblem);
+        return listening_;
+    }
+    void stopListening() override {
+        record("stopRecognition");
+        listening_ = false;
+    }
     void record(const std::string& call) {
         calls.push_back(call);
         if (observer) observer(call);

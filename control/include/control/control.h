@@ -40,6 +40,10 @@ ORVOCA_CONTROL_API void AUTOIT_WinShow(const char* title, const char* text);
 /* Writes the active window's title, at most 255 bytes cut at a character boundary, and a zero
  * byte into buffer, which holds at least 256 bytes. */
 ORVOCA_CONTROL_API void AUTOIT_WinGetActiveTitle(char* buffer);
+/* Beyond the 14 functions: the class of the active window (WM_CLASS, its class part, such as
+ * "XTerm"), written the same way, so that a caller can paste with the keys that window takes.
+ * Empty without an active window or class. */
+ORVOCA_CONTROL_API void AUTOIT_WinGetActiveClass(char* buffer);
 
 #ifdef __cplusplus
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/readable_text_file.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -33,6 +36,25 @@ bool mostlyUndecodable(std::string_view text) {
     return count * kReplacement.size() * 100 > text.size();
 }
 
+// Windows editors save "Unicode" text as UTF-16 with a byte order mark.
+std::optional<std::string> fromUtf16(std::string_view bytes) {
+    const bool little = bytes.starts_with("\xFF\xFE");
+    if (!little && !bytes.starts_with("\xFE\xFF")) return std::nullopt;
+    bytes.remove_prefix(2);
+    std::string utf8(bytes.size() * 2 + 4, '\0');
+    iconv_t cd = iconv_open("UTF-8", little ? "UTF-16LE" : "UTF-16BE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* out = utf8.data();
+    std::size_t outLeft = utf8.size();
+    const bool whole = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    if (!whole) return std::nullopt;
+    utf8.resize(utf8.size() - outLeft);
+    return utf8;
+}
+
 }  // namespace
 
 ReadableText readReadableTextFile(const std::filesystem::path& file) {
@@ -45,6 +67,7 @@ ReadableText readReadableTextFile(const std::filesystem::path& file) {
     if (!in) return {};
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return {};
+    if (auto text = fromUtf16(bytes)) return {ReadableText::Status::Ok, std::move(*text)};
     if (looksBinary(bytes)) return {ReadableText::Status::NotText, {}};
     std::string text = decodeDataText(bytes);
     if (mostlyUndecodable(text)) return {ReadableText::Status::NotText, {}};

@@ -25,7 +25,7 @@ std::optional<std::string> rawIniValue(const QString& fileName, std::string_view
     const QByteArray key(keyPart.data(), static_cast<qsizetype>(keyPart.size()));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray current;
+    QByteArray current = QByteArrayLiteral("General");  // lines before any section belong there
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
         if (line.startsWith('[') && line.endsWith(']')) {

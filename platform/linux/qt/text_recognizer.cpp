@@ -123,19 +123,14 @@ void TextRecognizer::queue(const std::string& phrase) {
 }
 
 void TextRecognizer::deliverPending() {
-    // Phrases that arrive while one is handled (in a modal window's event loop) wait in the
-    // queue, so that they are still handled one at a time, in arrival order.
-    if (delivering_) return;
-    delivering_ = true;
     while (started_ && !pending_.empty()) {
         const std::string phrase = pending_.front();
         pending_.pop_front();
         reportPhrase(phrase);
     }
-    delivering_ = false;
 }
 
-bool TextRecognizer::offers(RecognitionLanguage language) const {
+bool TextRecognizer::offers(RecognitionLanguage language) {
     std::istringstream codes(settings_.value(Setting::TextRecognizerLanguages));
     for (std::string code; std::getline(codes, code, ',');) {
         const auto first = code.find_first_not_of(' ');
@@ -148,7 +143,7 @@ bool TextRecognizer::offers(RecognitionLanguage language) const {
     return false;
 }
 
-bool TextRecognizer::startRecognition(RecognitionLanguage language) {
+bool TextRecognizer::startListening(RecognitionLanguage language) {
     if (!offers(language)) return false;
     if (!listen()) {
         reportProblem(kProblemChannel);
@@ -159,7 +154,7 @@ bool TextRecognizer::startRecognition(RecognitionLanguage language) {
     return true;
 }
 
-void TextRecognizer::stopRecognition() {
+void TextRecognizer::stopListening() {
     started_ = false;
     pending_.clear();
 }

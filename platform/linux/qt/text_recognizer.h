@@ -29,8 +29,8 @@ bool sendPhraseToTextRecognizer(const std::string& phrase, int timeoutMs,
 // Offers the languages listed in the setting "textRecognizerLanguages" (codes "0", "1", comma
 // separated; default both). The phrase list is kept but not enforced: the sender is the
 // recognizer here, so every line is reported, which mixed mode then types when no entry
-// matches. Must live on the user-interface thread; phrases are reported there, one at a time in
-// arrival order, and only while recognition is started.
+// matches. Must live on the user-interface thread; phrases are reported there, and only while
+// recognition is started.
 class TextRecognizer final : public SpeechRecognizer {
 public:
     explicit TextRecognizer(Settings& settings,
@@ -39,8 +39,7 @@ public:
     TextRecognizer(const TextRecognizer&) = delete;
     TextRecognizer& operator=(const TextRecognizer&) = delete;
 
-    bool startRecognition(RecognitionLanguage language) override;
-    void stopRecognition() override;
+    bool offers(RecognitionLanguage language) override;
     void setPhraseList(const std::vector<std::string>& phrases) override;
     // There is nothing to train: true (nothing shown) while started, false otherwise.
     bool showTrainingDialog() override;
@@ -49,9 +48,10 @@ public:
 
     // The list given since the last start; empty while dictating.
     const std::vector<std::string>& phraseList() const { return phraseList_; }
-    bool offers(RecognitionLanguage language) const;
 
 private:
+    bool startListening(RecognitionLanguage language) override;
+    void stopListening() override;
     bool listen();
     void accept();
     void readLines(QLocalSocket* socket, bool ended);
@@ -64,7 +64,6 @@ private:
     std::vector<std::string> phraseList_;
     std::deque<std::string> pending_;
     bool started_ = false;
-    bool delivering_ = false;
     bool deliveryQueued_ = false;
 };
 

@@ -15,9 +15,6 @@
 namespace orvoca::speech {
 namespace {
 
-// The female variant: the reader's Mandarin voice is shown as a woman's voice.
-constexpr const char* kMandarinSelector = "cmn-latn-pinyin+f2";
-constexpr const char* kEnglishSelector = "en-us+f2";
 constexpr const char* kMandarinLanguage = "cmn-latn-pinyin";
 
 bool readsHan(const std::string& language) {
@@ -47,12 +44,12 @@ EspeakTextToSpeech::EspeakTextToSpeech() : player_(new SpeechPlayer) {
         // MBROLA voices need a program that is not part of espeak-ng.
         if (voice.identifier.starts_with("mb/")) continue;
         if (voice.language == kMandarinLanguage && voice.name == kMandarinVoiceName) {
-            voices_.insert(voices_.begin(), {voice.name, kMandarinSelector, true});
+            voices_.insert(voices_.begin(), {voice.name, {std::string(kMandarinSelector), true}});
         } else {
-            voices_.push_back({voice.name, voice.identifier, readsHan(voice.language)});
+            voices_.push_back({voice.name, {voice.identifier, readsHan(voice.language)}});
         }
     }
-    chosen_ = {std::string(kMandarinVoiceName), kMandarinSelector, true};
+    chosen_ = {std::string(kMandarinVoiceName), {std::string(kMandarinSelector), true}};
     player_->moveToThread(&thread_);
     thread_.setObjectName(QStringLiteral("speech output"));
     thread_.start();
@@ -85,7 +82,7 @@ void EspeakTextToSpeech::selectVoice(const std::string& name) {
         chosen_ = *known;
     } else if (!name.empty() && EspeakSession().useVoice(name)) {
         // Not listed, but espeak-ng knows it by that language or file name.
-        chosen_ = {name, name, readsHan(name)};
+        chosen_ = {name, {name, readsHan(name)}};
     }
 }
 
@@ -100,20 +97,8 @@ void EspeakTextToSpeech::setRate(int rate) {
         [wpm = wordsPerMinute(rate_)](SpeechPlayer& player) { player.setWordsPerMinute(wpm); });
 }
 
-std::vector<VoicedPiece> EspeakTextToSpeech::voicedPieces(const std::string& text) const {
-    std::vector<VoicedPiece> voiced;
-    for (auto& piece : speechPieces(text)) {
-        const bool han = piece.script == Script::Han;
-        std::string voice = han == chosen_.readsHan ? chosen_.selector
-                            : han                   ? kMandarinSelector
-                                                    : kEnglishSelector;
-        voiced.push_back({std::move(piece.text), std::move(voice)});
-    }
-    return voiced;
-}
-
 void EspeakTextToSpeech::speakText(const std::string& text) {
-    onPlayer([pieces = voicedPieces(text), generation = ++generation_](
+    onPlayer([pieces = voicedPieces(text, chosen_.choice), generation = ++generation_](
                  SpeechPlayer& player) mutable { player.play(std::move(pieces), generation); });
 }
 
@@ -139,7 +124,7 @@ bool EspeakTextToSpeech::speakToWaveFile(const std::string& text,
         return false;
     const double gain = linearVolume(volume_);
     bool written = true;
-    for (const VoicedPiece& piece : voicedPieces(text)) {
+    for (const VoicedPiece& piece : voicedPieces(text, chosen_.choice)) {
         EspeakSession espeak;
         if (!espeak.useVoice(piece.voice)) continue;
         espeak.setWordsPerMinute(wordsPerMinute(rate_));

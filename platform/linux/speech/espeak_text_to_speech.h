@@ -37,10 +37,8 @@ public:
 private:
     struct Voice {
         std::string name;
-        std::string selector;  // what espeak-ng selects it by
-        bool readsHan = false;
+        VoiceChoice choice;
     };
-    std::vector<VoicedPiece> voicedPieces(const std::string& text) const;
     template <typename Action>
     void onPlayer(Action action);
 

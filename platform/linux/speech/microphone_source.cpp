@@ -103,7 +103,9 @@ std::unique_ptr<AudioSource> openMicrophone(const std::string& name, std::string
         }
     }
     if (device.isNull()) {
-        problem = "没有找到麦克风，语音识别没有开始。请接上麦克风后重试。";
+        problem =
+            "没有找到麦克风，语音识别没有开始。请接上麦克风后再开始控制；"
+            "接上以后，“附加功能”中的“语音训练”可以检查麦克风。";
         return nullptr;
     }
     if (!device.isFormatSupported(recognizerFormat())) {

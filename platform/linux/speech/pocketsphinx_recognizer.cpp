@@ -5,7 +5,9 @@
 #include <QMetaObject>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/linux/speech/audio_source.h"
 #include "platform/linux/speech/microphone_check_dialog.h"
@@ -22,6 +24,8 @@ const std::string kNoChineseDictation =
 
 // 32 ms of audio per step: short enough for a quick end of utterance.
 constexpr size_t kChunk = 512;
+// Audio kept at most while the search is not chosen yet (the caller runs no event loop).
+constexpr size_t kLongestEarlyAudio = 10 * speech::kRecognizerSampleRate;
 
 int strictnessFrom(const std::string& text) {
     return std::clamp(std::stoi(text), 0, 100);
@@ -44,6 +48,7 @@ struct PocketSphinxRecognizer::Shared {
     std::optional<std::vector<std::string>> pendingPhrases;  // guarded by mutex
     int strictness = 0;                                      // set by every start
     bool dictation = false;
+    std::atomic<bool> listSettled{false};  // the caller has had its chance to give a list
     std::atomic<bool> stop{false};
 };
 
@@ -73,15 +78,25 @@ PocketSphinxRecognizer::~PocketSphinxRecognizer() {
     stopRecognition();
 }
 
-bool PocketSphinxRecognizer::startRecognition(RecognitionLanguage language) {
-    stopRecognition();
+speech::SphinxDecoder* PocketSphinxRecognizer::decoderFor(const speech::LanguageSetup& setup) {
+    const std::string key = setup.files.acousticModel.string() + "|" +
+                            setup.files.dictionary.string() + "|" +
+                            (setup.dictation ? setup.files.languageModel.string() : "");
+    auto& decoder = decoders_[key];
+    if (!decoder) decoder = speech::SphinxDecoder::open(setup);
+    return decoder.get();
+}
+
+bool PocketSphinxRecognizer::offers(RecognitionLanguage language) {
+    auto setup = speech::languageSetup(language, settings_);
+    return setup && decoderFor(*setup) != nullptr;
+}
+
+bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
+    stopListening();
     auto setup = speech::languageSetup(language, settings_);
     if (!setup) return false;
-    const std::string key = setup->files.acousticModel.string() + "|" +
-                            setup->files.dictionary.string() + "|" +
-                            (setup->dictation ? setup->files.languageModel.string() : "");
-    auto& decoder = decoders_[key];
-    if (!decoder) decoder = speech::SphinxDecoder::open(*setup);
+    speech::SphinxDecoder* decoder = decoderFor(*setup);
     if (!decoder) return false;
 
     std::string problem;
@@ -96,23 +111,21 @@ bool PocketSphinxRecognizer::startRecognition(RecognitionLanguage language) {
     hasPhraseList_ = false;
     running_ = true;
     const unsigned session = ++session_;
-    if (!setup->dictation) {
-        // Checked once the caller has had the chance to give a phrase list right after starting.
-        deliver(session, [this] {
-            if (!hasPhraseList_) reportProblem(kNoChineseDictation);
-        });
-    }
+    // Runs once the caller has had its chance to give a phrase list right after starting.
+    deliver(session, [this, shared = shared_] {
+        shared->listSettled = true;
+        if (!shared->dictation && !hasPhraseList_) reportProblem(kNoChineseDictation);
+    });
     speech::AudioSource* raw = source.release();
-    speech::SphinxDecoder* active = decoder.get();
-    thread_ = QThread::create([this, shared = shared_, active, raw, session] {
+    thread_ = QThread::create([this, shared = shared_, decoder, raw, session] {
         // The source belongs to this thread from here on (a microphone opens its device here).
-        runSession(shared, session, *active, std::unique_ptr<speech::AudioSource>(raw));
+        runSession(shared, session, *decoder, std::unique_ptr<speech::AudioSource>(raw));
     });
     thread_->start();
     return true;
 }
 
-void PocketSphinxRecognizer::stopRecognition() {
+void PocketSphinxRecognizer::stopListening() {
     if (thread_ != nullptr) {
         shared_->stop = true;
         thread_->wait();
@@ -157,24 +170,64 @@ void PocketSphinxRecognizer::deliver(unsigned session, std::function<void()> eve
 void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned session,
                                         speech::SphinxDecoder& decoder,
                                         std::unique_ptr<speech::AudioSource> source) {
-    if (shared->dictation) {
+    std::vector<int16_t> buffer(kChunk);
+    // Until the caller has had its chance to give a phrase list, the audio is kept rather than
+    // decoded: words said right after the start are heard with the search the caller chose.
+    std::vector<int16_t> early;
+    bool ended = false;
+    while (!shared->stop && !shared->listSettled) {
+        if (ended || early.size() >= kLongestEarlyAudio) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        auto count = source->read(buffer.data(), buffer.size());
+        if (!count) ended = true;
+        if (count) early.insert(early.end(), buffer.begin(), buffer.begin() + long(*count));
+    }
+    auto takePendingPhrases = [&shared] {
+        std::optional<std::vector<std::string>> phrases;
+        std::lock_guard lock(shared->mutex);
+        phrases.swap(shared->pendingPhrases);
+        return phrases;
+    };
+    if (auto phrases = takePendingPhrases()) {
+        decoder.listenForPhrases(*phrases, shared->strictness);
+    } else if (shared->dictation) {
         decoder.listenForDictation();
     } else {
         decoder.listenForNothing();
     }
-    std::vector<int16_t> buffer(kChunk);
+
     double levelSum = 0;
     size_t levelSamples = 0;
-    while (!shared->stop) {
-        if (!decoder.hearingSpeech()) {
-            std::optional<std::vector<std::string>> phrases;
-            {
-                std::lock_guard lock(shared->mutex);
-                phrases.swap(shared->pendingPhrases);
-            }
-            if (phrases) decoder.listenForPhrases(*phrases, shared->strictness);
+    auto hear = [&](const int16_t* samples, size_t count) {
+        for (size_t i = 0; i < count; ++i) levelSum += double(samples[i]) * samples[i];
+        levelSamples += count;
+        if (levelSamples >= speech::kRecognizerSampleRate / 10) {
+            const double level = std::min(1.0, std::sqrt(levelSum / levelSamples) / 8000.0);
+            deliver(session, [this, level] {
+                if (levelHandler_) levelHandler_(level);
+            });
+            levelSum = 0;
+            levelSamples = 0;
         }
-        auto count = source->read(buffer.data(), buffer.size());
+        auto text = decoder.process(samples, count);
+        if (text && !text->empty()) {
+            deliver(session, [this, phrase = *text] {
+                if (phraseHandlerForDialog_) phraseHandlerForDialog_(phrase);
+                reportPhrase(phrase);
+            });
+        }
+    };
+    for (size_t at = 0; at < early.size() && !shared->stop; at += kChunk)
+        hear(early.data() + at, std::min(kChunk, early.size() - at));
+
+    while (!shared->stop) {
+        if (!ended && !decoder.hearingSpeech()) {
+            if (auto phrases = takePendingPhrases())
+                decoder.listenForPhrases(*phrases, shared->strictness);
+        }
+        auto count = ended ? std::nullopt : source->read(buffer.data(), buffer.size());
         if (!count) {
             const std::string problem = source->problem();
             if (problem.empty()) {
@@ -184,28 +237,13 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
             } else {
                 deliver(session, [this, problem] {
                     running_ = false;
+                    reportStopped();
                     reportProblem(problem);
                 });
             }
             break;
         }
-        for (size_t i = 0; i < *count; ++i) levelSum += double(buffer[i]) * buffer[i];
-        levelSamples += *count;
-        if (levelSamples >= speech::kRecognizerSampleRate / 10) {
-            const double level = std::min(1.0, std::sqrt(levelSum / levelSamples) / 8000.0);
-            deliver(session, [this, level] {
-                if (levelHandler_) levelHandler_(level);
-            });
-            levelSum = 0;
-            levelSamples = 0;
-        }
-        auto text = decoder.process(buffer.data(), *count);
-        if (text && !text->empty()) {
-            deliver(session, [this, phrase = *text] {
-                if (phraseHandlerForDialog_) phraseHandlerForDialog_(phrase);
-                reportPhrase(phrase);
-            });
-        }
+        hear(buffer.data(), *count);
     }
     decoder.reset();
 }

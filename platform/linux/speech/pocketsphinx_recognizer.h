@@ -24,6 +24,7 @@ namespace orvoca {
 namespace speech {
 class SphinxDecoder;
 class AudioSource;
+struct LanguageSetup;
 }  // namespace speech
 
 // What the installed models can do, for the start-up probe and the settings dialog.
@@ -42,8 +43,8 @@ public:
     explicit PocketSphinxRecognizer(Settings& settings);
     ~PocketSphinxRecognizer() override;
 
-    bool startRecognition(RecognitionLanguage language) override;
-    void stopRecognition() override;
+    // The models load here (and are kept for the start); the microphone is not opened.
+    bool offers(RecognitionLanguage language) override;
     void setPhraseList(const std::vector<std::string>& phrases) override;
     bool showTrainingDialog() override;
     void showSettingsDialog() override;
@@ -56,6 +57,10 @@ public:
 
 private:
     struct Shared;
+    bool startListening(RecognitionLanguage language) override;
+    void stopListening() override;
+    // The decoder of the language's models, loaded once; nothing when they cannot be loaded.
+    speech::SphinxDecoder* decoderFor(const speech::LanguageSetup& setup);
     void runSession(std::shared_ptr<Shared> shared, unsigned session,
                     speech::SphinxDecoder& decoder, std::unique_ptr<speech::AudioSource> source);
     void deliver(unsigned session, std::function<void()> event);

@@ -123,8 +123,20 @@ std::vector<SpeechPiece> speechPieces(std::string_view utf8) {
         leading.clear();
         joined.push_back(std::move(piece));
     }
-    if (!leading.empty()) joined.push_back({std::move(leading), Script::Latin});
+    if (!leading.empty()) joined.push_back({std::move(leading), Script::None});
     return joined;
+}
+
+std::vector<VoicedPiece> voicedPieces(std::string_view utf8, const VoiceChoice& chosen) {
+    std::vector<VoicedPiece> voiced;
+    for (auto& piece : speechPieces(utf8)) {
+        const bool han = piece.script == Script::Han;
+        std::string voice = piece.script == Script::None || han == chosen.readsHan ? chosen.selector
+                            : han ? std::string(kMandarinSelector)
+                                  : std::string(kEnglishSelector);
+        voiced.push_back({std::move(piece.text), std::move(voice)});
+    }
+    return voiced;
 }
 
 std::string_view fromCharacter(std::string_view utf8, std::size_t character) {

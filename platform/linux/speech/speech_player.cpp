@@ -59,11 +59,13 @@ void SpeechPlayer::stop() {
     pcm_.clear();
     words_.clear();
     written_ = 0;
+    device_ = nullptr;
     if (sink_) {
         sink_->stop();
-        sink_.reset();
+        // Destroying an output runs the event loop, which would run the next queued command in
+        // the middle of this one: it goes once this command is done.
+        sink_.release()->deleteLater();
     }
-    device_ = nullptr;
 }
 
 void SpeechPlayer::pause() {
@@ -97,6 +99,10 @@ void SpeechPlayer::setWordsPerMinute(int wordsPerMinute) {
 
 void SpeechPlayer::feed() {
     if (device_ == nullptr || paused_) return;
+    if (sink_->state() == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
+        stop();  // the output is gone (sound server ended, device removed): nothing to feed
+        return;
+    }
     for (;;) {
         if (written_ >= pcm_.size() && !nextPiece()) {
             timer_.stop();  // all handed over; the output plays what it holds and goes idle

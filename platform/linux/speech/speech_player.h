@@ -13,16 +13,12 @@
 #include <vector>
 
 #include "platform/linux/speech/espeak_engine.h"
+#include "platform/linux/speech/speech_pieces.h"
 
 class QAudioSink;
 class QIODevice;
 
 namespace orvoca::speech {
-
-struct VoicedPiece {
-    std::string text;
-    std::string voice;  // what espeak-ng selects the voice by
-};
 
 class SpeechPlayer final : public QObject {
     Q_OBJECT

@@ -17,6 +17,9 @@ constexpr size_t kSampleRate = 16000;
 constexpr size_t kLongestUtterance = 15 * kSampleRate;
 // Utterances decoded twice while the channel normalisation is still cold.
 constexpr int kColdUtterances = 3;
+// The audio kept before speech is detected for that second pass: the detector's lead-in
+// (0.2 s) with room to spare.
+constexpr size_t kKeptBeforeSpeech = kSampleRate / 2;
 
 // A phrase said slower than this per phone is a longer sentence or a noise that the grammar
 // forced onto it.
@@ -156,32 +159,23 @@ SphinxDecoder::~SphinxDecoder() {
 
 bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, int strictness) {
     reset();
-    DictionaryLookup lookup = [this](const std::string& word) -> std::optional<std::string> {
-        char* phones = ps_lookup_word(decoder_, word.c_str());
-        if (phones == nullptr) return std::nullopt;
-        std::string result(phones);
-        ckd_free(phones);
-        return result;
-    };
     // Each phrase is one word of the dictionary, so the decoder's result names it exactly.
-    const std::string prefix = "orvoca_" + std::to_string(++grammarCount_) + "_";
     std::map<std::string, std::string> phraseOfWord;
     std::map<std::string, int> phoneCount;
     std::string alternatives;
-    for (size_t i = 0; i < phrases.size(); ++i) {
-        auto phones = phrasePhones(phrases[i], lookup, setup_.mandarinModel);
-        if (!phones) continue;
-        const std::string word = prefix + std::to_string(i);
-        if (ps_add_word(decoder_, word.c_str(), phones->c_str(), FALSE) < 0) continue;
-        phraseOfWord[word] = phrases[i];
-        phoneCount[word] = static_cast<int>(std::count(phones->begin(), phones->end(), ' ') + 1);
-        alternatives += (alternatives.empty() ? "" : " | ") + word;
+    for (const std::string& phrase : phrases) {
+        const PhraseWord* word = wordFor(phrase);
+        if (word == nullptr || phraseOfWord.count(word->word) > 0) continue;
+        phraseOfWord[word->word] = phrase;
+        phoneCount[word->word] = word->phones;
+        alternatives += (alternatives.empty() ? "" : " | ") + word->word;
     }
     if (phraseOfWord.empty()) {
         listenForNothing();
         return false;
     }
     useSearchSettings(decoder_, kPhraseSearch);
+    ++grammarCount_;
     std::ostringstream jsgf;
     jsgf << "#JSGF V1.0;\ngrammar orvoca;\npublic <phrase> = " << alternatives << ";\n";
     const std::string search = "phrases" + std::to_string(grammarCount_);
@@ -193,6 +187,28 @@ bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, in
     phoneCount_ = std::move(phoneCount);
     lowestConfidence_ = lowestConfidenceFor(strictness);
     return activate(search);
+}
+
+const SphinxDecoder::PhraseWord* SphinxDecoder::wordFor(const std::string& phrase) {
+    // A phrase keeps its word for the decoder's life: the dictionary grows with the distinct
+    // phrases ever listed, not with every list.
+    auto [known, added] = wordOfPhrase_.try_emplace(phrase);
+    std::optional<PhraseWord>& word = known->second;
+    if (!added) return word ? &*word : nullptr;
+    DictionaryLookup lookup = [this](const std::string& name) -> std::optional<std::string> {
+        char* phones = ps_lookup_word(decoder_, name.c_str());
+        if (phones == nullptr) return std::nullopt;
+        std::string result(phones);
+        ckd_free(phones);
+        return result;
+    };
+    auto phones = phrasePhones(phrase, lookup, setup_.mandarinModel);
+    if (!phones) return nullptr;
+    const std::string name = "orvoca_" + std::to_string(addedWords_);
+    if (ps_add_word(decoder_, name.c_str(), phones->c_str(), FALSE) < 0) return nullptr;
+    ++addedWords_;
+    word = PhraseWord{name, static_cast<int>(std::count(phones->begin(), phones->end(), ' ') + 1)};
+    return &*word;
 }
 
 bool SphinxDecoder::listenForDictation() {
@@ -241,9 +257,15 @@ std::optional<std::string> SphinxDecoder::process(const int16_t* samples, size_t
     ps_process_raw(decoder_, samples, count, FALSE, FALSE);
     ps_process_raw(reference_, samples, count, FALSE, FALSE);
     voicing_.feed(samples, count);
-    if (warmUtterances_ < kColdUtterances)
-        utterance_.insert(utterance_.end(), samples, samples + count);
     const bool speech = ps_get_in_speech(decoder_) != 0;
+    if (warmUtterances_ < kColdUtterances) {
+        utterance_.insert(utterance_.end(), samples, samples + count);
+        // Before speech only the lead-in the end-of-utterance pass needs is kept, so a long
+        // silence costs neither memory nor decoding time.
+        if (!speech && !inSpeech_ && utterance_.size() > kKeptBeforeSpeech)
+            utterance_.erase(utterance_.begin(),
+                             utterance_.end() - static_cast<long>(kKeptBeforeSpeech));
+    }
     if (speech) {
         inSpeech_ = true;
         speechSamples_ += count;

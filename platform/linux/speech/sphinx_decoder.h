@@ -44,10 +44,21 @@ public:
     // Ends any utterance without a result.
     void reset();
 
+    // Words added to the model's dictionary so far (one per distinct phrase ever listed).
+    size_t addedWords() const { return addedWords_; }
+    // Audio held for the end-of-utterance pass.
+    size_t keptSamples() const { return utterance_.size(); }
+
 private:
     SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup);
+    struct PhraseWord {
+        std::string word;
+        int phones = 0;
+    };
     std::string finishUtterance();
     bool activate(const std::string& search);
+    // The dictionary word of a phrase, added the first time; nothing when it cannot be said.
+    const PhraseWord* wordFor(const std::string& phrase);
 
     ps_decoder_s* decoder_;
     // A free phone loop over the same audio: the score a phrase must come close to.
@@ -58,6 +69,8 @@ private:
     std::map<std::string, int> phoneCount_;
     std::string activeSearch_;
     unsigned grammarCount_ = 0;
+    std::map<std::string, std::optional<PhraseWord>> wordOfPhrase_;
+    size_t addedWords_ = 0;
     std::vector<int16_t> utterance_;  // kept only while the normalisation is cold
     VoicingMeter voicing_;
     int warmUtterances_ = 0;

@@ -2,7 +2,8 @@
 // The built voicecontrol on its own X server: a start-up scheme with auto start, phrases over the
 // text recognizer's channel run their commands through the automation library, and a second
 // start ends with exit code 0 without a second main window; a start with a file shows only the
-// compact reader, which takes the file of a second start.
+// compact reader, which takes the file of a second start; a file opened through the menu entry
+// is read aloud.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/linux/os/desktop_entry_menu.h"
 #include "schemes/scheme_store.h"
 #include "tests/support/test_program_folder.h"
 
@@ -307,6 +309,54 @@ TEST_F(VoicecontrolEndToEnd, AFileShowsOnlyTheCompactReaderAndASecondFileIsHande
                                     QStringLiteral("click"), QStringLiteral("1")});
     ASSERT_TRUE(first.waitForFinished(kWaitMs)) << "the close button did not end the reader";
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// As a user does it: the menu entry installed for this copy, a Chinese text file opened with it
+// (gio starts desktop entries as file managers do), and the reader heard on the sound server.
+TEST_F(VoicecontrolEndToEnd, AChineseFileOpenedFromTheMenuEntryIsReadAloud) {
+    QTemporaryDir data;
+    DesktopEntryMenu menu(folder.path() / "voicecontrol",
+                          std::filesystem::path(data.path().toStdString()) / "applications");
+    ASSERT_TRUE(menu.install());
+    const auto file = folder.path() / "春天 的 故事.txt";
+    std::ofstream(file)
+        << "春天来了，小草从地下探出头来，树木长出了新的叶子。孩子们在公园里放风筝。";
+
+    QProcess monitor;
+    monitor.start(QStringLiteral("parec"),
+                  {QStringLiteral("--device=orvoca_test_speaker.monitor"), QStringLiteral("--raw"),
+                   QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+                   QStringLiteral("--latency-msec=20")});
+    ASSERT_TRUE(monitor.waitForStarted(5000));
+    int code = -1;
+    run(QStringLiteral("gio"),
+        {QStringLiteral("launch"), QString::fromStdString(menu.entryFile().string()),
+         QString::fromStdString(file.string())},
+        &code);
+    EXPECT_EQ(code, 0);
+    QStringList reader;
+    ASSERT_TRUE(eventually([&] {
+        reader = windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                          QStringLiteral("^语音朗读 - 春天 的 故事.txt$")});
+        return reader.size() == 1;
+    })) << "no compact reader for the file";
+    const bool heard = eventually([&] {
+        monitor.waitForReadyRead(50);
+        const QByteArray bytes = monitor.readAllStandardOutput();
+        const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
+        return std::any_of(samples, samples + bytes.size() / 2,
+                           [](int16_t s) { return std::abs(s) > 1000; });
+    });
+    EXPECT_TRUE(heard) << "nothing was heard";
+    monitor.kill();
+    monitor.waitForFinished(5000);
+
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                    reader.front(), QStringLiteral("256"), QStringLiteral("68"),
+                                    QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(eventually([&] {
+        return windows({QStringLiteral("--name"), QStringLiteral("^语音朗读 - ")}).isEmpty();
+    })) << "the reader did not end";
 }
 
 }  // namespace

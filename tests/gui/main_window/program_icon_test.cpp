@@ -8,12 +8,14 @@
 #include <QImage>
 #include <cstdlib>
 
+#include "tests/gui/support/shell_harness.h"
 #include "tests/support/test_program_folder.h"
 
 namespace orvoca::test {
 namespace {
 
 TEST(ProgramIcon, HasEverySizeTheIconThemeExpectsFromTheProgramFolder) {
+    application();  // pixmaps need the GUI application
     const char* folder = std::getenv("ORVOCA_PROGRAM_DIR");
     ASSERT_NE(folder, nullptr);
     const QIcon icon = programIcon(folder);
@@ -26,6 +28,23 @@ TEST(ProgramIcon, HasEverySizeTheIconThemeExpectsFromTheProgramFolder) {
         EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2 + size / 8)), 255) << size;
     }
     EXPECT_TRUE(programIcon(TestProgramFolder().path()).isNull());  // no icon files there
+}
+
+// The tray shows the same drawing while control is idle (its blink pictures are its own).
+TEST(ProgramIcon, IsTheTraysIdlePicture) {
+    application();
+    const char* folder = std::getenv("ORVOCA_PROGRAM_DIR");
+    ASSERT_NE(folder, nullptr);
+    for (int size : {16, 32}) {
+        const QImage drawn(QString::fromUtf8(folder) +
+                           QStringLiteral("/icons/hicolor/%1x%1/apps/orvoca.png").arg(size));
+        const QImage tray(QStringLiteral(":/shell/tray_normal_%1.png").arg(size));
+        ASSERT_FALSE(drawn.isNull()) << size;
+        EXPECT_EQ(tray.convertToFormat(QImage::Format_ARGB32),
+                  drawn.convertToFormat(QImage::Format_ARGB32))
+            << size << ": resources/icons/tray_normal_" << size
+            << ".png is to be the build's render of orvoca.svg";
+    }
 }
 
 }  // namespace

@@ -67,6 +67,16 @@ TEST_F(CompactReaderTest, ButtonsReplayPauseResumeAndClose) {
     EXPECT_EQ(*journal, Lines{"release"}) << "nothing acts on a released voice";
 }
 
+TEST_F(CompactReaderTest, ClosedByTheWindowManagerItEndsAsWell) {
+    CompactReader reader(services(), "a.txt");
+    reader.show();
+    QSignalSpy closed(&reader, &CompactReader::closed);
+    journal->clear();
+    reader.close();
+    EXPECT_EQ(*journal, Lines{"release"});
+    EXPECT_EQ(closed.count(), 1);
+}
+
 TEST_F(CompactReaderTest, AMessageReplacesTheFileAndWhatIsNoPathIsIgnored) {
     CompactReader reader(services(), "a.txt");
     journal->clear();

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "core/voice_control.h"
 #include "platform/fake/memory_settings.h"
 #include "platform/linux/speech/espeak_voice.h"
 #include "platform/linux/speech/microphone_check_dialog.h"
@@ -18,6 +19,7 @@
 #include "platform/linux/speech/speech_settings_dialog.h"
 #include "platform/linux/speech/wav_file.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/unit/core/core_fixture.h"
 
 namespace orvoca {
 namespace {
@@ -113,6 +115,45 @@ TEST(MicrophoneCheckDialog, ShowsTheLastPhraseHeardWhileRecognitionRuns) {
     EXPECT_EQ(heard, std::vector<std::string>{"显示桌面"});
     EXPECT_EQ(shown, QStringLiteral("显示桌面"));
     recognizer.stopRecognition();
+}
+
+// 语音训练 while control is stopped, in Chinese without a dictation model: the check opens with
+// the phrases a start would give, so no "dictation not installed" message covers it, and a
+// scheme phrase said into it shows there and runs nothing (training pauses control).
+TEST(MicrophoneCheckDialog, TrainingWhileStoppedInChineseShowsOnlyTheCheck) {
+    test::CoreRig rig;
+    QTemporaryDir dir;
+    auto audio = speech::espeakSpeech("显示桌面", "cmn-latn-pinyin", 160).value();
+    audio.insert(audio.begin(), 8000, 0);
+    audio.insert(audio.end(), 16000, 0);
+    const std::string path = dir.filePath("say.wav").toStdString();
+    ASSERT_TRUE(speech::writeWavFile(path, audio));
+    rig.settings.setValue(Setting::AudioSource, "file:" + path);
+    PocketSphinxRecognizer recognizer(rig.settings);
+    bool ended = false;
+    recognizer.setAudioEndedHandler([&] { ended = true; });
+    std::vector<std::string> problems;
+    recognizer.setProblemHandler([&](const std::string& p) { problems.push_back(p); });
+    VoiceControl core{rig.services(recognizer)};
+    ASSERT_TRUE(rig.store.createScheme("0", "桌面"));
+    ASSERT_TRUE(rig.store.openScheme(rig.store.paths().schemeFile("0", "桌面")));
+    ASSERT_TRUE(rig.store.appendEntry("显示桌面", "key_{LWINDOWN}d{LWINUP}"));
+    core.setCurrentSchemeName("桌面");
+
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !ended) return;
+        shown = dialog->findChild<QLabel*>("lastPhrase")->text();
+        dialog->findChild<QPushButton*>("closeButton")->click();
+    });
+    poll.start(20);
+    core.voiceTraining();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(shown, QStringLiteral("显示桌面"));
+    EXPECT_TRUE(rig.folder.journal().empty());
+    EXPECT_FALSE(core.state().started);
 }
 
 }  // namespace

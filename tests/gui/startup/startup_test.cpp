@@ -6,8 +6,12 @@
 
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
 
 #include "platform/linux/os/lock_file_instance_mark.h"
+#include "platform/linux/qt/local_channel_listener.h"
+#include "platform/linux/qt/local_channel_sender.h"
 #include "shell/instance_start.h"
 #include "shell/startup.h"
 #include "tests/gui/support/shell_harness.h"
@@ -105,8 +109,10 @@ TEST_F(StartupTest, WithTheChineseRecognizerTheStartupSchemeLoadsAndControlStart
     h.settings.setValue(Setting::AutoStart, "真");
     EXPECT_TRUE(start().empty());
     EXPECT_TRUE(h.dialogs.shown.empty());
-    EXPECT_EQ(std::vector<std::string>(h.recognizer.calls.begin(), h.recognizer.calls.begin() + 2),
-              (std::vector<std::string>{"startRecognition 0", "stopRecognition"}));
+    // The probe asks for the engine only; the one start is control's.
+    EXPECT_EQ(h.recognizer.calls.front(), "offers 0");
+    EXPECT_EQ(
+        std::count(h.recognizer.calls.begin(), h.recognizer.calls.end(), "startRecognition 1"), 1);
     EXPECT_EQ(h.control.currentSchemeName(), "英");
     EXPECT_EQ(h.control.language(), RecognitionLanguage::English);
     EXPECT_TRUE(checked("英文"));
@@ -151,9 +157,7 @@ TEST_F(StartupTest, OnlyEnglishTellsTheUserAndLoadsNoScheme) {
     EXPECT_EQ(h.dialogs.shown[0].title, "安装提示：");
     EXPECT_EQ(h.dialogs.shown[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(h.dialogs.shown[0].icon, MessageIcon::None);
-    EXPECT_EQ(
-        h.recognizer.calls,
-        (std::vector<std::string>{"startRecognition 0", "startRecognition 1", "stopRecognition"}));
+    EXPECT_EQ(h.recognizer.calls, (std::vector<std::string>{"offers 0", "offers 1"}));
     EXPECT_EQ(h.control.currentSchemeName(), "");
     EXPECT_FALSE(h.control.state().started);
     for (const auto& e : kEngineEntries) EXPECT_TRUE(mainEntryEnabled(e)) << e;
@@ -182,6 +186,26 @@ TEST_F(StartupTest, NoRecognizerDisablesTheEngineEntriesAndOpensTheDownloadHints
     EXPECT_EQ(closingModals([this] { trayEntry(h.window, QStringLiteral("开始控制"))->trigger(); }),
               std::vector<std::string>{"语音识别引擎下载提示:"});
     EXPECT_FALSE(h.control.state().started);
+}
+
+// Engine and models installed, no microphone: the start-up scheme loads, starting control says
+// once that the microphone is missing, no download hints open and the menus stay usable.
+TEST_F(StartupTest, WithoutAMicrophoneTheSchemeLoadsAndOnlyTheMicrophoneMessageShows) {
+    h.recognizer.audioProblem = "没有找到麦克风，语音识别没有开始。";
+    h.createScheme("0", "甲", {{"打开", "key_^o"}});
+    h.settings.setValue(Setting::StartupScheme, "中文:甲");
+    h.settings.setValue(Setting::AutoStart, kYes);
+    EXPECT_TRUE(start().empty()) << "no download hints";
+    EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{"没有找到麦克风，语音识别没有开始。"});
+    EXPECT_EQ(h.control.currentSchemeName(), "甲");
+    EXPECT_FALSE(h.control.state().started);
+    for (const auto& e : kEngineEntries) EXPECT_TRUE(mainEntryEnabled(e)) << e;
+    EXPECT_TRUE(h.window.isVisible());
+
+    // Plugged in later: the next start works without a restart.
+    h.recognizer.audioProblem.clear();
+    h.control.startControl();
+    EXPECT_TRUE(h.control.state().started);
 }
 
 TEST(ArgumentTextTest, JoinsWithOneSpaceAndTrimsSpaces) {
@@ -225,26 +249,36 @@ TEST(InstanceStartTest, DecidesByTheMarkTheArgumentAndTheReaderChannel) {
         StartDecision decision;
         std::vector<std::string> messages;
         std::size_t sends;
+        std::vector<std::string> showRequests;
     };
     const std::vector<Case> cases = {
-        {InstanceMarkResult::Acquired, "", false, StartDecision::Continue, {}, 0},
-        {InstanceMarkResult::Unavailable, "", false, StartDecision::Continue, {}, 0},
+        {InstanceMarkResult::Acquired, "", false, StartDecision::Continue, {}, 0, {}},
+        {InstanceMarkResult::Unavailable, "", false, StartDecision::Continue, {}, 0, {}},
         {InstanceMarkResult::HeldElsewhere,
          "",
          true,
          StartDecision::Exit,
          {"程序已经启动，无需再运行一次。"},
-         0},
-        {InstanceMarkResult::HeldElsewhere, "a.txt", true, StartDecision::Exit, {}, 1},
-        {InstanceMarkResult::HeldElsewhere, "a.txt", false, StartDecision::CompactReader, {}, 1},
-        {InstanceMarkResult::Acquired, "a.txt", true, StartDecision::CompactReader, {}, 0},
-        {InstanceMarkResult::Unavailable, "a.txt", true, StartDecision::CompactReader, {}, 0},
+         0,
+         {"show"}},
+        {InstanceMarkResult::HeldElsewhere, "a.txt", true, StartDecision::Exit, {}, 1, {}},
+        {InstanceMarkResult::HeldElsewhere,
+         "a.txt",
+         false,
+         StartDecision::CompactReader,
+         {},
+         1,
+         {}},
+        {InstanceMarkResult::Acquired, "a.txt", true, StartDecision::CompactReader, {}, 0, {}},
+        {InstanceMarkResult::Unavailable, "a.txt", true, StartDecision::CompactReader, {}, 0, {}},
     };
     for (const auto& c : cases) {
         FixedMark mark(c.mark);
         RecordingChannel channel(c.channelAnswers);
+        RecordingChannel instanceChannel(true);
         ScriptedDialogs dialogs;
-        EXPECT_EQ(decideStart(mark, channel, dialogs, c.argument), c.decision) << c.argument;
+        EXPECT_EQ(decideStart(mark, channel, instanceChannel, dialogs, c.argument), c.decision)
+            << c.argument;
         EXPECT_EQ(dialogs.messages(), c.messages) << c.argument;
         for (const auto& shown : dialogs.shown) EXPECT_EQ(shown.title, "");
         ASSERT_EQ(channel.sent.size(), c.sends) << c.argument;
@@ -252,7 +286,30 @@ TEST(InstanceStartTest, DecidesByTheMarkTheArgumentAndTheReaderChannel) {
             EXPECT_EQ(channel.sent.front(), "a.txt");
             EXPECT_EQ(channel.timeouts.front(), 2000);
         }
+        EXPECT_EQ(instanceChannel.sent, c.showRequests) << c.argument;
     }
+}
+
+// The running instance shows its hidden window when a second start asks over the real channel;
+// any other message does nothing.
+TEST(InstanceStartTest, ASecondStartShowsTheRunningInstancesWindow) {
+    ShellHarness h;
+    QTemporaryDir folder;
+    const std::filesystem::path socket = folder.filePath(QStringLiteral("Orvoca")).toStdString();
+    LocalChannelListener listener(socket);
+    ASSERT_TRUE(showOnRequest(listener, [&] { h.window.restoreWindow(); }));
+    ASSERT_FALSE(h.window.isVisible());
+
+    LocalChannelSender sender(socket);
+    ASSERT_TRUE(sender.send("something else", 2000));
+    QTest::qWait(200);
+    EXPECT_FALSE(h.window.isVisible());
+
+    FixedMark heldElsewhere(InstanceMarkResult::HeldElsewhere);
+    RecordingChannel noReader(false);
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(decideStart(heldElsewhere, noReader, sender, dialogs, ""), StartDecision::Exit);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.window.isVisible(); }, 5000));
 }
 
 TEST(LockFileInstanceMarkTest, OneHolderAtATimeAndFreeAgainWhenTheHolderEnds) {

@@ -4,19 +4,19 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <random>
 
-#include "platform/fake/memory_settings.h"
-#include "platform/linux/speech/espeak_voice.h"
-#include "platform/linux/speech/pocketsphinx_recognizer.h"
-#include "platform/linux/speech/wav_file.h"
-#include "tests/support/qt_test_application.h"
+#include "tests/speech/recognizer/recognizer_fixture.h"
 
 namespace orvoca {
 namespace {
 
-using Samples = std::vector<int16_t>;
+using test::append;
+using test::Recognizer;
+using test::Samples;
+using test::silence;
+using test::spoken;
+using test::utterances;
 
 [[maybe_unused]] auto* const application =
     ::testing::AddGlobalTestEnvironment(new QtTestApplication<QCoreApplication>);
@@ -58,16 +58,6 @@ const std::vector<std::string> kEnglishCommands = {"open notepad",
                                                    "open calculator",
                                                    "switch window"};
 
-Samples silence(double seconds) {
-    return Samples(static_cast<size_t>(seconds * 16000), 0);
-}
-
-Samples spoken(const std::string& text, const char* voice, int speed) {
-    auto samples = speech::espeakSpeech(text, voice, speed);
-    EXPECT_TRUE(samples.has_value()) << "espeak-ng could not say " << text;
-    return samples.value_or(Samples{});
-}
-
 Samples noise(double seconds) {
     std::mt19937 random(7);
     std::normal_distribution<double> gauss(0.0, 3000.0);
@@ -83,64 +73,9 @@ std::string joined(const std::vector<std::string>& phrases) {
     return line;
 }
 
-void append(Samples& to, const Samples& more) {
-    to.insert(to.end(), more.begin(), more.end());
-}
-
-// Each phrase with a pause before and after, as a user says one command at a time.
-Samples utterances(const std::vector<std::string>& phrases, const char* voice, int speed) {
-    Samples audio = silence(0.3);
-    for (const std::string& phrase : phrases) {
-        append(audio, spoken(phrase, voice, speed));
-        append(audio, silence(1.0));
-    }
-    return audio;
-}
-
 const char* voiceFor(const std::string& phrase) {
     return static_cast<unsigned char>(phrase[0]) >= 0x80 ? "cmn-latn-pinyin" : "en-us";
 }
-
-class Recognizer : public ::testing::Test {
-protected:
-    Recognizer() {
-        recognizer.setPhraseHandler([this](const std::string& p) { phrases.push_back(p); });
-        recognizer.setProblemHandler([this](const std::string& p) { problems.push_back(p); });
-        recognizer.setAudioEndedHandler([this] { ended = true; });
-    }
-
-    void useWav(const Samples& audio) {
-        const QString path = dir.filePath(QString("audio%1.wav").arg(++files));
-        ASSERT_TRUE(speech::writeWavFile(path.toStdString(), audio));
-        settings.setValue(Setting::AudioSource, "file:" + path.toStdString());
-    }
-
-    // Waits (bounded) until the recognizer has heard its file to the end.
-    void waitUntilEnded() {
-        ASSERT_TRUE(processEventsUntil([this] { return ended; }, std::chrono::minutes(10)))
-            << "the audio was not heard to its end";
-    }
-
-    std::vector<std::string> hear(const Samples& audio, RecognitionLanguage language,
-                                  const std::vector<std::string>& list) {
-        useWav(audio);
-        phrases.clear();
-        ended = false;
-        EXPECT_TRUE(recognizer.startRecognition(language));
-        recognizer.setPhraseList(list);
-        waitUntilEnded();
-        recognizer.stopRecognition();
-        return phrases;
-    }
-
-    QTemporaryDir dir;
-    int files = 0;
-    MemorySettings settings;
-    PocketSphinxRecognizer recognizer{settings};
-    std::vector<std::string> phrases;
-    std::vector<std::string> problems;
-    bool ended = false;
-};
 
 struct Grammar {
     const char* name;

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -125,6 +126,68 @@ TEST(TextToSpeechPlayback, PauseHoldsTheSpeechResumeGoesOnAndStopEndsIt) {
     voice.stop();
 }
 
+TEST(TextToSpeechPlayback, FilesAreSpokenWhenTheyAreTextAndSilenceOtherwise) {
+    QTemporaryDir folder;
+    const auto write = [&](const char* name, const std::string& bytes) {
+        const std::filesystem::path file = folder.filePath(QString::fromUtf8(name)).toStdString();
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    };
+    // Code page 936: "今天天气很好，我们去公园散步。" twice.
+    const std::string gbk =
+        "\xBD\xF1\xCC\xEC\xCC\xEC\xC6\xF8\xBA\xDC\xBA\xC3\xA3\xAC\xCE\xD2\xC3\xC7\xC8\xA5"
+        "\xB9\xAB\xD4\xB0\xC9\xA2\xB2\xBD\xA1\xA3";
+    const auto text = write("文本 a.txt", gbk + gbk);
+    const auto binary = write("b.txt", std::string("\x7F"
+                                                   "ELF\0\0\0\0binary",
+                                                   14));
+
+    Listener listener;
+    speech::EspeakTextToSpeech voice;
+    voice.speakFile(text);
+    EXPECT_GT(loudFrames(listener.listen(milliseconds(1500))), 10);
+    // The compact reader's hand-over: stop, resume in case of a pause, the next file.
+    voice.stop();
+    voice.resume();
+    voice.speakFile(text);
+    EXPECT_GT(loudFrames(listener.listen(milliseconds(1500))), 10);
+    voice.speakFile(binary);  // replaces the speech with nothing
+    listener.listen(milliseconds(300));
+    EXPECT_EQ(peak(listener.listen(milliseconds(1000))), 0);
+    voice.speakFile(folder.filePath(QStringLiteral("missing.txt")).toStdString());
+    EXPECT_EQ(peak(listener.listen(milliseconds(500))), 0);
+}
+
+bool pactl(const QStringList& arguments) {
+    return QProcess::execute("pactl", arguments) == 0;
+}
+
+// The output device vanishes while speaking and comes back: no crash, nothing hangs, and the
+// next speech is heard again.
+TEST(TextToSpeechPlayback, AnOutputThatVanishesAndReturnsIsSurvived) {
+    speech::EspeakTextToSpeech voice;
+    voice.speakText(kLongChinese);
+    QThread::msleep(500);
+    ASSERT_TRUE(pactl({"unload-module", "module-null-sink"}));
+    QThread::msleep(500);
+    voice.speakText(kLongChinese);
+    voice.setVolume(50);
+    voice.pause();
+    voice.resume();
+    QThread::msleep(500);
+    ASSERT_TRUE(pactl({"load-module", "module-null-sink", "sink_name=orvoca_test_speaker"}));
+    ASSERT_TRUE(pactl({"set-default-sink", "orvoca_test_speaker"}));
+    Listener listener;
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            voice.speakText(kLongChinese);
+            return loudFrames(listener.listen(milliseconds(1000))) > 5;
+        },
+        std::chrono::seconds(20)))
+        << "speech is heard again";
+    voice.stop();
+}
+
 TEST(TextToSpeechPlayback, VolumeActsAtOnceOnPlayingSpeech) {
     Listener listener;
     speech::EspeakTextToSpeech voice;
@@ -142,14 +205,17 @@ TEST(TextToSpeechPlayback, VolumeActsAtOnceOnPlayingSpeech) {
 TEST(TextToSpeechPlayback, ARateChangeWhileSpeakingShortensTheRest) {
     Listener listener;
     speech::EspeakTextToSpeech voice;
-    voice.speakText(kLongChinese);
+    const std::string text =
+        "春天来了，小草从地下探出头来，树木长出了新的叶子。孩子们在公园里放风筝，"
+        "老人们在湖边散步。";
+    voice.speakText(text);
     const double normal = spokenSeconds(listener, milliseconds(60000));
 
-    voice.speakText(kLongChinese);
+    voice.speakText(text);
     listener.listen(milliseconds(500));
     voice.setRate(10);
     const double faster = 0.5 + spokenSeconds(listener, milliseconds(60000));
-    EXPECT_GT(normal, 10.0);
+    EXPECT_GT(normal, 4.0);
     EXPECT_LT(faster, normal * 0.6) << "normal " << normal << " s, faster " << faster << " s";
 }
 

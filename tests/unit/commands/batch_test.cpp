@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"SameLineTwice", "key_x\r\nkey_x\r\n", {"Send\tx", "Send\tx"}},
         FileCase{"Gb18030",
                  *toCodePage936("com_暂停1秒\r\nkey_好\r\ntxt_中文\r\n"),
-                 {"runBuiltIn\t暂停1秒", "Send\t好", "setText\t中文", "Send\t^v", "setText\t"}},
+                 {"runBuiltIn\t暂停1秒", "Send\t好", "setText\t中文", "Send\t^v", "waitUntilRead",
+                  "setText\t"}},
         // Empty lines, lines with no prefix and lines that fail are passed over.
         FileCase{"SkippedLines",
                  " key_x\r\nKEY_y\r\nhello\r\n\r\nkey\r\ncom_失败的命令\r\nmou_L,1,1\r\nkey_z\r\n",

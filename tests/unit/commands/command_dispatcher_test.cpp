@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <utility>
 
+#include "commands/paste.h"
 #include "tests/unit/commands/dispatcher_fixture.h"
 
 namespace orvoca::test {
@@ -118,7 +119,9 @@ TEST_F(DispatcherTest, ARelativeOpenPathNamesAFileOfTheProgramFolder) {
 TEST_F(DispatcherTest, PasteSendsCtrlVWhileTheTextIsOnTheClipboardThenPutsTheOldTextBack) {
     clipboard.setText("原来的文字");
     run("txt_ 粘贴,  的文字 ");
-    EXPECT_EQ(journal(), (Journal{"setText\t 粘贴,  的文字 ", "Send\t^v", "setText\t原来的文字"}));
+    // The old text goes back only once the paste was served.
+    EXPECT_EQ(journal(), (Journal{"setText\t 粘贴,  的文字 ", "Send\t^v", "waitUntilRead",
+                                  "setText\t原来的文字"}));
     EXPECT_EQ(clipboard.text(), "原来的文字");
     EXPECT_EQ(clipboard.history(),
               (std::vector<std::string>{"原来的文字", " 粘贴,  的文字 ", "原来的文字"}));
@@ -128,6 +131,29 @@ TEST_F(DispatcherTest, PasteWithAnEmptyClipboardLeavesItEmpty) {
     run("txt_abc");
     EXPECT_EQ(clipboard.text(), "");
     EXPECT_EQ(clipboard.history(), (std::vector<std::string>{"abc", ""}));
+}
+
+TEST(PasteKeys, FollowTheClassOfTheActiveWindow) {
+    const struct {
+        const char* windowClass;
+        const char* keys;
+        bool fromSelection;
+    } cases[] = {
+        {"", "^v", false},
+        {"firefox", "^v", false},
+        {"XTerm", "+{INSERT}", true},
+        {"xterm", "+{INSERT}", true},
+        {"URxvt", "+{INSERT}", true},
+        {"Gnome-terminal", "^+v", false},
+        {"konsole", "^+v", false},
+        {"Xfce4-terminal", "^+v", false},
+        {"XTermX", "^v", false},
+    };
+    for (const auto& c : cases) {
+        const PasteKeys keys = pasteKeysFor(c.windowClass);
+        EXPECT_EQ(keys.keys, c.keys) << c.windowClass;
+        EXPECT_EQ(keys.fromSelection, c.fromSelection) << c.windowClass;
+    }
 }
 
 TEST_F(DispatcherTest, AFailingBuiltInDoesNotReachTheCaller) {
@@ -145,8 +171,8 @@ TEST_F(DispatcherTest, WithoutTheAutomationLibraryEveryCommandIsSilentAndTheCall
         run(text);
     }
     // Only the doubles of this test wrote into the journal; the library is not there.
-    EXPECT_EQ(journal(), (Journal{"setText\t新", "setText\t旧", "runBuiltIn\t回收站",
-                                  "runBuiltIn\t我的电脑"}));
+    EXPECT_EQ(journal(), (Journal{"setText\t新", "waitUntilRead", "setText\t旧",
+                                  "runBuiltIn\t回收站", "runBuiltIn\t我的电脑"}));
     EXPECT_EQ(clipboard.text(), "旧");
     EXPECT_EQ(shell.opened, (std::vector<std::string>{"/bin/true"}));
     EXPECT_EQ(hyperlink.opened, (std::vector<Link>{{LinkKind::WebAddress, "http://example.com/"}}));

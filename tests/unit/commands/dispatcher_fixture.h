@@ -38,7 +38,8 @@ private:
     std::filesystem::path journal_;
 };
 
-// Records each text put on the clipboard in the journal as "setText\t<text>".
+// Records each text put on the clipboard in the journal as "setText\t<text>", and each wait for
+// a paste to be served as "waitUntilRead".
 class JournalingClipboard final : public Clipboard {
 public:
     JournalingClipboard(MemoryClipboard& inner, std::filesystem::path journal)
@@ -47,6 +48,10 @@ public:
     void setText(std::string_view text) override {
         inner_.setText(text);
         appendToJournal(journal_, "setText\t" + std::string(text));
+    }
+    bool waitUntilRead(std::chrono::milliseconds) override {
+        appendToJournal(journal_, "waitUntilRead");
+        return true;
     }
 
 private:

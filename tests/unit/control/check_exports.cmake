@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fails unless the dynamic symbols LIBRARY defines are exactly the 14 automation functions.
+# Fails unless the dynamic symbols LIBRARY defines are exactly the 14 automation functions and
+# the active window's class.
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
@@ -12,7 +13,7 @@ foreach(line ${lines})
 endforeach()
 list(SORT found)
 set(expected AUTOIT_BlockInput AUTOIT_LeftClick AUTOIT_MouseGetPosX AUTOIT_MouseGetPosY
-  AUTOIT_RightClick AUTOIT_Send AUTOIT_SetCapslockState AUTOIT_WinClose AUTOIT_WinGetActiveTitle
+  AUTOIT_RightClick AUTOIT_Send AUTOIT_SetCapslockState AUTOIT_WinClose AUTOIT_WinGetActiveClass AUTOIT_WinGetActiveTitle
   AUTOIT_WinHide AUTOIT_WinMaximize AUTOIT_WinMinimize AUTOIT_WinMinimizeAll AUTOIT_WinShow)
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "exported: ${found}\nexpected: ${expected}")

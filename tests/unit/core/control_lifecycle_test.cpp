@@ -58,14 +58,14 @@ const StartCase kStartCases[] = {
      true,
      false,
      false,
-     {"recognizer startRecognition 0", "engineDownloadWindow"},
+     {"recognizer startRecognition 0", "recognizer offers 0", "engineDownloadWindow"},
      false},
     {"TextWithoutRecognizer",
      OperatingMode::TextMode,
      false,
      false,
      false,
-     {"recognizer startRecognition 0", "engineDownloadWindow"},
+     {"recognizer startRecognition 0", "recognizer offers 0", "engineDownloadWindow"},
      false},
     {"CommandWhileStarted", OperatingMode::CommandMode, true, true, true, {kRepeatMessage}, true},
     {"MixedWhileStarted", OperatingMode::MixedMode, true, true, true, {kRepeatMessage}, true},
@@ -156,8 +156,46 @@ TEST_F(LifecycleTest, EnglishWithoutEnglishRecognizerOpensTheDownloadWindow) {
 
     core.startControl();
 
-    EXPECT_EQ(takeLog(), (Log{"recognizer startRecognition 1", "engineDownloadWindow"}));
+    EXPECT_EQ(takeLog(), (Log{"recognizer startRecognition 1", "recognizer offers 1",
+                              "engineDownloadWindow"}));
     EXPECT_FALSE(core.state().started);
+}
+
+// An installed recognizer without a microphone: the recognizer's own message, no download hints
+// (the engine is there), nothing started; once the microphone is there the next start works.
+TEST_F(LifecycleTest, AMissingMicrophoneIsToldByTheRecognizerAndAStartLaterWorks) {
+    loadScheme({{"打开", "key_A"}});
+    recognizer.audioProblem = "没有找到麦克风";
+    std::vector<std::string> problems;
+    recognizer.setProblemHandler([&](const std::string& p) { problems.push_back(p); });
+    clearRecords();
+
+    core.startControl();
+
+    EXPECT_EQ(takeLog(), (Log{"recognizer startRecognition 0", "recognizer offers 0"}));
+    EXPECT_EQ(problems, Texts{"没有找到麦克风"});
+    EXPECT_FALSE(core.state().started);
+
+    recognizer.audioProblem.clear();
+    core.startControl();
+    EXPECT_TRUE(core.state().started);
+    EXPECT_TRUE(recognizer.listening());
+}
+
+// Recognition that ends by itself (the microphone vanished) leaves control stopped, so that
+// the next start starts instead of saying that control already runs.
+TEST_F(LifecycleTest, RecognitionEndingByItselfStopsControl) {
+    loadScheme({{"打开", "key_A"}});
+    core.startControl();
+    clearRecords();
+
+    recognizer.endByItself("麦克风已断开");
+
+    EXPECT_EQ(takeLog(), (Log{"controlState 未开始", "blinkTimer 0", "trayIcon Normal"}));
+    EXPECT_FALSE(core.state().started);
+    core.startControl();
+    EXPECT_EQ(takeLog(), kStartLogWithList);
+    EXPECT_TRUE(core.state().started);
 }
 
 // --- stopControl ---------------------------------------------------------------------------

@@ -59,16 +59,33 @@ TEST_F(TrainingTest, RecognizerNotSetUpIsSetUpStartedForTheDialogAndStoppedAfter
 
     core.voiceTraining();
 
-    EXPECT_EQ(takeLog(), (Log{"recognitionState 暂停中", "recognizer showTrainingDialog",
-                              "recognizer startRecognition 1", "blinkTimer 300",
-                              "controlState 已开始", "recognizer showTrainingDialog", "dialog open",
-                              "recognizer stopRecognition", "controlState 未开始", "blinkTimer 0",
-                              "trayIcon Normal", "recognitionState 空闲中"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"recognitionState 暂停中", "recognizer showTrainingDialog",
+                   "recognizer startRecognition 1", "recognizer setPhraseList", "blinkTimer 300",
+                   "controlState 已开始", "recognizer showTrainingDialog", "dialog open",
+                   "recognizer stopRecognition", "controlState 未开始", "blinkTimer 0",
+                   "trayIcon Normal", "recognitionState 空闲中"}));
     EXPECT_TRUE(startedDuringDialog);
     EXPECT_TRUE(pausedDuringDialog);
     EXPECT_FALSE(core.state().started);
     EXPECT_FALSE(core.state().paused);
-    EXPECT_TRUE(recognizer.phraseLists.empty()) << "training needs no scheme";
+    // No scheme is needed; the check listens for the control phrases, as dictation may be
+    // missing for the language.
+    ASSERT_EQ(recognizer.phraseLists.size(), 1u);
+    EXPECT_EQ(recognizer.phraseLists[0].size(), 7u);
+    EXPECT_EQ(recognizer.phraseLists[0].back(), "语音训练");
+}
+
+TEST_F(TrainingTest, WithoutAMicrophoneTheRecognizerSaysSoAndNoDownloadHintsOpen) {
+    recognizer.audioProblem = "没有找到麦克风";
+    clearRecords();
+
+    core.voiceTraining();
+
+    EXPECT_EQ(takeLog(), (Log{"recognitionState 暂停中", "recognizer showTrainingDialog",
+                              "recognizer startRecognition 0", "recognizer offers 0",
+                              "recognitionState 空闲中"}));
+    EXPECT_FALSE(core.state().started);
 }
 
 TEST_F(TrainingTest, NoEngineOpensTheDownloadWindowAndLeavesControlStopped) {
@@ -79,7 +96,7 @@ TEST_F(TrainingTest, NoEngineOpensTheDownloadWindowAndLeavesControlStopped) {
     core.voiceTraining();
 
     EXPECT_EQ(takeLog(), (Log{"recognizer showTrainingDialog", "recognizer startRecognition 0",
-                              "engineDownloadWindow"}));
+                              "recognizer offers 0", "engineDownloadWindow"}));
     EXPECT_FALSE(core.state().started);
     EXPECT_TRUE(core.state().paused);
 }

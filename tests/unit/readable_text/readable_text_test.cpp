@@ -35,9 +35,11 @@ TEST_F(ReadableTextFile, TextInEveryEncodingATextFileComesIn) {
     };
     const std::vector<Case> cases = {
         {"你好，world\r\n", "你好，world\r\n"},
-        {"\xEF\xBB\xBF你好", "你好"},                                // UTF-8 with BOM
-        {"\xC4\xE3\xBA\xC3\xA3\xAC\xCA\xC0\xBD\xE7", "你好，世界"},  // code page 936
-        {"\x95\x32\x82\x36", "\xF0\xA0\x80\x80"},                    // GB18030 four bytes: U+20000
+        {"\xEF\xBB\xBF你好", "你好"},                                 // UTF-8 with BOM
+        {"\xC4\xE3\xBA\xC3\xA3\xAC\xCA\xC0\xBD\xE7", "你好，世界"},   // code page 936
+        {"\x95\x32\x82\x36", "\xF0\xA0\x80\x80"},                     // GB18030 four bytes: U+20000
+        {std::string("\xFF\xFE\x60\x4F\x7D\x59\x41\0", 8), "你好A"},  // UTF-16LE with BOM
+        {std::string("\xFE\xFF\x4F\x60\0\x42", 6), "你B"},            // UTF-16BE with BOM
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -54,6 +56,9 @@ TEST_F(ReadableTextFile, WhatIsNoTextIsToldApart) {
     std::string controls(200, 'a');
     for (std::size_t i = 0; i < controls.size(); i += 10) controls[i] = '\x01';
     EXPECT_EQ(readReadableTextFile(write("c.bin", controls)).status, Status::NotText);
+    // A UTF-16 mark on an odd number of bytes is no UTF-16 text.
+    EXPECT_EQ(readReadableTextFile(write("odd.txt", std::string("\xFF\xFE\x60\x4F\0", 5))).status,
+              Status::NotText);
 
     const auto huge = write("huge.txt", "x");
     std::filesystem::resize_file(huge, kMaximumReadableTextBytes + 1);

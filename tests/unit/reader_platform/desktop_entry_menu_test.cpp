@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -76,6 +77,30 @@ TEST_F(DesktopEntryMenuTest, InstallsForTextFilesAndRemovesExactlyItsOwnEntry) {
               1)
         << "no half-written files left";
     EXPECT_FALSE(menu.pointsAtThisProgram());
+}
+
+// What a desktop starts from the entry: gio reads it as file managers do. The program is a
+// script that writes down its arguments, in a folder whose name needs quoting and escapes. (GLib
+// looks for the program before it undoes %%, so a % in the program's path defeats it.)
+TEST_F(DesktopEntryMenuTest, ADesktopStartsTheProgramWithThePathAsOneArgument) {
+    const auto programFolder = data_ / "程序 $HOME `x` \\ \"q\"";
+    std::filesystem::create_directories(programFolder);
+    const auto program = programFolder / "voicecontrol";
+    const auto record = data_ / "arguments.txt";
+    std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+                           << record.string() << ".part' && mv '" << record.string() << ".part' '"
+                           << record.string() << "'\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    DesktopEntryMenu menu(program, applications());
+    ASSERT_TRUE(menu.install());
+
+    const auto text = data_ / "读 我 的 文件.txt";
+    std::ofstream(text) << "你好";
+    const std::string command =
+        "gio launch '" + menu.entryFile().string() + "' '" + text.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (int i = 0; i < 100 && !std::filesystem::exists(record); ++i) ::usleep(50000);
+    EXPECT_EQ(contents(record), text.string() + "\n");
 }
 
 TEST_F(DesktopEntryMenuTest, TheApplicationsFolderFollowsXdgDataHome) {

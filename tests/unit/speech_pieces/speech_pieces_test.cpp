@@ -34,7 +34,7 @@ TEST(SpeechPieces, RunsOfOneScriptEndingAtClausePunctuation) {
     // at the start the one after.
     expectPieces("第3章。2024！", {{"第3章。2024！", Script::Han}});
     expectPieces("123，你好", {{"123，你好", Script::Han}});
-    expectPieces("，。!?", {{"，。!?", Script::Latin}});
+    expectPieces("，。!?", {{"，。!?", Script::None}});
     expectPieces("", {});
 }
 
@@ -54,6 +54,29 @@ TEST(SpeechPieces, LongRunsAndOddBytesAreCutWithoutLoss) {
     std::string oddJoined;
     for (const auto& piece : speechPieces(odd)) oddJoined += piece.text;
     EXPECT_EQ(oddJoined, odd);
+}
+
+TEST(SpeechPieces, EachRunGetsAVoiceThatReadsItsScript) {
+    const std::string mandarin(kMandarinSelector);
+    const std::string english(kEnglishSelector);
+    struct Case {
+        std::string text;
+        VoiceChoice chosen;
+        std::vector<std::string> voices;
+    };
+    const std::vector<Case> cases = {
+        {"我用Linux电脑", {mandarin, true}, {mandarin, english, mandarin}},
+        {"Hello 你好", {"gmw/en-US", false}, {"gmw/en-US", mandarin}},
+        {"粤语Cantonese", {"sit/yue", true}, {"sit/yue", english}},
+        {"Bonjour 世界", {"roa/fr", false}, {"roa/fr", mandarin}},
+        {"123", {mandarin, true}, {mandarin}},
+        {"123", {"gmw/en-US", false}, {"gmw/en-US"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> voices;
+        for (const auto& piece : voicedPieces(c.text, c.chosen)) voices.push_back(piece.voice);
+        EXPECT_EQ(voices, c.voices) << c.text;
+    }
 }
 
 TEST(SpeechPieces, FromCharacterCountsCodePoints) {

@@ -62,6 +62,7 @@ TEST(QtSettings, ReadsBackTheTextOfAHandEditedFileCommasIncluded) {
         QFile ini(iniFileName());
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write(
+            "recognizer=text, for now\r\n"
             "[General]\r\n"
             "textRecognizerLanguages=0,1\r\n"
             "load=中文:a, b\r\n"
@@ -76,6 +77,7 @@ TEST(QtSettings, ReadsBackTheTextOfAHandEditedFileCommasIncluded) {
         Setting key;
         const char* text;
     } cases[] = {
+        {Setting::Recognizer, "text, for now"},
         {Setting::TextRecognizerLanguages, "0,1"},
         {Setting::StartupScheme, "中文:a, b"},
         {Setting::OperatingMode, "2"},

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "control/control.h"
 #include "tests/x11/control/harness/client_window.h"
@@ -106,12 +108,35 @@ TEST(Connection, SurvivesTheServerGoingAwayAndConnectsAgain) {
         EXPECT_EQ(x, 0);
         EXPECT_EQ(title, "");
     }
+    {
+        // Lost in the middle of a call: far more different characters than there are spare
+        // keycodes keep the call lending keycodes for a second or more, and the server goes
+        // while it does.
+        std::string text = "{CTRLDOWN}";
+        for (char32_t c = 0x4E00; c < 0x4E00 + 300; ++c) {
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        DisposableServer server;
+        setenv("DISPLAY", server.display().c_str(), 1);
+        std::thread typing([&] { AUTOIT_Send(text.c_str()); });
+        ASSERT_TRUE(waitUntil([&] {
+            const auto map = XObserver(/* second server */).keyboardMapping();
+            return std::any_of(map.begin(), map.end(),
+                               [](KeySym k) { return k >= 0x1004E00 && k <= 0x100FFFF; });
+        }));
+        server.stop();
+        typing.join();
+        EXPECT_EQ(AUTOIT_MouseGetPosX(), 0);
+    }
     setenv("DISPLAY", kMainDisplay.c_str(), 1);
     ClientWindow client("重新连接");
     XObserver observer;
     ASSERT_TRUE(observer.activate(client.window()));
     AUTOIT_Send("back");
     EXPECT_EQ(client.waitForText("back"), "back");
+    EXPECT_TRUE(observer.pressedKeycodes().empty());
 }
 
 }  // namespace
