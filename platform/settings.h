@@ -34,6 +34,7 @@ enum class Setting {
     EnglishModel,             // folder of the English speech model
     MandarinModel,            // folder of a Mandarin model; empty: Chinese through English
     Strictness,               // rejection strictness 0 (nearly anything) to 100 (clear only)
+    SpeechUser,               // the speech user whose settings and training recognition uses
     UpdateServer,             // scheme and host of the update service; empty: none
     OfficialSite,             // address of the official web site
 };
@@ -61,6 +62,7 @@ inline constexpr SettingEntry kSettingTable[] = {
     {Setting::EnglishModel, "speech/englishModel", "/usr/share/pocketsphinx/model/en-us"},
     {Setting::MandarinModel, "speech/mandarinModel", ""},
     {Setting::Strictness, "speech/threshold", "50"},
+    {Setting::SpeechUser, "speech/user", "默认用户"},
     {Setting::UpdateServer, "updateServer", ""},
     {Setting::OfficialSite, "officialSite", "https://orvoca.example.org/"},
 };

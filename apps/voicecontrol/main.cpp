@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     }
 
     const std::filesystem::path programFolder = runningProgramFolder();
-    auto recognizer = chooseRecognizer(settings);
+    auto recognizer = chooseRecognizer(settings, dialogs);
     LinuxDesktop desktop(dialogs);
     QtHttpClient http;
     // The same data folder as the core finds for the store.

@@ -57,13 +57,13 @@ std::optional<LanguageSetup> languageSetup(RecognitionLanguage language,
     if (language == RecognitionLanguage::Chinese) {
         ModelFiles mandarin = findModelFiles(mandarinFolder);
         if (mandarin.usable())
-            return LanguageSetup{mandarin, true, !mandarin.languageModel.empty()};
+            return LanguageSetup{mandarin, true, !mandarin.languageModel.empty(), {}};
     }
     ModelFiles english = findModelFiles(englishFolder);
     if (!english.usable()) return std::nullopt;
     const bool dictation =
         language == RecognitionLanguage::English && !english.languageModel.empty();
-    return LanguageSetup{english, false, dictation};
+    return LanguageSetup{english, false, dictation, {}};
 }
 
 }  // namespace orvoca::speech

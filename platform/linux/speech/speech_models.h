@@ -24,8 +24,9 @@ ModelFiles findModelFiles(const std::filesystem::path& folder);
 // How one language is recognised.
 struct LanguageSetup {
     ModelFiles files;
-    bool mandarinModel = false;  // phones of a Mandarin model instead of the English one
-    bool dictation = false;      // free dictation without a phrase list
+    bool mandarinModel = false;        // phones of a Mandarin model instead of the English one
+    bool dictation = false;            // free dictation without a phrase list
+    std::filesystem::path adaptation;  // the speaker's MLLR transform; empty: none
 };
 
 // The set-up for a language from the model folders; nothing when no model serves it. Chinese

@@ -125,6 +125,8 @@ ps_decoder_t* newDecoder(const LanguageSetup& setup, bool phoneLoop) {
                     "/dev/null", "-compallsen", "yes", "-vad_postspeech", "22", "-vad_prespeech",
                     "20", "-allphone_ci", phoneLoop ? "yes" : "no", nullptr);
     if (config == nullptr) return nullptr;
+    const std::string transform = setup.adaptation.string();
+    if (!transform.empty()) cmd_ln_set_str_r(config, "-mllr", transform.c_str());
     ps_decoder_t* decoder = ps_init(config);
     cmd_ln_free_r(config);
     return decoder;
