@@ -6,6 +6,16 @@
 //                                         a phrase list and WAV files named "<phrase>.wav"
 //                                         (any suffix after the phrase: "<phrase>#2.wav")
 //   --strictness N                        rejection strictness 0..100 (default 50)
+//   --route mapped|tdt|ptm|mapped+tdt|mapped+ptm|program
+//                                         how Chinese is recognised: Mandarin phones mapped onto
+//                                         the English model, one of the two Mandarin models in
+//                                         ../shared/models/zh, a pair that must agree, or what the
+//                                         program would choose (default: every route in turn)
+//   --set tune|report|all                 the synthesised voices to use: the one the thresholds
+//                                         were tuned on, the two they never saw, or all three
+//
+// Every set is heard twice by one recognizer: grouped (voice by voice, clean before noisy, as a
+// user speaks) and shuffled; the result of an utterance must not depend on what came before.
 //
 // Latency is the time from the end of speech to the result, as a live run would see it: the
 // audio that still has to arrive after the speech (the end-of-speech window) plus the time to
@@ -33,6 +43,7 @@ namespace {
 
 using namespace orvoca;
 int strictness = 50;
+std::string route_ = "program";
 using Samples = std::vector<int16_t>;
 using Clock = std::chrono::steady_clock;
 
@@ -72,34 +83,57 @@ Samples withNoise(Samples s, double rms, unsigned seed) {
     return s;
 }
 
-void measure(speech::SphinxDecoder& decoder, const Sample& sample, double noiseRms, unsigned seed,
-             Figures& figures) {
+// The decoders of a route: one, or two that must agree on the phrase.
+using Route = std::vector<std::unique_ptr<speech::SphinxDecoder>>;
+
+// Two or three syllables, or one or two English words: the phrases rejection must not punish.
+bool isShortPhrase(const std::string& phrase) {
+    if (phrase.empty()) return false;
+    if (static_cast<unsigned char>(phrase[0]) >= 0x80) return phrase.size() <= 9;
+    return std::count(phrase.begin(), phrase.end(), ' ') <= 1 && phrase.size() <= 8;
+}
+
+void measure(Route& route, const Sample& sample, double noiseRms, unsigned seed, Figures& figures,
+             Figures& shortFigures) {
     Samples audio(static_cast<size_t>(0.3 * 16000), 0);
     audio.insert(audio.end(), sample.speech.begin(), sample.speech.end());
     const size_t end = 4800 + speechEnd(sample.speech);
     audio.insert(audio.end(), 16000, 0);
     if (noiseRms > 0) audio = withNoise(audio, noiseRms, seed);
-    std::vector<std::string> results;
+    std::vector<std::vector<std::string>> results(route.size());
+    double latency = -1;
     for (size_t at = 0; at < audio.size(); at += 512) {
         const size_t count = std::min<size_t>(512, audio.size() - at);
-        const auto start = Clock::now();
-        auto text = decoder.process(audio.data() + at, count);
-        const double took = std::chrono::duration<double>(Clock::now() - start).count();
-        figures.decodeSeconds += took;
-        if (text && !text->empty()) {
-            results.push_back(*text);
-            if (*text == sample.expected && at + count >= end)
-                figures.latencies.push_back(double(at + count - end) / 16000 + took);
+        for (size_t d = 0; d < route.size(); ++d) {
+            const auto start = Clock::now();
+            auto text = route[d]->process(audio.data() + at, count);
+            const double took = std::chrono::duration<double>(Clock::now() - start).count();
+            figures.decodeSeconds += took;
+            if (text && !text->empty()) {
+                results[d].push_back(*text);
+                if (*text == sample.expected && at + count >= end)
+                    latency = std::max(latency, double(at + count - end) / 16000 + took);
+            }
         }
     }
-    decoder.reset();
+    for (auto& decoder : route) decoder->reset();
     figures.audioSeconds += double(audio.size()) / 16000;
-    if (sample.expected.empty()) {
-        ++figures.outside;
-        if (!results.empty()) ++figures.falseAccepts;
-    } else {
-        ++figures.inGrammar;
-        if (results.size() == 1 && results[0] == sample.expected) ++figures.correct;
+    // A pair reports a phrase only when both heard it alone.
+    std::vector<std::string> reported = results[0];
+    for (const auto& other : results) {
+        if (other != reported) reported.clear();
+    }
+    const bool correct = reported.size() == 1 && reported[0] == sample.expected;
+    for (Figures* f : {&figures, isShortPhrase(sample.expected) ? &shortFigures : nullptr}) {
+        if (f == nullptr) continue;
+        if (sample.expected.empty()) {
+            ++f->outside;
+            if (!reported.empty()) ++f->falseAccepts;
+        } else {
+            ++f->inGrammar;
+            if (correct) ++f->correct;
+            if (correct && latency >= 0) f->latencies.push_back(latency);
+        }
     }
 }
 
@@ -109,31 +143,68 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * double(v.size() - 1) + 0.5))];
 }
 
-void report(const char* name, const Figures& f) {
+void report(const std::string& name, const Figures& f) {
     std::printf(
-        "%-8s accuracy %5.1f %% (%d/%d)  false accepts %5.1f %% (%d/%d)  latency median %3.0f ms "
+        "%-26s accuracy %5.1f %% (%d/%d)  false accepts %5.1f %% (%d/%d)  latency median %3.0f ms "
         "p95 %3.0f ms  RTF %.3f\n",
-        name, 100.0 * f.correct / std::max(1, f.inGrammar), f.correct, f.inGrammar,
+        name.c_str(), 100.0 * f.correct / std::max(1, f.inGrammar), f.correct, f.inGrammar,
         100.0 * f.falseAccepts / std::max(1, f.outside), f.falseAccepts, f.outside,
         1000 * percentile(f.latencies, 0.5), 1000 * percentile(f.latencies, 0.95),
         f.decodeSeconds / std::max(1e-9, f.audioSeconds));
 }
 
-std::unique_ptr<speech::SphinxDecoder> decoderFor(RecognitionLanguage language,
-                                                  const std::vector<std::string>& phrases) {
+const std::filesystem::path kMandarinModels = ORVOCA_MANDARIN_MODELS;
+
+// A Mandarin model of ../shared/models/zh with the shared dictionary and language model.
+std::optional<speech::LanguageSetup> mandarinSetup(const char* model) {
+    speech::ModelFiles files{kMandarinModels / model, kMandarinModels / "mandarin_notone.dic",
+                             kMandarinModels / "gigatdt.5000.DMP"};
+    std::error_code error;
+    if (!std::filesystem::is_directory(files.acousticModel, error)) return std::nullopt;
+    return speech::LanguageSetup{files, true, true, speech::modelSampleRate(files.acousticModel)};
+}
+
+std::optional<speech::LanguageSetup> setupFor(RecognitionLanguage language,
+                                              const std::string& part) {
     MemorySettings settings;
-    auto setup = speech::languageSetup(language, settings);
-    if (!setup) return nullptr;
-    auto decoder = speech::SphinxDecoder::open(*setup);
-    if (decoder) decoder->listenForPhrases(phrases, strictness);
-    return decoder;
+    if (part == "program") return speech::languageSetup(language, settings);
+    if (part == "tdt") return mandarinSetup("tdt_sc_8k");
+    if (part == "ptm") return mandarinSetup("mandarin_ptm3_notone_3s_8k.cd_ptm_5000");
+    return speech::languageSetup(language, settings.value(Setting::EnglishModel), "");
+}
+
+// "mapped+tdt": the decoders of each part, listening for the phrases; empty when one is missing.
+Route routeFor(RecognitionLanguage language, const std::string& route,
+               const std::vector<std::string>& phrases) {
+    Route decoders;
+    for (size_t from = 0; from <= route.size();) {
+        const size_t plus = std::min(route.find('+', from), route.size());
+        auto setup = setupFor(language, route.substr(from, plus - from));
+        auto decoder = setup ? speech::SphinxDecoder::open(*setup) : nullptr;
+        if (!decoder || !decoder->listenForPhrases(phrases, strictness)) return {};
+        decoders.push_back(std::move(decoder));
+        from = plus + 1;
+    }
+    return decoders;
 }
 
 Samples noiseOnly(unsigned seed) {
     return withNoise(Samples(16000, 0), 3000, seed);
 }
 
-int synthesisedSets() {
+// One recognizer hears every sample clean and noisy, in the given order.
+void hearAll(Route& route, const std::vector<Sample>& samples, const std::string& name) {
+    Figures figures, shortFigures;
+    unsigned seed = 0;
+    for (const Sample& sample : samples) {
+        measure(route, sample, 0, 0, figures, shortFigures);
+        measure(route, sample, 300, ++seed, figures, shortFigures);
+    }
+    report(name, figures);
+    report(name + ", short phrases", shortFigures);
+}
+
+int synthesisedSets(const std::vector<std::string>& routes, const std::string& voiceSet) {
     const std::filesystem::path folder = ORVOCA_SPEECH_PHRASES;
     struct Set {
         const char* name;
@@ -142,6 +213,7 @@ int synthesisedSets() {
         const char* outside;
         std::vector<const char*> voices;
     };
+    // The first voice of each language is the one the thresholds were tuned on.
     const std::vector<Set> sets = {
         {"English",
          RecognitionLanguage::English,
@@ -153,33 +225,38 @@ int synthesisedSets() {
          "chinese.txt",
          "outside_chinese.txt",
          {"cmn-latn-pinyin", "cmn-latn-pinyin+m3", "cmn-latn-pinyin+f2"}}};
-    std::printf("Synthesised: voices x speeds 140/175 x (clean, noise at about 20 dB SNR)\n");
+    std::printf("Synthesised (%s voices): speeds 140/175 x (clean, noise at about 20 dB SNR)\n",
+                voiceSet.c_str());
     for (const Set& set : sets) {
         const auto phrases = readLines(folder / set.phrases);
-        auto decoder = decoderFor(set.language, phrases);
-        if (!decoder) {
-            std::printf("%s: no model\n", set.name);
-            return 1;
-        }
         std::vector<Sample> samples;
-        for (const char* voice : set.voices) {
+        for (size_t v = 0; v < set.voices.size(); ++v) {
+            if ((voiceSet == "tune" && v != 0) || (voiceSet == "report" && v == 0)) continue;
             for (int speed : {140, 175}) {
                 for (const auto& p : phrases)
                     samples.push_back(
-                        {p, speech::espeakSpeech(p, voice, speed).value_or(Samples{})});
+                        {p, speech::espeakSpeech(p, set.voices[v], speed).value_or(Samples{})});
                 for (const auto& p : readLines(folder / set.outside))
                     samples.push_back(
-                        {"", speech::espeakSpeech(p, voice, speed).value_or(Samples{})});
+                        {"", speech::espeakSpeech(p, set.voices[v], speed).value_or(Samples{})});
             }
         }
         for (unsigned i = 0; i < 10; ++i) samples.push_back({"", noiseOnly(i)});
-        Figures figures;
-        unsigned seed = 0;
-        for (const Sample& sample : samples) {
-            measure(*decoder, sample, 0, 0, figures);
-            measure(*decoder, sample, 300, ++seed, figures);
+        std::vector<Sample> shuffled = samples;
+        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
+        const bool english = set.language == RecognitionLanguage::English;
+        for (const std::string& route : routes) {
+            if (english && route != routes.front()) continue;
+            const std::string name = std::string(set.name) + (english ? "" : " " + route);
+            for (const auto* order : {&samples, &shuffled}) {
+                Route decoders = routeFor(set.language, english ? "program" : route, phrases);
+                if (decoders.empty()) {
+                    std::printf("%s: no model\n", name.c_str());
+                    break;
+                }
+                hearAll(decoders, *order, name + (order == &samples ? ", grouped" : ", shuffled"));
+            }
         }
-        report(set.name, figures);
     }
     return 0;
 }
@@ -187,12 +264,12 @@ int synthesisedSets() {
 int recordedSet(RecognitionLanguage language, const std::string& phraseFile,
                 const std::filesystem::path& wavs) {
     const auto phrases = readLines(phraseFile);
-    auto decoder = decoderFor(language, phrases);
-    if (!decoder) {
+    Route route = routeFor(language, route_, phrases);
+    if (route.empty()) {
         std::printf("no model\n");
         return 1;
     }
-    Figures figures;
+    Figures figures, shortFigures;
     for (const auto& entry : std::filesystem::directory_iterator(wavs)) {
         if (entry.path().extension() != ".wav") continue;
         std::string name = entry.path().stem().string();
@@ -200,24 +277,34 @@ int recordedSet(RecognitionLanguage language, const std::string& phraseFile,
         auto audio = speech::readWavFile(entry.path());
         if (!audio) continue;
         const bool listed = std::find(phrases.begin(), phrases.end(), name) != phrases.end();
-        measure(*decoder, {listed ? name : "", *audio}, 0, 0, figures);
+        measure(route, {listed ? name : "", *audio}, 0, 0, figures, shortFigures);
     }
-    report(language == RecognitionLanguage::Chinese ? "Chinese" : "English", figures);
+    const std::string name =
+        language == RecognitionLanguage::Chinese ? "Chinese " + route_ : "English";
+    report(name, figures);
+    report(name + ", short phrases", shortFigures);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string language, phraseFile, wavs;
+    std::string language, phraseFile, wavs, routes, voiceSet = "all";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--language") language = argv[i + 1];
         if (option == "--phrases") phraseFile = argv[i + 1];
         if (option == "--wavs") wavs = argv[i + 1];
         if (option == "--strictness") strictness = std::atoi(argv[i + 1]);
+        if (option == "--route") routes = argv[i + 1];
+        if (option == "--set") voiceSet = argv[i + 1];
     }
-    if (phraseFile.empty()) return synthesisedSets();
+    if (!routes.empty()) route_ = routes;
+    if (phraseFile.empty()) {
+        if (!routes.empty()) return synthesisedSets({routes}, voiceSet);
+        return synthesisedSets({"program", "mapped", "tdt", "ptm", "mapped+tdt", "mapped+ptm"},
+                               voiceSet);
+    }
     return recordedSet(
         language == "en" ? RecognitionLanguage::English : RecognitionLanguage::Chinese, phraseFile,
         wavs);
