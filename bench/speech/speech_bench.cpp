@@ -11,6 +11,7 @@
 //                                         the English model, one of the two Mandarin models in
 //                                         ../shared/models/zh, a pair that must agree, or what the
 //                                         program would choose (default: every route in turn)
+//   --memory                              resident memory after loading each route's decoders
 //   --set tune|report|all                 the synthesised voices to use: the one the thresholds
 //                                         were tuned on, the two they never saw, or all three
 //
@@ -124,6 +125,7 @@ void measure(Route& route, const Sample& sample, double noiseRms, unsigned seed,
         if (other != reported) reported.clear();
     }
     const bool correct = reported.size() == 1 && reported[0] == sample.expected;
+    // The short-phrase line counts phrases only: accuracy and latency.
     for (Figures* f : {&figures, isShortPhrase(sample.expected) ? &shortFigures : nullptr}) {
         if (f == nullptr) continue;
         if (sample.expected.empty()) {
@@ -144,13 +146,15 @@ double percentile(std::vector<double> v, double p) {
 }
 
 void report(const std::string& name, const Figures& f) {
-    std::printf(
-        "%-26s accuracy %5.1f %% (%d/%d)  false accepts %5.1f %% (%d/%d)  latency median %3.0f ms "
-        "p95 %3.0f ms  RTF %.3f\n",
-        name.c_str(), 100.0 * f.correct / std::max(1, f.inGrammar), f.correct, f.inGrammar,
-        100.0 * f.falseAccepts / std::max(1, f.outside), f.falseAccepts, f.outside,
-        1000 * percentile(f.latencies, 0.5), 1000 * percentile(f.latencies, 0.95),
-        f.decodeSeconds / std::max(1e-9, f.audioSeconds));
+    std::printf("%-34s accuracy %5.1f %% (%d/%d)", name.c_str(),
+                100.0 * f.correct / std::max(1, f.inGrammar), f.correct, f.inGrammar);
+    if (f.outside > 0)
+        std::printf("  false accepts %5.1f %% (%d/%d)",
+                    100.0 * f.falseAccepts / std::max(1, f.outside), f.falseAccepts, f.outside);
+    std::printf("  latency median %3.0f ms p95 %3.0f ms", 1000 * percentile(f.latencies, 0.5),
+                1000 * percentile(f.latencies, 0.95));
+    if (f.audioSeconds > 0) std::printf("  RTF %.3f", f.decodeSeconds / f.audioSeconds);
+    std::printf("\n");
 }
 
 const std::filesystem::path kMandarinModels = ORVOCA_MANDARIN_MODELS;
@@ -202,6 +206,34 @@ void hearAll(Route& route, const std::vector<Sample>& samples, const std::string
     }
     report(name, figures);
     report(name + ", short phrases", shortFigures);
+}
+
+// Talk that is not a command (a phone call, a colleague): the out-of-grammar sentences of both
+// languages said as continuous paragraphs by every voice, clean and in noise, heard without a
+// break by one recognizer listening for the phrase list. Every result is a command fired.
+void longTalk(Route& route, const std::vector<std::pair<std::string, const char*>>& talk,
+              const std::string& name) {
+    double seconds = 0;
+    int fired = 0;
+    unsigned seed = 100;
+    for (const auto& [paragraph, voice] : talk) {
+        for (double noise : {0.0, 300.0}) {
+            Samples audio = speech::espeakSpeech(paragraph, voice, 160).value_or(Samples{});
+            audio.insert(audio.end(), 8000, 0);
+            if (noise > 0) audio = withNoise(audio, noise, ++seed);
+            seconds += double(audio.size()) / 16000;
+            for (size_t at = 0; at < audio.size(); at += 512) {
+                for (auto& decoder : route) {
+                    auto text = decoder->process(audio.data() + at,
+                                                 std::min<size_t>(512, audio.size() - at));
+                    if (text && !text->empty()) ++fired;
+                }
+            }
+        }
+    }
+    for (auto& decoder : route) decoder->reset();
+    std::printf("%-34s %d commands fired in %.1f minutes of talk: %.1f per hour\n",
+                (name + ", long talk").c_str(), fired, seconds / 60, fired * 3600 / seconds);
 }
 
 int synthesisedSets(const std::vector<std::string>& routes, const std::string& voiceSet) {
@@ -256,6 +288,18 @@ int synthesisedSets(const std::vector<std::string>& routes, const std::string& v
                 }
                 hearAll(decoders, *order, name + (order == &samples ? ", grouped" : ", shuffled"));
             }
+            // A pair fires only what both hear at once; the long talk is measured on single routes.
+            Route decoders = routeFor(set.language, english ? "program" : route, phrases);
+            if (decoders.size() != 1) continue;
+            // Each language's sentences as one paragraph, said by that language's voices.
+            std::vector<std::pair<std::string, const char*>> talk;
+            for (const Set& each : sets) {
+                std::string paragraph;
+                for (const auto& sentence : readLines(folder / each.outside))
+                    paragraph += sentence + (sentence[0] & 0x80 ? "。" : ". ");
+                for (const char* voice : each.voices) talk.emplace_back(paragraph, voice);
+            }
+            longTalk(decoders, talk, name);
         }
     }
     return 0;
@@ -286,10 +330,43 @@ int recordedSet(RecognitionLanguage language, const std::string& phraseFile,
     return 0;
 }
 
+// The resident set of this process in MB, from /proc.
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+    }
+    return 0;
+}
+
+// What each recognizer adds to a process: its decoders (phrase decoder and phone loop) listening
+// for the Chinese phrase list, and the dictation model where there is one.
+int memory() {
+    const auto phrases = readLines(std::filesystem::path(ORVOCA_SPEECH_PHRASES) / "chinese.txt");
+    std::printf("resident memory before any model: %.1f MB\n", residentMegabytes());
+    for (const char* part : {"mapped", "tdt", "ptm"}) {
+        const double before = residentMegabytes();
+        Route route = routeFor(RecognitionLanguage::Chinese, part, phrases);
+        if (route.empty()) continue;
+        const bool dictates = std::string(part) != "mapped" && route[0]->listenForDictation();
+        std::printf("%-8s phrases%s: +%.1f MB\n", part, dictates ? " and dictation" : "",
+                    residentMegabytes() - before);
+    }
+    {
+        const double before = residentMegabytes();
+        Route route = routeFor(RecognitionLanguage::English, "program", phrases);
+        const bool dictates = !route.empty() && route[0]->listenForDictation();
+        std::printf("English  phrases%s: +%.1f MB\n", dictates ? " and dictation" : "",
+                    residentMegabytes() - before);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string language, phraseFile, wavs, routes, voiceSet = "all";
+    if (argc == 2 && std::string(argv[1]) == "--memory") return memory();
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--language") language = argv[i + 1];

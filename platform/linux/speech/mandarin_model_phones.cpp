@@ -96,7 +96,9 @@ std::optional<std::vector<std::string>> pinyinSyllables(const std::vector<std::s
         } else if (!final.empty() && (token == "n" || token == "N")) {
             final += token == "n" ? "n" : "ng";
         } else if (token == "j" || token == "w" || token == ";") {
-            medial = token == "j" ? "i" : token == "w" ? "u" : "";
+            // j and w are the glides i and u; ";" marks ü, which its vowel already holds.
+            static const Table glides = {{"j", "i"}, {"w", "u"}, {";", ""}};
+            medial = glides.find(token)->second;
             started = true;
         } else if (auto it = kInitials.find(token); it != kInitials.end()) {
             if (!final.empty() && !finish()) return std::nullopt;
