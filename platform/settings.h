@@ -35,6 +35,7 @@ enum class Setting {
     MandarinModel,            // folder of a Mandarin model; empty: Chinese through English
     Strictness,               // rejection strictness 0 (nearly anything) to 100 (clear only)
     ChineseRoute,             // Chinese phrases: "mapped" onto the English model, or "model"
+    SpeechUser,               // the speech user whose settings and training recognition uses
     UpdateServer,             // scheme and host of the update service; empty: none
     OfficialSite,             // address of the official web site
 };
@@ -63,6 +64,7 @@ inline constexpr SettingEntry kSettingTable[] = {
     {Setting::MandarinModel, "speech/mandarinModel", ""},
     {Setting::Strictness, "speech/threshold", "50"},
     {Setting::ChineseRoute, "speech/chineseRoute", "mapped"},
+    {Setting::SpeechUser, "speech/user", "默认用户"},
     {Setting::UpdateServer, "updateServer", ""},
     {Setting::OfficialSite, "officialSite", "https://orvoca.example.org/"},
 };

@@ -13,15 +13,28 @@ namespace {
 // What belongs to the user; help/ and the programs stay in the program folder.
 constexpr const char* kUserData[] = {"fangan", "bat", "site.ini"};
 
-// The installed files may be read-only; the user's copies must not be.
-void makeOwnerWritable(const std::filesystem::path& root, std::error_code& ec) {
-    std::filesystem::permissions(root, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ec);
-    if (ec || !std::filesystem::is_directory(root, ec)) return;
-    std::filesystem::recursive_directory_iterator it(root, ec), end;
+// Copies a file or a folder tree. Folders are made anew rather than copied with their modes:
+// the installed ones may be read-only, and nothing could be copied into such a copy. Every
+// copied file can be written by its owner.
+void copyTree(const std::filesystem::path& from, const std::filesystem::path& to,
+              std::error_code& ec) {
+    const bool folder = std::filesystem::is_directory(from, ec);
+    if (ec) return;
+    if (!folder) {
+        std::filesystem::copy_file(from, to, ec);
+        if (!ec)
+            std::filesystem::permissions(to, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, ec);
+        return;
+    }
+    if (!std::filesystem::create_directory(to, ec) || ec) {
+        if (!ec) ec = std::make_error_code(std::errc::file_exists);
+        return;
+    }
+    std::filesystem::directory_iterator it(from, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add, ec);
+        copyTree(it->path(), to / it->path().filename(), ec);
+        if (ec) return;
     }
 }
 
@@ -40,8 +53,7 @@ bool fillUserDataFolder(const std::filesystem::path& programFolder,
         if (!copied) break;
         const auto source = programFolder / item;
         if (!std::filesystem::exists(source, ec)) continue;
-        std::filesystem::copy(source, staging / item, std::filesystem::copy_options::recursive, ec);
-        if (!ec) makeOwnerWritable(staging / item, ec);
+        copyTree(source, staging / item, ec);
         copied = !ec;
     }
     if (copied) {

@@ -19,6 +19,8 @@ PACKAGES=(
   # speech recognition and synthesis
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx pocketsphinx-en-us sphinxbase-utils
   espeak-ng libespeak-ng-dev sox
+  # voice training: bw and mllr_solve adapt the acoustic model to a speaker
+  sphinxtrain
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool desktop-file-utils

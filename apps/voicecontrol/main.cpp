@@ -20,6 +20,7 @@
 #include "platform/program_folder.h"
 #include "platform/user_runtime_folder.h"
 #include "reader/compact_reader.h"
+#include "reader/reader_message.h"
 #include "reader/reader_window.h"
 #include "schemes/data_location.h"
 #include "shell/autostart_entry.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     LockFileInstanceMark instanceMark(runtimeFile("Orvoca.lock"));
     LocalChannelSender readerChannel(runtimeFile(kReaderChannelName));
     LocalChannelSender instanceChannel(runtimeFile(kInstanceChannelName));
-    const std::string arguments = argumentText(commandLineArguments());
+    const std::string arguments = absoluteFileArgument(argumentText(commandLineArguments()));
     const StartDecision decision =
         decideStart(instanceMark, readerChannel, instanceChannel, dialogs, arguments);
     if (decision == StartDecision::Exit) return 0;
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     }
 
     const std::filesystem::path programFolder = runningProgramFolder();
-    auto recognizer = chooseRecognizer(settings);
+    auto recognizer = chooseRecognizer(settings, dialogs);
     LinuxDesktop desktop(dialogs);
     QtHttpClient http;
     // The same data folder as the core finds for the store.

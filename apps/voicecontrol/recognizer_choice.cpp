@@ -8,10 +8,11 @@
 
 namespace orvoca {
 
-std::unique_ptr<SpeechRecognizer> chooseRecognizer(Settings& settings) {
+std::unique_ptr<SpeechRecognizer> chooseRecognizer(Settings& settings,
+                                                   [[maybe_unused]] Dialogs& dialogs) {
 #if ORVOCA_HAVE_POCKETSPHINX
     if (settings.value(Setting::Recognizer) != "text") {
-        return std::make_unique<PocketSphinxRecognizer>(settings);
+        return std::make_unique<PocketSphinxRecognizer>(settings, &dialogs);
     }
 #endif
     return std::make_unique<TextRecognizer>(settings);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/speech_recognizer.h"
 
@@ -10,6 +11,6 @@ namespace orvoca {
 
 // The setting "recognizer" = "text" takes phrases as text lines (scripts, tests); otherwise the
 // speech back end of this build listens to the microphone.
-std::unique_ptr<SpeechRecognizer> chooseRecognizer(Settings& settings);
+std::unique_ptr<SpeechRecognizer> chooseRecognizer(Settings& settings, Dialogs& dialogs);
 
 }  // namespace orvoca

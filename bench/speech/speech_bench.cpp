@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/speech/phrase_figures.h"
 #include "platform/fake/memory_settings.h"
 #include "platform/linux/speech/espeak_voice.h"
 #include "platform/linux/speech/speech_models.h"
@@ -43,118 +44,17 @@
 namespace {
 
 using namespace orvoca;
+using namespace orvoca::bench;
 int strictness = 50;
 std::string route_ = "program";
-using Samples = std::vector<int16_t>;
-using Clock = std::chrono::steady_clock;
-
-struct Sample {
-    std::string expected;  // empty: out of grammar or noise, nothing may be reported
-    Samples speech;
-};
-
-struct Figures {
-    int correct = 0, inGrammar = 0, falseAccepts = 0, outside = 0;
-    std::vector<double> latencies;
-    double decodeSeconds = 0, audioSeconds = 0;
-};
-
-std::vector<std::string> readLines(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
-}
-
-// The last sample of the speech proper (espeak-ng and recordings end in near silence).
-size_t speechEnd(const Samples& s) {
-    for (size_t i = s.size(); i > 0; --i) {
-        if (std::abs(s[i - 1]) > 500) return i;
-    }
-    return 0;
-}
-
-Samples withNoise(Samples s, double rms, unsigned seed) {
-    std::mt19937 random(seed);
-    std::normal_distribution<double> gauss(0.0, rms);
-    for (auto& v : s) v = static_cast<int16_t>(std::clamp(v + gauss(random), -32000.0, 32000.0));
-    return s;
-}
-
 // The decoders of a route: one, or two that must agree on the phrase.
 using Route = std::vector<std::unique_ptr<speech::SphinxDecoder>>;
 
-// Two or three syllables, or one or two English words: the phrases rejection must not punish.
-bool isShortPhrase(const std::string& phrase) {
-    if (phrase.empty()) return false;
-    if (static_cast<unsigned char>(phrase[0]) >= 0x80) return phrase.size() <= 9;
-    return std::count(phrase.begin(), phrase.end(), ' ') <= 1 && phrase.size() <= 8;
-}
-
 void measure(Route& route, const Sample& sample, double noiseRms, unsigned seed, Figures& figures,
              Figures& shortFigures) {
-    Samples audio(static_cast<size_t>(0.3 * 16000), 0);
-    audio.insert(audio.end(), sample.speech.begin(), sample.speech.end());
-    const size_t end = 4800 + speechEnd(sample.speech);
-    audio.insert(audio.end(), 16000, 0);
-    if (noiseRms > 0) audio = withNoise(audio, noiseRms, seed);
-    std::vector<std::vector<std::string>> results(route.size());
-    double latency = -1;
-    for (size_t at = 0; at < audio.size(); at += 512) {
-        const size_t count = std::min<size_t>(512, audio.size() - at);
-        for (size_t d = 0; d < route.size(); ++d) {
-            const auto start = Clock::now();
-            auto text = route[d]->process(audio.data() + at, count);
-            const double took = std::chrono::duration<double>(Clock::now() - start).count();
-            figures.decodeSeconds += took;
-            if (text && !text->empty()) {
-                results[d].push_back(*text);
-                if (*text == sample.expected && at + count >= end)
-                    latency = std::max(latency, double(at + count - end) / 16000 + took);
-            }
-        }
-    }
-    for (auto& decoder : route) decoder->reset();
-    figures.audioSeconds += double(audio.size()) / 16000;
-    // A pair reports a phrase only when both heard it alone.
-    std::vector<std::string> reported = results[0];
-    for (const auto& other : results) {
-        if (other != reported) reported.clear();
-    }
-    const bool correct = reported.size() == 1 && reported[0] == sample.expected;
-    // The short-phrase line counts phrases only: accuracy and latency.
-    for (Figures* f : {&figures, isShortPhrase(sample.expected) ? &shortFigures : nullptr}) {
-        if (f == nullptr) continue;
-        if (sample.expected.empty()) {
-            ++f->outside;
-            if (!reported.empty()) ++f->falseAccepts;
-        } else {
-            ++f->inGrammar;
-            if (correct) ++f->correct;
-            if (correct && latency >= 0) f->latencies.push_back(latency);
-        }
-    }
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * double(v.size() - 1) + 0.5))];
-}
-
-void report(const std::string& name, const Figures& f) {
-    std::printf("%-34s accuracy %5.1f %% (%d/%d)", name.c_str(),
-                100.0 * f.correct / std::max(1, f.inGrammar), f.correct, f.inGrammar);
-    if (f.outside > 0)
-        std::printf("  false accepts %5.1f %% (%d/%d)",
-                    100.0 * f.falseAccepts / std::max(1, f.outside), f.falseAccepts, f.outside);
-    std::printf("  latency median %3.0f ms p95 %3.0f ms", 1000 * percentile(f.latencies, 0.5),
-                1000 * percentile(f.latencies, 0.95));
-    if (f.audioSeconds > 0) std::printf("  RTF %.3f", f.decodeSeconds / f.audioSeconds);
-    std::printf("\n");
+    std::vector<speech::SphinxDecoder*> decoders;
+    for (auto& decoder : route) decoders.push_back(decoder.get());
+    bench::measure(decoders, sample, noiseRms, seed, figures, &shortFigures);
 }
 
 const std::filesystem::path kMandarinModels = ORVOCA_MANDARIN_MODELS;
@@ -165,7 +65,8 @@ std::optional<speech::LanguageSetup> mandarinSetup(const char* model) {
                              kMandarinModels / "gigatdt.5000.DMP"};
     std::error_code error;
     if (!std::filesystem::is_directory(files.acousticModel, error)) return std::nullopt;
-    return speech::LanguageSetup{files, true, true, speech::modelSampleRate(files.acousticModel)};
+    return speech::LanguageSetup{
+        files, true, true, speech::modelSampleRate(files.acousticModel), {}};
 }
 
 std::optional<speech::LanguageSetup> setupFor(RecognitionLanguage language,

@@ -113,6 +113,7 @@ void runOnDisplay(const std::function<void(Display*, ConnectionState&)>& work) {
             // A failed call (out of memory) ends here; the C interface never throws.
         }
         XSync(d, False);
+        if (!connectionLost) state.heldKeyGuard->update(d, state.keys.held);
     }
     if (connectionLost) abandon();
 }

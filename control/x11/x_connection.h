@@ -6,8 +6,10 @@
 #include <X11/Xlib.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "control/x11/held_key_guard.h"
 #include "control/x11/key_state.h"
 
 namespace orvoca::control {
@@ -23,6 +25,7 @@ struct ConnectionState {
     ServerFeatures features;
     std::vector<int> grabbedDevices;  // input block in force
     KeyState keys;
+    std::shared_ptr<HeldKeyGuard> heldKeyGuard = std::make_shared<HeldKeyGuard>();
     std::vector<Window> hiddenWindows;  // hidden by this library, latest last
 };
 

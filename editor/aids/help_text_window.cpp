@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/aids/help_text_window.h"
 
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -17,6 +18,8 @@ HelpTextWindow::HelpTextWindow(const std::filesystem::path& helpText, QWidget* p
     text->setObjectName(QStringLiteral("编辑框1"));
     text->setGeometry(10, 8, 520, 352);
     text->setReadOnly(true);
+    // The help text lines its examples up in columns.
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     QStringList lines;
     for (const auto& line : splitLines(readDataTextFile(helpText).value_or("")))
         lines << QString::fromStdString(line);

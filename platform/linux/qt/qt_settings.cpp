@@ -46,6 +46,10 @@ QtSettings::QtSettings()
                                             QStringLiteral("Tavro软件系列"),
                                             QStringLiteral("Orvoca"))) {}
 
+QtSettings::QtSettings(const std::filesystem::path& iniFile)
+    : settings_(std::make_unique<QSettings>(QString::fromStdString(iniFile.string()),
+                                            QSettings::IniFormat)) {}
+
 QtSettings::~QtSettings() = default;
 
 std::optional<std::string> QtSettings::read(std::string_view name) const {

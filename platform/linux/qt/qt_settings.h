@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/settings.h"
@@ -14,6 +15,8 @@ namespace orvoca {
 class QtSettings final : public Settings {
 public:
     QtSettings();
+    // Settings in this INI file instead (a speech user's own settings).
+    explicit QtSettings(const std::filesystem::path& iniFile);
     ~QtSettings() override;
 
 protected:

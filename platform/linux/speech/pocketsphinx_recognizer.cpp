@@ -6,14 +6,19 @@
 #include <QThread>
 #include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <system_error>
 #include <thread>
 
+#include "platform/linux/speech/adaptation_files.h"
 #include "platform/linux/speech/audio_source.h"
-#include "platform/linux/speech/microphone_check_dialog.h"
 #include "platform/linux/speech/speech_models.h"
 #include "platform/linux/speech/speech_settings_dialog.h"
+#include "platform/linux/speech/speech_user_settings.h"
+#include "platform/linux/speech/speech_users.h"
+#include "platform/linux/speech/speech_users_dialog.h"
 #include "platform/linux/speech/sphinx_decoder.h"
+#include "platform/linux/speech/training_prompts.h"
+#include "platform/linux/speech/voice_training_dialog.h"
 #include "platform/linux/speech/wav_file.h"
 
 namespace orvoca {
@@ -73,44 +78,76 @@ SpeechAvailability probeSpeechModels(const std::string& englishFolder,
     return found;
 }
 
-PocketSphinxRecognizer::PocketSphinxRecognizer(Settings& settings) : settings_(settings) {}
+PocketSphinxRecognizer::PocketSphinxRecognizer(Settings& settings, Dialogs* dialogs,
+                                               std::filesystem::path speechUsers)
+    : settings_(settings), dialogs_(dialogs), speechUsers_(std::move(speechUsers)) {}
+
+std::filesystem::path PocketSphinxRecognizer::currentUserFolder() const {
+    const speech::SpeechUsers users(speechUsers_);
+    return users.folderOf(speech::currentSpeechUser(settings_, users));
+}
+
+std::optional<speech::LanguageSetup> PocketSphinxRecognizer::userSetup(
+    RecognitionLanguage language) {
+    speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
+    auto setup = speech::languageSetup(language, userSettings);
+    if (!setup) return setup;
+    std::string problem;
+    const auto folder = speech::adaptationFolder(currentUserFolder(), language, *setup);
+    if (auto transform = speech::usableTransform(folder, *setup, problem)) {
+        setup->adaptation = *transform;
+    } else if (!problem.empty()) {
+        reportProblem(problem);
+    }
+    return setup;
+}
 
 PocketSphinxRecognizer::~PocketSphinxRecognizer() {
     stopRecognition();
 }
 
 speech::SphinxDecoder* PocketSphinxRecognizer::decoderFor(const speech::LanguageSetup& setup) {
+    // A new adaptation is a new file time, so a training is heard from the next start on.
+    std::error_code error;
+    const auto adapted =
+        setup.adaptation.empty()
+            ? 0
+            : std::filesystem::last_write_time(setup.adaptation, error).time_since_epoch().count();
     const std::string key = setup.files.acousticModel.string() + "|" +
                             setup.files.dictionary.string() + "|" +
-                            (setup.dictation ? setup.files.languageModel.string() : "");
+                            (setup.dictation ? setup.files.languageModel.string() : "") + "|" +
+                            setup.adaptation.string() + "@" + std::to_string(adapted);
     auto& decoder = decoders_[key];
     if (!decoder) decoder = speech::SphinxDecoder::open(setup);
     return decoder.get();
 }
 
 bool PocketSphinxRecognizer::offers(RecognitionLanguage language) {
-    auto setup = speech::languageSetup(language, settings_);
+    auto setup = userSetup(language);
     return setup && decoderFor(*setup) != nullptr;
 }
 
 bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
     stopListening();
-    auto setup = speech::languageSetup(language, settings_);
+    auto setup = userSetup(language);
     if (!setup) return false;
     speech::SphinxDecoder* decoder = decoderFor(*setup);
     if (!decoder) return false;
+    speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
     // Dictation may need another model than the phrases (Chinese through the mapped route).
-    auto dictationSetup = speech::dictationSetup(language, settings_);
+    auto dictationSetup = speech::dictationSetup(language, userSettings);
     speech::SphinxDecoder* dictation = dictationSetup ? decoderFor(*dictationSetup) : nullptr;
 
     std::string problem;
-    auto source = speech::openAudioSource(settings_, problem);
+    auto source = speech::openAudioSource(userSettings, problem);
     if (!source) {
         reportProblem(problem);
         return false;
     }
+    language_ = language;
+    phrases_.reset();
     shared_ = std::make_shared<Shared>();
-    shared_->strictness = strictness(settings_);
+    shared_->strictness = strictness(userSettings);
     shared_->dictation = dictation != nullptr;
     hasPhraseList_ = false;
     running_ = true;
@@ -143,6 +180,7 @@ void PocketSphinxRecognizer::stopListening() {
 
 void PocketSphinxRecognizer::setPhraseList(const std::vector<std::string>& phrases) {
     hasPhraseList_ = true;
+    phrases_ = phrases;
     if (!shared_) return;
     std::lock_guard lock(shared_->mutex);
     shared_->pendingPhrases = phrases;
@@ -150,17 +188,38 @@ void PocketSphinxRecognizer::setPhraseList(const std::vector<std::string>& phras
 
 bool PocketSphinxRecognizer::showTrainingDialog() {
     if (!running_) return false;
-    speech::MicrophoneCheckDialog dialog;
-    levelHandler_ = [&dialog](double level) { dialog.showLevel(level); };
-    phraseHandlerForDialog_ = [&dialog](const std::string& phrase) { dialog.showPhrase(phrase); };
-    dialog.exec();
-    levelHandler_ = nullptr;
-    phraseHandlerForDialog_ = nullptr;
+    const RecognitionLanguage language = language_;
+    const auto phrases = phrases_;
+    auto setup = userSetup(language);
+    if (!setup) return false;
+    // The training dialog has the audio to itself; recognition goes on afterwards with whatever
+    // the training produced.
+    stopRecognition();
+    speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
+    setup->adaptation.clear();  // adaptation starts from the model itself
+    speech::TrainingPlan plan{
+        speech::trainingPrompts(phrases.value_or(std::vector<std::string>{}), language), *setup,
+        speech::adaptationFolder(currentUserFolder(), language, *setup),
+        [&userSettings](std::string& problem) {
+            return speech::openAudioSource(userSettings, problem);
+        }};
+    {
+        speech::VoiceTrainingDialog dialog(std::move(plan), QApplication::activeWindow());
+        dialog.exec();
+    }
+    if (startRecognition(language) && phrases) setPhraseList(*phrases);
     return true;
 }
 
 void PocketSphinxRecognizer::showSettingsDialog() {
-    speech::openSpeechSettings(settings_, QApplication::activeWindow());
+    if (dialogs_ == nullptr) {
+        speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
+        speech::openSpeechSettings(userSettings, QApplication::activeWindow());
+        return;
+    }
+    speech::SpeechUsers users(speechUsers_);
+    speech::SpeechUsersDialog dialog(settings_, users, *dialogs_, QApplication::activeWindow());
+    dialog.exec();
 }
 
 void PocketSphinxRecognizer::deliver(unsigned session, std::function<void()> event) {
@@ -210,25 +269,10 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
         decoder->listenForNothing();
     }
 
-    double levelSum = 0;
-    size_t levelSamples = 0;
     auto hear = [&](const int16_t* samples, size_t count) {
-        for (size_t i = 0; i < count; ++i) levelSum += double(samples[i]) * samples[i];
-        levelSamples += count;
-        if (levelSamples >= speech::kRecognizerSampleRate / 10) {
-            const double level = std::min(1.0, std::sqrt(levelSum / levelSamples) / 8000.0);
-            deliver(session, [this, level] {
-                if (levelHandler_) levelHandler_(level);
-            });
-            levelSum = 0;
-            levelSamples = 0;
-        }
         auto text = decoder->process(samples, count);
         if (text && !text->empty()) {
-            deliver(session, [this, phrase = *text] {
-                if (phraseHandlerForDialog_) phraseHandlerForDialog_(phrase);
-                reportPhrase(phrase);
-            });
+            deliver(session, [this, phrase = *text] { reportPhrase(phrase); });
         }
     };
     for (size_t at = 0; at < early.size() && !shared->stop; at += kChunk)

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs.h"
+#include "platform/linux/speech/speech_models.h"
+#include "platform/linux/speech/speech_users.h"
 #include "platform/recognition_language.h"
 #include "platform/settings.h"
 #include "platform/speech_recognizer.h"
@@ -40,13 +44,18 @@ SpeechAvailability probeSpeechModels(const std::string& englishFolder,
 
 class PocketSphinxRecognizer final : public SpeechRecognizer {
 public:
-    explicit PocketSphinxRecognizer(Settings& settings);
+    // The speech users live below `speechUsers`; `dialogs` asks and tells in their dialog.
+    explicit PocketSphinxRecognizer(
+        Settings& settings, Dialogs* dialogs = nullptr,
+        std::filesystem::path speechUsers = speech::SpeechUsers::standardRoot());
     ~PocketSphinxRecognizer() override;
 
     // The models load here (and are kept for the start); the microphone is not opened.
     bool offers(RecognitionLanguage language) override;
     void setPhraseList(const std::vector<std::string>& phrases) override;
     bool showTrainingDialog() override;
+    // 用户管理: the speech users and, through them, the speech settings of each (without a
+    // dialog service, the speech settings of the current user).
     void showSettingsDialog() override;
 
     bool isRunning() const { return running_; }
@@ -69,8 +78,16 @@ private:
     void runSession(std::shared_ptr<Shared> shared, unsigned session, SessionDecoders decoders,
                     std::unique_ptr<speech::AudioSource> source);
     void deliver(unsigned session, std::function<void()> event);
+    // The set-up of a language for the current speech user, with the user's adaptation.
+    std::optional<speech::LanguageSetup> userSetup(RecognitionLanguage language);
+    std::filesystem::path currentUserFolder() const;
 
     Settings& settings_;
+    Dialogs* dialogs_;
+    std::filesystem::path speechUsers_;
+    // What the running recognition was started with, to start it again after training.
+    RecognitionLanguage language_ = RecognitionLanguage::Chinese;
+    std::optional<std::vector<std::string>> phrases_;
     QObject context_;  // lives on the user-interface thread; events are queued to it
     std::map<std::string, std::unique_ptr<speech::SphinxDecoder>> decoders_;
     std::shared_ptr<Shared> shared_;
@@ -78,9 +95,6 @@ private:
     unsigned session_ = 0;
     bool running_ = false;
     bool hasPhraseList_ = false;
-    // Set while the microphone check is open: input level 0..1 and each phrase heard.
-    std::function<void(double)> levelHandler_;
-    std::function<void(const std::string&)> phraseHandlerForDialog_;
     std::function<void()> audioEndedHandler_;
 };
 

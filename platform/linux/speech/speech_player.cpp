@@ -112,7 +112,7 @@ void SpeechPlayer::feed() {
         const std::size_t count = std::min(room, pcm_.size() - written_);
         if (count == 0) return;
         const qint64 taken = device_->write(reinterpret_cast<const char*>(pcm_.data() + written_),
-                                            static_cast<qint64>(count * 2));
+                                            static_cast<qint64>(count) * 2);
         if (taken <= 0) return;
         written_ += static_cast<std::size_t>(taken) / 2;
         soundStartedOf_ = generation_;

@@ -132,6 +132,8 @@ ps_decoder_t* newDecoder(const LanguageSetup& setup, bool phoneLoop) {
                     "20", "-allphone_ci", phoneLoop ? "yes" : "no", "-samprate",
                     narrow ? "8000" : "16000", "-nfft", narrow ? "256" : "512", nullptr);
     if (config == nullptr) return nullptr;
+    const std::string transform = setup.adaptation.string();
+    if (!transform.empty()) cmd_ln_set_str_r(config, "-mllr", transform.c_str());
     ps_decoder_t* decoder = ps_init(config);
     cmd_ln_free_r(config);
     return decoder;

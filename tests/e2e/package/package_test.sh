@@ -85,6 +85,20 @@ for file in fangan/0/常用命令.fga fangan/1/desktop.fga bat/保存关闭; do
 done
 [ -z "$(find "$lib" -newer "$work/before-start")" ] || fail "the program folder was written"
 
+# The scheme editor's menu entry opens the user's copy of the Chinese default scheme.
+editor_entry="$root/usr/share/applications/orvoca-schemeeditor.desktop"
+if [ -x "$lib/schemeeditor" ]; then
+    [ -f "$editor_entry" ] || fail "no menu entry for schemeeditor"
+    grep -qx "Exec=schemeeditor 0 常用命令" "$editor_entry" || fail "schemeeditor's Exec"
+    "$root/usr/bin/schemeeditor" 0 常用命令 >"$work/schemeeditor.log" 2>&1 &
+    program_pid=$!
+    editor_shown() { xdotool search --name '^当前方案为：常用命令$' >/dev/null 2>&1; }
+    wait_until editor_shown || { cat "$work/schemeeditor.log" >&2; fail "no scheme editor window"; }
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=""
+fi
+
 # The user's own data: a new scheme and a changed default scheme.
 "$root/usr/bin/schemetool" create 0 我的方案 >/dev/null || fail "schemetool create"
 [ -f "$data/fangan/0/我的方案.fga" ] || fail "the new scheme is not in the user's data folder"
@@ -98,4 +112,26 @@ listed=$("$root/usr/bin/schemetool" list 0)
 grep -qx "我的方案" <<<"$listed" || fail "the user's scheme is gone: $listed"
 "$root/usr/bin/schemetool" show 0 常用命令 | grep -q "我的短语" ||
     fail "the user's change to a default scheme was overwritten"
+# Without the mark, as a user who cannot write the program folder (only when this runs as root
+# and can become another user): the folder's mode alone sends the data to the user's folder.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    chmod -R u+w "$lib" && rm "$lib/system-install" && chmod -R a-w "$lib"
+    other="$work/other"
+    mkdir -p "$other/home/.config" && mkdir -m 700 "$other/run" && chmod 755 "$work" "$other"
+    cp -r "$XDG_CONFIG_HOME/Tavro软件系列" "$other/home/.config/"
+    chown -R 65534:65534 "$other"
+    setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env HOME="$other/home" XDG_RUNTIME_DIR="$other/run" XDG_CONFIG_HOME="$other/home/.config" \
+        "$root/usr/bin/voicecontrol" >"$work/other.log" 2>&1 &
+    program_pid=$!
+    wait_until main_window_shown || { cat "$work/other.log" >&2; fail "no main window for the user"; }
+    if [ ! -f "$other/home/.local/share/Orvoca/fangan/0/常用命令.fga" ]; then
+        find "$other" >&2
+        cat "$work/other.log" >&2
+        fail "a read-only program folder did not send the data to the user's folder"
+    fi
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=""
+fi
 echo "package test passed: $(basename "$deb")"

@@ -54,7 +54,7 @@ protected:
     }
 
     void TearDown() override {
-        for (QProcess* p : {&first, &second, &third}) {
+        for (QProcess* p : {&first, &second, &third, &windowManager}) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
                 p->waitForFinished(5000);
@@ -167,6 +167,28 @@ protected:
             return !windowsOf(process).contains(box);
         });
     }
+    // openbox with its stock key bindings (Alt+F4 closes): a desktop without a system tray.
+    void startWindowManager() {
+        auto env = environment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), windowManagerHome.path());
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), windowManagerHome.path());
+        windowManager.setProcessEnvironment(env);
+        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(windowManager.waitForStarted(10000));
+        ASSERT_TRUE(eventually([&] {
+            return run(QStringLiteral("xprop"),
+                       {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
+                .contains(QLatin1Char('='));
+        })) << "openbox did not start";
+    }
+    // "Normal" or "Iconic", as the window manager keeps the window.
+    QString windowState(const QString& window) {
+        const QString state = run(QStringLiteral("xprop"),
+                                  {QStringLiteral("-id"), window, QStringLiteral("WM_STATE")});
+        if (state.contains(QStringLiteral("Iconic"))) return QStringLiteral("Iconic");
+        if (state.contains(QStringLiteral("Normal"))) return QStringLiteral("Normal");
+        return state;
+    }
     bool journalHas(const std::string& line) const {
         auto lines = folder.journal();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -180,6 +202,26 @@ protected:
         });
     }
 
+    // Whether speech is heard on the private sound server's output before the time is up.
+    bool speechHeard() {
+        QProcess monitor;
+        monitor.start(QStringLiteral("parec"),
+                      {QStringLiteral("--device=orvoca_test_speaker.monitor"),
+                       QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                       QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
+        if (!monitor.waitForStarted(5000)) return false;
+        const bool heard = eventually([&] {
+            monitor.waitForReadyRead(50);
+            const QByteArray bytes = monitor.readAllStandardOutput();
+            const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
+            return std::any_of(samples, samples + bytes.size() / 2,
+                               [](int16_t s) { return std::abs(s) > 1000; });
+        });
+        monitor.kill();
+        monitor.waitForFinished(5000);
+        return heard;
+    }
+
     TestProgramFolder folder;
     QTemporaryDir configHome;
     QTemporaryDir runtimeDir;
@@ -188,6 +230,8 @@ protected:
     QProcess first;
     QProcess second;
     QProcess third;
+    QProcess windowManager;
+    QTemporaryDir windowManagerHome;
 };
 
 TEST_F(VoicecontrolEndToEnd, PhrasesRunCommandsAndASecondStartEndsWithoutASecondWindow) {
@@ -237,6 +281,36 @@ TEST_F(VoicecontrolEndToEnd, PhrasesRunCommandsAndASecondStartEndsWithoutASecond
     })) << "the start after a crash found the mark still held";
 }
 
+// A desktop without a system tray: the close box minimises the window instead of hiding it
+// beyond reach, and a second start brings it back.
+TEST_F(VoicecontrolEndToEnd, WithoutATrayTheCloseBoxMinimisesAndASecondStartShowsTheWindow) {
+    startWindowManager();
+    startVoicecontrol(first);
+    ASSERT_TRUE(eventually([&] { return mainWindows().size() == 1; })) << "no main window";
+    const QString mainWindow = mainWindows().front();
+    ASSERT_TRUE(eventually([&] {
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+        return eventually([&] { return windowState(mainWindow) == "Iconic"; }, 1000);
+    })) << "the close box did not minimise: "
+        << windowState(mainWindow).toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    startVoicecontrol(second);
+    QStringList box;
+    ASSERT_TRUE(eventually([&] { return !(box = windowsOf(second)).isEmpty(); }));
+    ASSERT_TRUE(eventually([&] {
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), box.front()});
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        return second.waitForFinished(500);
+    })) << "the second start did not end";
+    EXPECT_TRUE(eventually([&] { return windowState(mainWindow) == "Normal"; }))
+        << windowState(mainWindow).toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
 // A phrase whose command opens a modal box: orvoca-say has hung up before the box is answered,
 // and the program goes on with the next phrase.
 TEST_F(VoicecontrolEndToEnd, APhraseThatOpensABoxOutlivesItsSender) {
@@ -273,8 +347,9 @@ TEST_F(VoicecontrolEndToEnd, AFileShowsOnlyTheCompactReaderAndASecondFileIsHande
         std::ofstream(file) << text;
         return QString::fromStdString(file.string());
     };
-    const QString a = writeText("a.txt", "你好，这是第一个文件。");
-    const QString b = writeText("b 文件.txt", "这是第二个文件，它接替了第一个。");
+    // The first file says nothing, so what is heard later comes from the second.
+    const QString a = writeText("a.txt", "");
+    writeText("b 文件.txt", "这是第二个文件，它接替了第一个。");
     const QString readerTitle = QStringLiteral("^语音朗读 - ");
 
     startVoicecontrol(first, {a});
@@ -290,7 +365,9 @@ TEST_F(VoicecontrolEndToEnd, AFileShowsOnlyTheCompactReaderAndASecondFileIsHande
     EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 283x87"))) << geometry.toStdString();
     EXPECT_TRUE(mainWindows().isEmpty());
 
-    startVoicecontrol(second, {b});
+    // Named relative to another folder than the running reader's.
+    second.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+    startVoicecontrol(second, {QString::fromUtf8("b 文件.txt")});
     ASSERT_TRUE(second.waitForFinished(kWaitMs)) << "the second start did not end";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
@@ -298,6 +375,7 @@ TEST_F(VoicecontrolEndToEnd, AFileShowsOnlyTheCompactReaderAndASecondFileIsHande
         return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), shown.front()}) ==
                QStringLiteral("语音朗读 - b 文件.txt");
     })) << "the running reader did not take the second file";
+    EXPECT_TRUE(speechHeard()) << "the second file was not read";
     EXPECT_EQ(
         windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), readerTitle}).size(),
         1);
@@ -322,12 +400,6 @@ TEST_F(VoicecontrolEndToEnd, AChineseFileOpenedFromTheMenuEntryIsReadAloud) {
     std::ofstream(file)
         << "春天来了，小草从地下探出头来，树木长出了新的叶子。孩子们在公园里放风筝。";
 
-    QProcess monitor;
-    monitor.start(QStringLiteral("parec"),
-                  {QStringLiteral("--device=orvoca_test_speaker.monitor"), QStringLiteral("--raw"),
-                   QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                   QStringLiteral("--latency-msec=20")});
-    ASSERT_TRUE(monitor.waitForStarted(5000));
     int code = -1;
     run(QStringLiteral("gio"),
         {QStringLiteral("launch"), QString::fromStdString(menu.entryFile().string()),
@@ -340,16 +412,7 @@ TEST_F(VoicecontrolEndToEnd, AChineseFileOpenedFromTheMenuEntryIsReadAloud) {
                           QStringLiteral("^语音朗读 - 春天 的 故事.txt$")});
         return reader.size() == 1;
     })) << "no compact reader for the file";
-    const bool heard = eventually([&] {
-        monitor.waitForReadyRead(50);
-        const QByteArray bytes = monitor.readAllStandardOutput();
-        const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
-        return std::any_of(samples, samples + bytes.size() / 2,
-                           [](int16_t s) { return std::abs(s) > 1000; });
-    });
-    EXPECT_TRUE(heard) << "nothing was heard";
-    monitor.kill();
-    monitor.waitForFinished(5000);
+    EXPECT_TRUE(speechHeard()) << "nothing was heard";
 
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
                                     reader.front(), QStringLiteral("256"), QStringLiteral("68"),

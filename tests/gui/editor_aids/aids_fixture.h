@@ -21,7 +21,8 @@
 
 namespace orvoca::test {
 
-// Runs act on the modal window titled title as soon as it is the active modal window. A window
+// Runs act on the modal window titled title as soon as it is the active modal window and has
+// become the active window. A window
 // that does not come within the limit is a failure, and whatever modal window is up is closed.
 inline void whenModal(const std::string& title, std::function<void(QWidget&)> act) {
     auto* timer = new QTimer;
@@ -34,6 +35,8 @@ inline void whenModal(const std::string& title, std::function<void(QWidget&)> ac
         timer->stop();
         timer->deleteLater();
         if (found) {
+            // Keyboard focus needs the window active, which comes a little after it is shown.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(modal, 5000)) << title;
             act(*modal);
         } else {
             ADD_FAILURE() << "no modal window " << title;

@@ -44,16 +44,19 @@ TEST_F(WebsitesTest, AddsAChineseNamedSiteWithTheKeyboardAndChoosesIt) {
             name->setFocus();
             name->insert(q("百度一下"));  // typed through an input method
             QTest::keyClick(name, Qt::Key_Return);
-            EXPECT_TRUE(address->hasFocus());
-            QApplication::processEvents();  // the caret goes to the end once focused
+            EXPECT_EQ(add.focusWidget(), address);  // the window's focus, active or not
+            QApplication::processEvents();          // the caret goes to the end once focused
             QTest::keyClicks(address, QStringLiteral("www.baidu.com"));
             QTest::keyClick(address, Qt::Key_Return);
             EXPECT_EQ(name->text(), QString());
             EXPECT_EQ(address->text(), QStringLiteral("http://"));
-            EXPECT_TRUE(name->hasFocus());
+            EXPECT_EQ(add.focusWidget(), name);
             // The window stays for the next site.
+            // Tab selects a field's whole text; here typing still goes on after "http://".
             name->setText(QStringLiteral("Example"));
-            address->setText(QStringLiteral("example.org"));
+            QTest::keyClick(name, Qt::Key_Tab);
+            QApplication::processEvents();
+            QTest::keyClicks(address, QStringLiteral("example.org"));
             click(add, "按钮1");
             click(add, "按钮2");
         });
@@ -68,12 +71,13 @@ TEST_F(WebsitesTest, AddsAChineseNamedSiteWithTheKeyboardAndChoosesIt) {
     EXPECT_EQ(choice->name, "百度一下");
     EXPECT_EQ(choice->address, "http://www.baidu.com");
     EXPECT_EQ(listed, (std::vector<Site>{{"百度一下", "http://www.baidu.com"},
-                                         {"Example", "example.org"}}));
+                                         {"Example", "http://example.org"}}));
     EXPECT_EQ(dialogs.messages(),
               (std::vector<std::string>{"该网站已经添加完毕!", "该网站已经添加完毕!"}));
     EXPECT_EQ(dialogs.shown.front().title, "成功添加：");
-    EXPECT_EQ(readDataTextFile(folder.path() / "site.ini"),
-              "[百度一下]\r\nsite=http://www.baidu.com\r\n[Example]\r\nsite=example.org\r\n");
+    EXPECT_EQ(
+        readDataTextFile(folder.path() / "site.ini"),
+        "[百度一下]\r\nsite=http://www.baidu.com\r\n[Example]\r\nsite=http://example.org\r\n");
 }
 
 TEST_F(WebsitesTest, ADoubleClickChoosesAndClosingChoosesNothing) {

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "reader/compact_reader.h"
+#include "reader/reader_message.h"
 #include "tests/gui/reader/reader_fixture.h"
 
 namespace orvoca::test {
@@ -111,6 +112,13 @@ TEST_F(CompactReaderTest, AMessageReplacesTheFileAndWhatIsNoPathIsIgnored) {
     journal->clear();
     button(reader, "重播")->click();
     EXPECT_EQ(journal->back(), "speak file /文件.txt") << "replay reads the current file";
+}
+
+TEST(FileArgument, IsMadeAbsoluteForAReaderInAnotherFolder) {
+    const std::string here = std::filesystem::current_path().string();
+    EXPECT_EQ(absoluteFileArgument("b 文件.txt"), here + "/b 文件.txt");
+    EXPECT_EQ(absoluteFileArgument("/tmp/a.txt"), "/tmp/a.txt");
+    EXPECT_EQ(absoluteFileArgument(""), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -13,10 +14,12 @@
 
 #include "core/voice_control.h"
 #include "platform/fake/memory_settings.h"
+#include "platform/fake/scripted_dialogs.h"
 #include "platform/linux/speech/espeak_voice.h"
-#include "platform/linux/speech/microphone_check_dialog.h"
 #include "platform/linux/speech/pocketsphinx_recognizer.h"
 #include "platform/linux/speech/speech_settings_dialog.h"
+#include "platform/linux/speech/speech_user_settings.h"
+#include "platform/linux/speech/speech_users_dialog.h"
 #include "platform/linux/speech/wav_file.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/unit/core/core_fixture.h"
@@ -63,64 +66,140 @@ TEST(SpeechSettingsDialog, CancelChangesNothing) {
     EXPECT_FALSE(settings.stored(Setting::Strictness).has_value());
 }
 
-// The recognizer's settings are this dialog, modal, and its OK stores the choices.
-TEST(SpeechSettingsDialog, IsWhatTheRecognizerShowsAsItsSettings) {
+// The recognizer's settings are 用户管理: a new user "小王" is made current and gets speech
+// settings of its own, in its own folder; the program's own values stay as they were.
+TEST(SpeechUsersDialog, IsWhatTheRecognizerShowsAsItsSettings) {
     MemorySettings settings;
-    PocketSphinxRecognizer recognizer(settings);
-    QString title;
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const std::filesystem::path users = dir.filePath("users").toStdString();
+    PocketSphinxRecognizer recognizer(settings, &dialogs, users);
+    dialogs.texts = {std::string("小王")};
+    QString title, current, settingsTitle;
+    QStringList listed;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
-        child<QSlider>(*dialog, "threshold")->setValue(65);
-        child<QPushButton>(*dialog, "okButton")->click();
+        child<QPushButton>(*dialog, "newUser")->click();
+        child<QPushButton>(*dialog, "chooseUser")->click();
+        current = child<QLabel>(*dialog, "currentUser")->text();
+        auto* list = child<QListWidget>(*dialog, "userList");
+        for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+        QTimer::singleShot(0, [&, dialog] {
+            auto* speech = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(speech, nullptr);
+            settingsTitle = speech->windowTitle();
+            child<QSlider>(*speech, "threshold")->setValue(65);
+            child<QPushButton>(*speech, "okButton")->click();
+            child<QPushButton>(*dialog, "closeButton")->click();
+        });
+        child<QPushButton>(*dialog, "userSettings")->click();
     });
     recognizer.showSettingsDialog();
-    EXPECT_EQ(title, QStringLiteral("语音设置"));
-    EXPECT_EQ(settings.stored(Setting::Strictness), "65");
+    EXPECT_EQ(title, QStringLiteral("用户管理"));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("默认用户"), QStringLiteral("小王")}));
+    EXPECT_EQ(current, QStringLiteral("当前用户：小王"));
+    EXPECT_EQ(settingsTitle, QStringLiteral("语音设置"));
+    EXPECT_EQ(settings.stored(Setting::SpeechUser), "小王");
+    EXPECT_FALSE(settings.stored(Setting::Strictness).has_value());
+    speech::SpeechUserSettings wang(settings, users / std::filesystem::path(u8"小王"));
+    EXPECT_EQ(wang.value(Setting::Strictness), "65");
 }
 
-// The microphone check opens only while recognition runs, and shows the phrase heard.
-TEST(MicrophoneCheckDialog, ShowsTheLastPhraseHeardWhileRecognitionRuns) {
+// Renaming and deleting: the default user is kept, the current user follows a rename, and
+// deleting the current user (after the question) makes the default one current.
+TEST(SpeechUsersDialog, RenamesAndDeletesWithTheDefaultUserKept) {
     MemorySettings settings;
-    PocketSphinxRecognizer recognizer(settings);
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    speech::SpeechUsers users(dir.filePath("users").toStdString());
+    ASSERT_EQ(users.create("小王"), speech::UserChange::Done);
+    settings.setValue(Setting::SpeechUser, "小王");
+    speech::SpeechUsersDialog dialog(settings, users, dialogs);
+    auto* list = child<QListWidget>(dialog, "userList");
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("小王"));
+
+    dialogs.texts = {std::string("a/b"), std::string("小李")};
+    child<QPushButton>(dialog, "renameUser")->click();  // refused: a path
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0], speech::userChangeMessage(speech::UserChange::BadName));
+    child<QPushButton>(dialog, "renameUser")->click();
+    EXPECT_EQ(settings.stored(Setting::SpeechUser), "小李");
+    EXPECT_EQ(users.names(), (std::vector<std::string>{"默认用户", "小李"}));
+
+    dialogs.answers = {MessageAnswer::Cancel};
+    child<QPushButton>(dialog, "deleteUser")->click();
+    EXPECT_TRUE(users.exists("小李"));
+    child<QPushButton>(dialog, "deleteUser")->click();  // the question answered with OK
+    EXPECT_FALSE(users.exists("小李"));
+    EXPECT_FALSE(settings.stored(Setting::SpeechUser).has_value());
+    EXPECT_EQ(child<QLabel>(dialog, "currentUser")->text(), QStringLiteral("当前用户：默认用户"));
+
+    const size_t before = dialogs.messages().size();
+    child<QPushButton>(dialog, "deleteUser")->click();  // the default user
+    ASSERT_EQ(dialogs.messages().size(), before + 1);
+    EXPECT_TRUE(users.exists(speech::kDefaultSpeechUser));
+}
+
+// Voice training opens only while recognition runs, prompts the scheme's phrases first, has the
+// audio to itself while it is open, and recognition goes on with the same phrases afterwards.
+TEST(VoiceTrainingDialog, OpensWhileRecognitionRunsAndHandsTheAudioBackAfterwards) {
+    MemorySettings settings;
+    QTemporaryDir dir;
+    PocketSphinxRecognizer recognizer(settings, nullptr, dir.filePath("users").toStdString());
     EXPECT_FALSE(recognizer.showTrainingDialog());
 
-    QTemporaryDir dir;
     auto audio = speech::espeakSpeech("显示桌面", "cmn-latn-pinyin", 160).value();
     audio.insert(audio.begin(), 8000, 0);
+    audio.insert(audio.end(), 16000, 0);
     const std::string path = dir.filePath("say.wav").toStdString();
     ASSERT_TRUE(speech::writeWavFile(path, audio));
     settings.setValue(Setting::AudioSource, "file:" + path);
     std::vector<std::string> heard;
+    bool ended = false;
     recognizer.setPhraseHandler([&](const std::string& p) { heard.push_back(p); });
+    recognizer.setAudioEndedHandler([&] { ended = true; });
     ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
-    recognizer.setPhraseList({"显示桌面", "复制"});
+    recognizer.setPhraseList({"显示桌面", "复制", "语音训练"});
 
-    QString shown;
-    QElapsedTimer clock;
-    clock.start();
+    // The file is heard at once; the dialog is looked at once its first prompt has been read.
+    QString secondPrompt;
     QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        auto* phrase = dialog->findChild<QLabel*>("lastPhrase");
-        if (!heard.empty() || clock.elapsed() > 60000) {
-            shown = phrase ? phrase->text() : QString();
-            dialog->findChild<QPushButton*>("closeButton")->click();
-        }
+        if (dialog == nullptr || dialog->objectName() != "voiceTrainingDialog") return;
+        const bool read = dialog->findChild<QLabel*>("promptNumber")
+                              ->text()
+                              .startsWith(QStringLiteral("第 2 句"));
+        if (!read && waited.elapsed() < 60000) return;
+        secondPrompt = dialog->findChild<QLabel*>("promptText")->text();
+        dialog->findChild<QPushButton*>("cancelButton")->click();
     });
     poll.start(20);
     EXPECT_TRUE(recognizer.showTrainingDialog());
+    poll.stop();
+    // The scheme's phrases come first: 显示桌面 was read, 复制 is next.
+    EXPECT_EQ(secondPrompt, QStringLiteral("复制"));
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(recognizer.isRunning());
+    QElapsedTimer clock;
+    clock.start();
+    while (!ended && clock.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(heard, std::vector<std::string>{"显示桌面"});
-    EXPECT_EQ(shown, QStringLiteral("显示桌面"));
     recognizer.stopRecognition();
+    EXPECT_FALSE(std::filesystem::exists(
+        dir.filePath("users/默认用户/adaptation/chinese-on-english/mllr_matrix").toStdString()));
 }
 
-// 语音训练 while control is stopped, in Chinese without a dictation model: the check opens with
-// the phrases a start would give, so no "dictation not installed" message covers it, and a
-// scheme phrase said into it shows there and runs nothing (training pauses control).
-TEST(MicrophoneCheckDialog, TrainingWhileStoppedInChineseShowsOnlyTheCheck) {
+// 语音训练 while control is stopped, in Chinese without a dictation model: training opens with
+// the phrases a start would give (the scheme's phrase is the first prompt), so no "dictation not
+// installed" message covers it, and the phrase said into it is taken as the reading and runs
+// nothing (training pauses control).
+TEST(VoiceTrainingDialog, TrainingWhileStoppedInChinesePromptsTheSchemeAndRunsNothing) {
     test::CoreRig rig;
     QTemporaryDir dir;
     auto audio = speech::espeakSpeech("显示桌面", "cmn-latn-pinyin", 160).value();
@@ -129,9 +208,7 @@ TEST(MicrophoneCheckDialog, TrainingWhileStoppedInChineseShowsOnlyTheCheck) {
     const std::string path = dir.filePath("say.wav").toStdString();
     ASSERT_TRUE(speech::writeWavFile(path, audio));
     rig.settings.setValue(Setting::AudioSource, "file:" + path);
-    PocketSphinxRecognizer recognizer(rig.settings);
-    bool ended = false;
-    recognizer.setAudioEndedHandler([&] { ended = true; });
+    PocketSphinxRecognizer recognizer(rig.settings, nullptr, dir.filePath("users").toStdString());
     std::vector<std::string> problems;
     recognizer.setProblemHandler([&](const std::string& p) { problems.push_back(p); });
     VoiceControl core{rig.services(recognizer)};
@@ -140,18 +217,27 @@ TEST(MicrophoneCheckDialog, TrainingWhileStoppedInChineseShowsOnlyTheCheck) {
     ASSERT_TRUE(rig.store.appendEntry("显示桌面", "key_{LWINDOWN}d{LWINUP}"));
     core.setCurrentSchemeName("桌面");
 
-    QString shown;
+    // The file is heard at once; the dialog is looked at once its first prompt has been read.
+    QString nextPrompt;
     QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !ended) return;
-        shown = dialog->findChild<QLabel*>("lastPhrase")->text();
-        dialog->findChild<QPushButton*>("closeButton")->click();
+        if (dialog == nullptr || dialog->objectName() != "voiceTrainingDialog") return;
+        const bool read = dialog->findChild<QLabel*>("promptNumber")
+                              ->text()
+                              .startsWith(QStringLiteral("第 2 句"));
+        if (!read && waited.elapsed() < 60000) return;
+        nextPrompt = dialog->findChild<QLabel*>("promptText")->text();
+        dialog->findChild<QPushButton*>("cancelButton")->click();
     });
     poll.start(20);
     core.voiceTraining();
+    poll.stop();
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(shown, QStringLiteral("显示桌面"));
+    // The scheme's phrase was the first prompt, then the control phrases in the list's order.
+    EXPECT_EQ(nextPrompt, QStringLiteral("语音控制"));
     EXPECT_TRUE(rig.folder.journal().empty());
     EXPECT_FALSE(core.state().started);
 }

@@ -39,8 +39,15 @@ TEST_F(DataLocationTest, AProgramFolderThatHoldsItsDataIsUsedAsItIsAndNothingIsC
 }
 
 TEST_F(DataLocationTest, TheFirstStartFillsTheUsersFolderWithWritableCopiesOfTheDefaults) {
-    std::filesystem::permissions(installed.path() / "site.ini", std::filesystem::perms::owner_read);
+    // Installed read-only, as a package's files are for a user.
+    namespace fs = std::filesystem;
+    const auto readOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec;
+    fs::permissions(installed.path() / "site.ini", fs::perms::owner_read);
+    fs::permissions(installed.path() / "fangan" / "0", readOnlyFolder);
+    fs::permissions(installed.path() / "fangan", readOnlyFolder);
     const DataPaths paths = locateInstalled();
+    fs::permissions(installed.path() / "fangan", fs::perms::owner_all);
+    fs::permissions(installed.path() / "fangan" / "0", fs::perms::owner_all);
     EXPECT_EQ(paths.dataFolder(), userData());
     EXPECT_EQ(paths.programFolder(), installed.path());
     EXPECT_EQ(fileBytes(paths.schemeFile("0", "常用命令")), "scheme 0");
@@ -52,8 +59,11 @@ TEST_F(DataLocationTest, TheFirstStartFillsTheUsersFolderWithWritableCopiesOfThe
     EXPECT_EQ(paths.helpText(), installed.path() / "help" / "shuoming.txt");
     EXPECT_FALSE(std::filesystem::exists(userData() / "help"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home()), {}), 1);
-    const auto perms = std::filesystem::status(paths.siteList()).permissions();
-    EXPECT_NE(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);
+    for (const auto& copy :
+         {paths.siteList(), paths.schemeFolder("0"), paths.schemeFile("0", "常用命令")}) {
+        const auto perms = fs::status(copy).permissions();
+        EXPECT_NE(perms & fs::perms::owner_write, fs::perms::none) << copy;
+    }
 
     SchemeStore store(paths);
     EXPECT_TRUE(store.createScheme("0", "我的"));

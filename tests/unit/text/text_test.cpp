@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -75,6 +78,36 @@ TEST(DataTextFile, WritesCodePage936WithCrLfAndReadsItBack) {
     EXPECT_FALSE(readDataTextFile(folder.path() / "bat" / "missing"));
     EXPECT_FALSE(readDataTextFile(folder.path() / "bat"));  // a folder is no text file
     EXPECT_FALSE(writeDataTextFile(folder.path() / "no" / "such" / "dir", "x"));
+}
+
+TEST(DataTextFile, ARewriteKeepsTheFileModeAndAFailedOneLeavesTheOldContentWhole) {
+    test::TestProgramFolder folder;
+    const auto file = folder.path() / "site.ini";
+    ASSERT_TRUE(writeDataTextFile(file, "[旧]\nurl=http://a.example\n"));
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(writeDataTextFile(file, "[百度]\nurl=http://www.baidu.com\n"));
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // The file size limit cuts the next write off, as a full disk would.
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit small = limit;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = writeDataTextFile(file, std::string(64 * 1024, 'x'));
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readDataTextFile(file), "[百度]\r\nurl=http://www.baidu.com\r\n");
+    std::vector<std::filesystem::path> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        if (entry.path().filename().string().rfind("site.ini", 0) == 0)
+            left.push_back(entry.path());
+    EXPECT_EQ(left, std::vector<std::filesystem::path>{file});  // no temporary file stays
 }
 
 TEST(DataPaths, BuildsEveryPathBelowTheProgramFolder) {

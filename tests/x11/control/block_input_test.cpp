@@ -44,10 +44,10 @@ TEST_F(BlockInput, HoldsThePhysicalDevicesWhileSynthesisedKeysStillArrive) {
     EXPECT_TRUE(noneGrabbed());
 }
 
-// A program that blocks and then ends without allowing input again.
+// A program that blocks input (or holds keys) and then ends without letting go.
 class Holder {
 public:
-    explicit Holder(const char* mode) {
+    explicit Holder(const char* mode, const char* what = "input") {
         int out[2], in[2];
         if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe");
@@ -56,7 +56,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
         char* argv[] = {const_cast<char*>(ORVOCA_BLOCK_INPUT_HOLDER), const_cast<char*>(mode),
-                        nullptr};
+                        const_cast<char*>(what), nullptr};
         posix_spawn(&pid, ORVOCA_BLOCK_INPUT_HOLDER, &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
@@ -68,9 +68,9 @@ public:
         close(output);
         if (input >= 0) close(input);
     }
-    bool waitBlocked() const {
+    bool waitReady() const {
         char line[16] = {};
-        return read(output, line, sizeof line - 1) > 0 && std::string(line) == "blocked\n";
+        return read(output, line, sizeof line - 1) > 0 && std::string(line) == "ready\n";
     }
     int endWith(bool kill) {
         if (kill) ::kill(pid, SIGKILL);
@@ -88,10 +88,21 @@ public:
 TEST_F(BlockInput, EndsWithTheProgramThatBlockedKilledOrCrashed) {
     for (const bool kill : {true, false}) {
         Holder holder(kill ? "wait" : "crash");
-        ASSERT_TRUE(holder.waitBlocked());
+        ASSERT_TRUE(holder.waitReady());
         EXPECT_TRUE(allGrabbed());
         EXPECT_EQ(holder.endWith(kill), kill ? SIGKILL : SIGABRT);
         EXPECT_TRUE(waitUntil([&] { return noneGrabbed(); })) << (kill ? "killed" : "crashed");
+    }
+}
+
+TEST_F(BlockInput, HeldKeysAreLetGoWhenTheProgramHoldingThemIsKilledOrCrashes) {
+    for (const bool kill : {true, false}) {
+        Holder holder(kill ? "wait" : "crash", "keys");
+        ASSERT_TRUE(holder.waitReady());
+        EXPECT_TRUE(observer.isKeyDown("Control_L"));
+        EXPECT_EQ(holder.endWith(kill), kill ? SIGKILL : SIGABRT);
+        EXPECT_TRUE(waitUntil([&] { return observer.pressedKeycodes().empty(); }))
+            << (kill ? "killed" : "crashed");
     }
 }
 

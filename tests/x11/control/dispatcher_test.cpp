@@ -60,6 +60,20 @@ TEST_F(DispatchedKeys, KeyCommandsTypeIntoTheFocusedWindow) {
     EXPECT_TRUE(observer.pressedKeycodes().empty());
 }
 
+TEST_F(DispatchedKeys, AHoldInOneCommandLastsIntoTheNextOnes) {
+    typedBy("");  // the client's first key
+    CommandDispatcher dispatcher(CommandServices{automation, clipboard, shell, hyperlink, builtIns,
+                                                 DataPaths(programFolder)});
+    client.clear();
+    // A batch of these three lines is a Ctrl+click.
+    dispatcher.executeCommand("key_{CTRLDOWN}");
+    dispatcher.executeCommand("mou_l,60,70");
+    dispatcher.executeCommand("key_{CTRLUP}");
+    ASSERT_TRUE(client.waitFor([&] { return !client.buttons().empty(); }));
+    EXPECT_EQ(client.buttons().front().modifiers, 4u);  // ControlMask
+    EXPECT_TRUE(observer.pressedKeycodes().empty());
+}
+
 TEST_F(DispatchedKeys, TheActiveTitleComesThroughTheBinding) {
     EXPECT_EQ(automation.winGetActiveTitle(), "命令目标");
 }

@@ -4,6 +4,7 @@
 // the window manager's close request; and one Qt application on the test's X server.
 
 #include <QApplication>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,6 +37,8 @@ private:
 };
 
 inline QApplication& xApplication() {
+    // On the test's X server, whatever platform the caller's environment names.
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
     static int argc = 1;
     static char name[] = "spy_x11_test";
     static char* argv[] = {name, nullptr};

@@ -124,7 +124,7 @@ void ClientWindow::handle(const std::string& line) {
         appendUtf8(text_, c);
     } else if (kind == "button") {
         Click press;
-        in >> press.button >> press.x >> press.y;
+        in >> press.button >> press.x >> press.y >> press.modifiers;
         buttons_.push_back(press);
     } else if (kind == "close-request") {
         ++closeRequests_;

@@ -17,6 +17,7 @@ struct Click {
     unsigned button = 0;
     int x = 0;  // window coordinates
     int y = 0;
+    unsigned modifiers = 0;  // Shift 1, Lock 2, Control 4, ...
     bool operator==(const Click&) const = default;
 };
 

@@ -4,7 +4,7 @@
 //   press <keysym> / release <keysym>
 //   char <hex code point>    the character a key press types (none while Ctrl, Alt or a
 //                            Windows key is down)
-//   button <n> <x> <y>       a button press at window coordinates
+//   button <n> <x> <y> <m>   a button press at window coordinates, with the modifier mask m
 //   close-request            the window manager asked the window to close
 // A second argument, milliseconds, makes the client busy for that long before the first key
 // event after a keyboard mapping change: Xlib looks the new map up only when that key is handled.
@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
                 break;
             }
             case ButtonPress:
-                std::printf("button %u %d %d\n", event.xbutton.button, event.xbutton.x,
-                            event.xbutton.y);
+                std::printf("button %u %d %d %u\n", event.xbutton.button, event.xbutton.x,
+                            event.xbutton.y, event.xbutton.state & 0xFF);
                 break;
             case ClientMessage:
                 if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)

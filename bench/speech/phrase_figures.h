@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Accuracy, false accepts, latency and real-time factor of one decoder over spoken samples: the
+// measuring part that the speech benches share.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/linux/speech/sphinx_decoder.h"
+
+namespace orvoca::bench {
+
+using Samples = std::vector<int16_t>;
+
+struct Sample {
+    std::string expected;  // empty: out of grammar or noise, nothing may be reported
+    Samples speech;
+};
+
+struct Figures {
+    int correct = 0, inGrammar = 0, falseAccepts = 0, outside = 0;
+    std::vector<double> latencies;
+    double decodeSeconds = 0, audioSeconds = 0;
+    double accuracy() const;
+    double falseAcceptRate() const;
+};
+
+std::vector<std::string> readLines(const std::filesystem::path& path);
+// The samples with Gaussian noise of this RMS added.
+Samples withNoise(Samples s, double rms, unsigned seed);
+// One sample heard after 0.3 s of silence and followed by 1 s, with noise of `noiseRms` when
+// it is above 0.
+void measure(speech::SphinxDecoder& decoder, const Sample& sample, double noiseRms, unsigned seed,
+             Figures& figures);
+// The same by several decoders that must agree: a phrase counts only when every one heard it
+// alone. A listed phrase also counts into `shortFigures` (when given) if it is short.
+void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& sample,
+             double noiseRms, unsigned seed, Figures& figures, Figures* shortFigures);
+// Two or three syllables, or one or two short English words: what rejection must not punish.
+bool isShortPhrase(const std::string& phrase);
+// One line of figures; false accepts and the real-time factor only where they were counted.
+void report(const std::string& name, const Figures& figures);
+
+}  // namespace orvoca::bench

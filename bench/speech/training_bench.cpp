@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What voice training does for a voice: the model is adapted to the training prompts read by a
+// synthetic voice, then the bench's command phrases (never among the prompts) and phrases
+// outside the grammar, read by the same voice, are recognised before and after.
+//
+//   training_bench [--strictness N]
+
+#include <unistd.h>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/speech/phrase_figures.h"
+#include "platform/fake/memory_settings.h"
+#include "platform/linux/speech/adaptation_files.h"
+#include "platform/linux/speech/espeak_voice.h"
+#include "platform/linux/speech/speech_models.h"
+#include "platform/linux/speech/sphinx_decoder.h"
+#include "platform/linux/speech/training_prompts.h"
+#include "platform/linux/speech/voice_adaptation.h"
+#include "platform/linux/speech/wav_file.h"
+
+namespace {
+
+using namespace orvoca;
+using namespace orvoca::bench;
+namespace fs = std::filesystem;
+
+struct Variant {
+    const char* name;
+    speech::AdaptationOptions options;
+};
+const Variant variants[] = {
+    {"1 pass", {1, true}}, {"2 passes", {2, true}}, {"2 passes shift", {2, false}}};
+
+struct Condition {
+    const char* name;
+    RecognitionLanguage language;
+    const char* voice;
+    int speed;
+    double noise;  // RMS of noise over training and measuring; 0: clean
+};
+
+Samples said(const std::string& text, const Condition& c) {
+    return speech::espeakSpeech(text, c.voice, c.speed).value_or(Samples{});
+}
+
+Figures heard(const speech::LanguageSetup& setup, const std::vector<std::string>& phrases,
+              const std::vector<Sample>& samples, const Condition& c, int strictness) {
+    Figures figures;
+    auto decoder = speech::SphinxDecoder::open(setup);
+    if (!decoder || !decoder->listenForPhrases(phrases, strictness)) return figures;
+    unsigned seed = 100;
+    for (const Sample& sample : samples) measure(*decoder, sample, c.noise, ++seed, figures);
+    return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int strictness = 50;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--strictness") strictness = std::atoi(argv[i + 1]);
+    }
+    const fs::path folder = ORVOCA_SPEECH_PHRASES;
+    const std::vector<Condition> conditions = {
+        {"en slow male", RecognitionLanguage::English, "en-us+m3", 120, 0},
+        {"en fast female", RecognitionLanguage::English, "en-us+f2", 210, 0},
+        {"en croak", RecognitionLanguage::English, "en-us+croak", 165, 0},
+        {"en noisy", RecognitionLanguage::English, "en-us+f2", 175, 1500},
+        {"zh slow", RecognitionLanguage::Chinese, "cmn-latn-pinyin+m3", 120, 0},
+        {"zh fast female", RecognitionLanguage::Chinese, "cmn-latn-pinyin+f2", 200, 0},
+        {"zh noisy", RecognitionLanguage::Chinese, "cmn-latn-pinyin", 160, 1500},
+    };
+    const fs::path work =
+        fs::temp_directory_path() / ("orvoca-training-bench-" + std::to_string(::getpid()));
+    std::printf(
+        "Trained on the %zu filler prompts, measured on the command phrases; strictness %d\n",
+        speech::kTrainingPromptCount, strictness);
+    for (const Condition& c : conditions) {
+        const bool english = c.language == RecognitionLanguage::English;
+        MemorySettings settings;
+        auto setup = speech::languageSetup(c.language, settings);
+        if (!setup) {
+            std::printf("%s: no model\n", c.name);
+            return 1;
+        }
+        // Training: the fillers only, so the command phrases measured below are new to it.
+        std::vector<speech::Recording> recordings;
+        const fs::path conditionFolder = work / c.name;
+        fs::create_directories(conditionFolder);
+        unsigned seed = 1;
+        for (const std::string& prompt : speech::trainingPrompts({}, c.language)) {
+            Samples audio(4800, 0);
+            const Samples speech = said(prompt, c);
+            audio.insert(audio.end(), speech.begin(), speech.end());
+            audio.insert(audio.end(), 4800, 0);
+            if (c.noise > 0) audio = withNoise(audio, c.noise, ++seed);
+            const fs::path wav =
+                conditionFolder / ("p" + std::to_string(recordings.size()) + ".wav");
+            speech::writeWavFile(wav, audio);
+            recordings.push_back({wav, prompt});
+        }
+        const auto phrases = readLines(folder / (english ? "english.txt" : "chinese.txt"));
+        const auto outside =
+            readLines(folder / (english ? "outside_english.txt" : "outside_chinese.txt"));
+        // Two halves: the choices of the adaptation are made on the first, the figures to trust
+        // are those of the second. Every phrase stays in the grammar for both.
+        std::vector<Sample> halves[2];
+        for (size_t i = 0; i < phrases.size(); ++i)
+            halves[i % 2].push_back({phrases[i], said(phrases[i], c)});
+        for (size_t i = 0; i < outside.size(); ++i)
+            halves[i % 2].push_back({"", said(outside[i], c)});
+        for (unsigned i = 0; i < 6; ++i)
+            halves[i % 2].push_back({"", withNoise(Samples(16000, 0), 3000, i)});
+
+        Figures before[2];
+        for (int h = 0; h < 2; ++h) before[h] = heard(*setup, phrases, halves[h], c, strictness);
+        for (const Variant& variant : variants) {
+            std::atomic<bool> cancel{false};
+            const fs::path adaptation = conditionFolder / variant.name;
+            const auto result = speech::adaptVoice(
+                *setup, recordings, adaptation, cancel, [](int) {}, variant.options);
+            if (!result.done) {
+                std::printf("%s %s: adaptation failed: %s\n", c.name, variant.name,
+                            result.message.c_str());
+                continue;
+            }
+            auto adapted = *setup;
+            adapted.adaptation = speech::transformFile(adaptation);
+            std::printf("%-15s %-13s", c.name, variant.name);
+            for (int h = 0; h < 2; ++h) {
+                const Figures after = heard(adapted, phrases, halves[h], c, strictness);
+                std::printf(
+                    " | %s: accuracy %5.1f -> %5.1f %%, false accepts %4.1f -> %4.1f %%, errors %d "
+                    "-> %d",
+                    h == 0 ? "tuning" : "report", before[h].accuracy(), after.accuracy(),
+                    before[h].falseAcceptRate(), after.falseAcceptRate(),
+                    before[h].inGrammar - before[h].correct, after.inGrammar - after.correct);
+            }
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    }
+    std::error_code error;
+    fs::remove_all(work, error);
+    return 0;
+}

@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Voice training against the real tools: prompts synthesised by espeak-ng are recorded through
+// the training dialog, SphinxTrain adapts the model, and PocketSphinx loads the result.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/fake/memory_settings.h"
+#include "platform/fake/scripted_dialogs.h"
+#include "platform/linux/speech/adaptation_files.h"
+#include "platform/linux/speech/espeak_voice.h"
+#include "platform/linux/speech/file_audio_sources.h"
+#include "platform/linux/speech/pocketsphinx_recognizer.h"
+#include "platform/linux/speech/sphinx_decoder.h"
+#include "platform/linux/speech/training_prompts.h"
+#include "platform/linux/speech/voice_adaptation.h"
+#include "platform/linux/speech/voice_training_dialog.h"
+#include "platform/linux/speech/wav_file.h"
+#include "tests/support/qt_test_application.h"
+
+namespace orvoca::speech {
+namespace {
+
+namespace fs = std::filesystem;
+using Samples = std::vector<int16_t>;
+
+[[maybe_unused]] auto* const application =
+    ::testing::AddGlobalTestEnvironment(new QtTestApplication<QApplication>);
+
+const char* voiceOf(RecognitionLanguage language) {
+    return language == RecognitionLanguage::English ? "en-us" : "cmn-latn-pinyin";
+}
+
+Samples said(const std::string& text, RecognitionLanguage language) {
+    auto samples = espeakSpeech(text, voiceOf(language), 150);
+    EXPECT_TRUE(samples.has_value()) << text;
+    return samples.value_or(Samples{});
+}
+
+void append(Samples& to, const Samples& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A WAV-fed microphone that stops at a gate until the test opens it, so the test can look at
+// the dialog between two prompts, as a user pausing would let it.
+class GatedSource final : public AudioSource {
+public:
+    GatedSource(Samples audio, size_t gate, std::shared_ptr<std::atomic<bool>> open)
+        : audio_(std::move(audio)), gate_(gate), open_(std::move(open)) {}
+    std::optional<size_t> read(int16_t* buffer, size_t capacity) override {
+        const size_t end = *open_ ? audio_.size() : std::min(gate_, audio_.size());
+        if (at_ >= audio_.size()) return std::nullopt;
+        if (at_ >= end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return 0;
+        }
+        const size_t n = std::min(capacity, end - at_);
+        std::copy_n(audio_.begin() + static_cast<long>(at_), n, buffer);
+        at_ += n;
+        return n;
+    }
+
+private:
+    Samples audio_;
+    size_t gate_;
+    std::shared_ptr<std::atomic<bool>> open_;
+    size_t at_ = 0;
+};
+
+class Training : public ::testing::Test {
+protected:
+    fs::path path(const std::string& name) const {
+        return fs::path(dir.path().toStdString()) / name;
+    }
+    LanguageSetup setupFor(RecognitionLanguage language) const {
+        auto setup = languageSetup(language, settings);
+        EXPECT_TRUE(setup.has_value());
+        return setup.value_or(LanguageSetup{});
+    }
+    // Each prompt said once, as separate WAV files.
+    std::vector<Recording> recordings(RecognitionLanguage language) {
+        std::vector<Recording> all;
+        const auto prompts = trainingPrompts({}, language);
+        for (size_t i = 0; i < prompts.size(); ++i) {
+            const fs::path wav = path("said" + std::to_string(i) + ".wav");
+            EXPECT_TRUE(writeWavFile(wav, said(prompts[i], language)));
+            all.push_back({wav, prompts[i]});
+        }
+        return all;
+    }
+
+    QTemporaryDir dir;
+    MemorySettings settings;
+    std::atomic<bool> cancel{false};
+    std::vector<int> progress;
+    std::function<void(int)> track = [this](int percent) { progress.push_back(percent); };
+};
+
+// English, and Chinese through the English model's phones.
+TEST_F(Training, AdaptationOfSynthesisedPromptsIsInstalledAndTheDecoderLoadsIt) {
+    for (const auto language : {RecognitionLanguage::English, RecognitionLanguage::Chinese}) {
+        SCOPED_TRACE(language == RecognitionLanguage::English ? "English" : "Chinese");
+        progress.clear();
+        const LanguageSetup setup = setupFor(language);
+        const fs::path folder = adaptationFolder(path("user"), language, setup);
+        const AdaptationResult result =
+            adaptVoice(setup, recordings(language), folder, cancel, track);
+        ASSERT_TRUE(result.done) << result.message;
+        EXPECT_TRUE(isValidTransform(transformFile(folder)));
+        EXPECT_FALSE(fs::exists(folder / "work"));
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.back(), 100);
+
+        std::string problem;
+        auto adapted = setup;
+        adapted.adaptation = usableTransform(folder, setup, problem).value_or(fs::path{});
+        ASSERT_FALSE(adapted.adaptation.empty()) << problem;
+        auto decoder = SphinxDecoder::open(adapted);
+        ASSERT_NE(decoder, nullptr);
+        const std::string phrase =
+            language == RecognitionLanguage::English ? "open notepad" : "我的电脑";
+        ASSERT_TRUE(decoder->listenForPhrases(
+            {phrase, language == RecognitionLanguage::English ? "close window" : "显示桌面"}, 50));
+        Samples audio(8000, 0);
+        append(audio, said(phrase, language));
+        append(audio, Samples(16000, 0));
+        std::optional<std::string> heard;
+        for (size_t at = 0; at < audio.size() && !heard; at += 512)
+            heard = decoder->process(audio.data() + at, std::min<size_t>(512, audio.size() - at));
+        EXPECT_EQ(heard.value_or("(nothing)"), phrase);
+    }
+}
+
+TEST_F(Training, CancellingOrAFailureLeavesTheEarlierAdaptationInPlace) {
+    const LanguageSetup setup = setupFor(RecognitionLanguage::English);
+    const fs::path folder = adaptationFolder(path("user"), RecognitionLanguage::English, setup);
+    const auto said = recordings(RecognitionLanguage::English);
+    ASSERT_TRUE(adaptVoice(setup, said, folder, cancel, track).done);
+    const std::string before = contentOf(transformFile(folder));
+
+    // Cancelled while the first tool runs.
+    std::function<void(int)> cancelAtOnce = [this](int) { cancel = true; };
+    const AdaptationResult cancelled = adaptVoice(setup, said, folder, cancel, cancelAtOnce);
+    EXPECT_FALSE(cancelled.done);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(contentOf(transformFile(folder)), before);
+    EXPECT_FALSE(fs::exists(folder / "work"));
+
+    // A recording that is no WAV file: a message, the transform untouched.
+    cancel = false;
+    auto broken = said;
+    std::ofstream(broken[3].wav, std::ios::trunc) << "not a wav";
+    const AdaptationResult failed = adaptVoice(setup, broken, folder, cancel, track);
+    EXPECT_FALSE(failed.done);
+    EXPECT_FALSE(failed.cancelled);
+    EXPECT_FALSE(failed.message.empty());
+    EXPECT_EQ(contentOf(transformFile(folder)), before);
+}
+
+// The recognizer of a speech user: a damaged adaptation is refused with a message, and the
+// unadapted model still hears the phrase.
+TEST_F(Training, ADamagedAdaptationIsRefusedAndTheModelItselfIsUsed) {
+    ScriptedDialogs dialogs;
+    PocketSphinxRecognizer recognizer(settings, &dialogs, path("users"));
+    std::vector<std::string> heard, problems;
+    bool ended = false;
+    recognizer.setPhraseHandler([&](const std::string& p) { heard.push_back(p); });
+    recognizer.setProblemHandler([&](const std::string& p) { problems.push_back(p); });
+    recognizer.setAudioEndedHandler([&] { ended = true; });
+
+    const LanguageSetup setup = setupFor(RecognitionLanguage::English);
+    const fs::path folder =
+        adaptationFolder(path("users") / kDefaultSpeechUser, RecognitionLanguage::English, setup);
+    fs::create_directories(folder);
+    std::ofstream(transformFile(folder)) << "1\n3\n13\n1.0 0.0 garbage";
+    std::ofstream(adaptedModelFile(folder)) << setup.files.acousticModel.string();
+
+    Samples audio(8000, 0);
+    append(audio, said("close window", RecognitionLanguage::English));
+    append(audio, Samples(16000, 0));
+    ASSERT_TRUE(writeWavFile(path("phrase.wav"), audio));
+    settings.setValue(Setting::AudioSource, "file:" + path("phrase.wav").string());
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::English));
+    recognizer.setPhraseList({"open notepad", "close window"});
+    ASSERT_TRUE(processEventsUntil([&] { return ended; }, std::chrono::minutes(2)));
+    recognizer.stopRecognition();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("损坏"), std::string::npos);
+    EXPECT_EQ(heard, std::vector<std::string>{"close window"});
+}
+
+// The dialog hears the prompts one after another from one recording, as a user reads them, and
+// adapts the model with a progress bar when the last one is read.
+TEST_F(Training, TheDialogRecordsEveryPromptAndAdaptsInTheBackground) {
+    const LanguageSetup setup = setupFor(RecognitionLanguage::English);
+    const auto prompts =
+        trainingPrompts({"open notepad", "close window"}, RecognitionLanguage::English);
+    Samples reading(8000, 0);
+    // The first prompt is read badly (another sentence) and read again after 重录上一句.
+    append(reading, said("nothing like the prompt at all", RecognitionLanguage::English));
+    append(reading, Samples(16000, 0));
+    const size_t gate = reading.size();
+    for (const std::string& prompt : prompts) {
+        append(reading, said(prompt, RecognitionLanguage::English));
+        append(reading, Samples(16000, 0));
+    }
+    const fs::path folder = path("user") / "adaptation" / "english";
+    auto open = std::make_shared<std::atomic<bool>>(false);
+    TrainingPlan plan{prompts, setup, folder, [&](std::string&) -> std::unique_ptr<AudioSource> {
+                          return std::make_unique<GatedSource>(reading, gate, open);
+                      }};
+    VoiceTrainingDialog dialog(std::move(plan));
+    auto* number = dialog.findChild<QLabel*>("promptNumber");
+    auto* prompt = dialog.findChild<QLabel*>("promptText");
+    auto* rerecord = dialog.findChild<QPushButton*>("rerecordButton");
+    auto* bar = dialog.findChild<QProgressBar*>("adaptationProgress");
+    ASSERT_TRUE(number && prompt && rerecord && bar);
+    EXPECT_EQ(prompt->text().toStdString(), "open notepad");
+    EXPECT_FALSE(rerecord->isEnabled());
+    ASSERT_TRUE(
+        processEventsUntil([&] { return number->text().startsWith(QStringLiteral("第 2 句")); },
+                           std::chrono::minutes(1)));
+    EXPECT_EQ(prompt->text().toStdString(), "close window");
+    ASSERT_TRUE(rerecord->isEnabled());
+    rerecord->click();
+    EXPECT_TRUE(number->text().startsWith(QStringLiteral("第 1 句")));
+    EXPECT_EQ(prompt->text().toStdString(), "open notepad");
+    *open = true;
+
+    bool adapted = false;
+    std::vector<int> shown;
+    QObject::connect(&dialog, &VoiceTrainingDialog::adapted, [&] { adapted = true; });
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { shown.push_back(v); });
+    ASSERT_TRUE(processEventsUntil([&] { return adapted; }, std::chrono::minutes(5)))
+        << dialog.findChild<QLabel*>("trainingState")->text().toStdString();
+    EXPECT_TRUE(bar->isVisibleTo(&dialog));
+    EXPECT_GT(shown.size(), 2u);
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_TRUE(isValidTransform(transformFile(folder)));
+    for (size_t i = 0; i < prompts.size(); ++i)
+        EXPECT_TRUE(
+            fs::exists(folder / "recordings" / ("prompt" + std::to_string(i + 1) + ".wav")));
+    EXPECT_FALSE(fs::exists(folder / "recordings.new"));
+}
+
+TEST_F(Training, ClosingTheDialogBeforeTheEndChangesNothing) {
+    const LanguageSetup setup = setupFor(RecognitionLanguage::English);
+    const fs::path folder = path("user") / "adaptation" / "english";
+    const auto prompts = trainingPrompts({}, RecognitionLanguage::English);
+    Samples reading(8000, 0);
+    for (size_t i = 0; i < 3; ++i) {
+        append(reading, said(prompts[i], RecognitionLanguage::English));
+        append(reading, Samples(16000, 0));
+    }
+    ASSERT_TRUE(writeWavFile(path("reading.wav"), reading));
+    {
+        TrainingPlan plan{prompts, setup, folder, [&](std::string& problem) {
+                              return openWavFileSource(path("reading.wav").string(), problem);
+                          }};
+        VoiceTrainingDialog dialog(std::move(plan));
+        auto* number = dialog.findChild<QLabel*>("promptNumber");
+        ASSERT_TRUE(
+            processEventsUntil([&] { return number->text().startsWith(QStringLiteral("第 4 句")); },
+                               std::chrono::minutes(1)));
+        dialog.findChild<QPushButton*>("cancelButton")->click();
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    EXPECT_FALSE(fs::exists(transformFile(folder)));
+    EXPECT_FALSE(fs::exists(folder / "recordings"));
+    EXPECT_FALSE(fs::exists(folder / "recordings.new"));
+}
+
+}  // namespace
+}  // namespace orvoca::speech
