@@ -28,9 +28,8 @@ constexpr const char* kProposedName = "新批处理文件";
 constexpr const char* kEmptyName = "批处理文件名不能为空！";
 constexpr const char* kBadName = "批处理文件名不能包含 “/”、“\\” 或 “..”，请重新输入！";
 constexpr const char* kUnsaved = "批处理文件的内容已经修改，是否保存？";
-constexpr const char* kAnyFileFilter = "所有文件(*.*)|*";
 // Batch files have no extension of their own.
-constexpr const char* kBatchFileFilter = "方案文件(*)|*";
+constexpr const char* kBatchFileFilter = "方案文件|*";
 
 std::string utf8(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();

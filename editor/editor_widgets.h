@@ -32,6 +32,10 @@ QComboBox* addNameList(QWidget* parent, const char* objectName,
 // hides while it runs.
 std::vector<QWidget*> windowAndOpeners(QWidget* window);
 
+// The browse buttons' file type. "Any file" on Linux: most programs have no extension, so the
+// pattern is *, not *.*.
+inline constexpr const char* kAnyFileFilter = "所有文件|*";
+
 // The note of the paste-text kind, shown by both editors.
 inline constexpr const char* kPasteTextNote =
     "本命令实际上是将文本以 “ 复制->粘贴 ” 的方式复制到当前的窗口或控件中，\n"

@@ -41,8 +41,6 @@ constexpr const char* kCommandTooWide =
 constexpr const char* kWriteFailed = "方案文件无法写入，本次更改没有保存！";
 constexpr const char* kBadBatchName = "批处理文件名不能包含 “/”、“\\” 或 “..”，请重新输入！";
 constexpr const char* kUnsavedChange = "当前的修改还没有保存，是否保存修改？";
-// "Any file" on Linux: most programs have no extension, so the pattern is *, not *.*.
-constexpr const char* kAnyFileFilter = "所有文件(*.*)|*";
 
 CommandType typeOfPage(int page) {
     for (const auto& info : kCommandTypes) {
@@ -53,6 +51,14 @@ CommandType typeOfPage(int page) {
 
 QString typeCaption(const std::string& commandText) {
     return q(commandTypeInfo(commandTypeOf(commandText)).caption);
+}
+
+// The rows of most command pages: the page's note above, its field and the field's button below.
+void placeNoteFieldAndButton(QGridLayout* layout, const char* noteName, const char* note,
+                             QLineEdit* field, QPushButton* button) {
+    layout->addWidget(addLabel(layout->parentWidget(), noteName, note), 0, 0, 1, 2);
+    layout->addWidget(field, 1, 0);
+    layout->addWidget(button, 1, 1);
 }
 
 }  // namespace
@@ -133,31 +139,25 @@ QWidget* SchemeEditorWindow::buildPage(CommandType type) {
     auto* layout = new QGridLayout(page);
     switch (type) {
         case CommandType::OpenFile:
-            layout->addWidget(
-                addLabel(page, "标签2", "支持所有Windows支持的文件类型，效果如同鼠标双击该文件。"),
-                0, 0, 1, 2);
             fields_.file = addField(page, "打开文件");
             browseButton_ = addButton(page, "按钮1", "浏  览");
-            layout->addWidget(fields_.file, 1, 0);
-            layout->addWidget(browseButton_, 1, 1);
+            placeNoteFieldAndButton(layout, "标签2",
+                                    "支持所有Windows支持的文件类型，效果如同鼠标双击该文件。",
+                                    fields_.file, browseButton_);
             break;
         case CommandType::BrowseWeb:
-            layout->addWidget(
-                addLabel(page, "标签1", "用IE浏览器打开指定的网页或网络文件，如 Htm,Wmv,Rm,Swf 等"),
-                0, 0, 1, 2);
             fields_.web = addField(page, "网页");
             websitesButton_ = addButton(page, "按钮7", "推荐网站");
-            layout->addWidget(fields_.web, 1, 0);
-            layout->addWidget(websitesButton_, 1, 1);
+            placeNoteFieldAndButton(layout, "标签1",
+                                    "用IE浏览器打开指定的网页或网络文件，如 Htm,Wmv,Rm,Swf 等",
+                                    fields_.web, websitesButton_);
             break;
         case CommandType::SimulateKeyboard:
-            layout->addWidget(
-                addLabel(page, "标签3", "支持所有字符和功能键，一些特殊按键，请从“软件盘”选择。"),
-                0, 0, 1, 2);
             fields_.keys = addField(page, "模拟键盘");
             keyboardButton_ = addButton(page, "按钮4", "软键盘");
-            layout->addWidget(fields_.keys, 1, 0);
-            layout->addWidget(keyboardButton_, 1, 1);
+            placeNoteFieldAndButton(layout, "标签3",
+                                    "支持所有字符和功能键，一些特殊按键，请从“软件盘”选择。",
+                                    fields_.keys, keyboardButton_);
             break;
         case CommandType::SimulateMouse:
             fields_.leftButton = addRadio(page, "鼠标左键", "左键");
@@ -179,13 +179,11 @@ QWidget* SchemeEditorWindow::buildPage(CommandType type) {
             layout->addWidget(monitorButton_, 0, 3);
             break;
         case CommandType::PasteText:
-            layout->addWidget(
-                addLabel(page, "标签4", "将指定的中文、英文或某些特殊字符，执行“复制--粘贴”操作。"),
-                0, 0, 1, 2);
             fields_.paste = addField(page, "粘贴文字");
             pasteNoteButton_ = addButton(page, "按钮9", "说  明");
-            layout->addWidget(fields_.paste, 1, 0);
-            layout->addWidget(pasteNoteButton_, 1, 1);
+            placeNoteFieldAndButton(layout, "标签4",
+                                    "将指定的中文、英文或某些特殊字符，执行“复制--粘贴”操作。",
+                                    fields_.paste, pasteNoteButton_);
             break;
         case CommandType::BuiltIn:
             fields_.builtIn = addNameList(page, "组合框1",

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 namespace orvoca {
 namespace {
@@ -71,6 +72,34 @@ QRadioButton* radio(QWidget* parent, QButtonGroup* group, const char* objectName
     return button;
 }
 
+template <typename Choice>
+struct RadioChoice {
+    Choice choice;
+    const char* objectName;
+    const char* label;
+};
+
+// A page of radio buttons under a heading; clicking one passes its choice on.
+template <typename Choice>
+QWidget* choicePage(QWidget* pages, const char* heading,
+                    std::initializer_list<RadioChoice<Choice>> radios,
+                    std::map<Choice, QRadioButton*>& buttons,
+                    const std::function<void(Choice)>& choose) {
+    auto* page = new QWidget(pages);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(wrappedLabel(page, q(heading)));
+    auto* group = new QButtonGroup(page);
+    for (const auto& r : radios) {
+        auto* button = radio(page, group, r.objectName, r.label);
+        buttons[r.choice] = button;
+        layout->addWidget(button);
+        QObject::connect(button, &QRadioButton::clicked, page,
+                         [choose, choice = r.choice] { choose(choice); });
+    }
+    layout->addStretch();
+    return page;
+}
+
 }  // namespace
 
 SetupWizard::SetupWizard(VoiceControl& control, Settings& settings, Dialogs& dialogs,
@@ -89,6 +118,8 @@ SetupWizard::SetupWizard(VoiceControl& control, Settings& settings, Dialogs& dia
     banner->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; padding: 6px;"));
 
     pages_->setObjectName(QStringLiteral("选择夹1"));
+    // The tabs show every step, so the window grows to hold them rather than scroll them.
+    pages_->setUsesScrollButtons(false);
     pages_->addTab(textPage(kUserText), QStringLiteral("用户"));
     addLink(pages_->widget(0), "超级链接框3", "进入管理", links_.userManagement);
     pages_->addTab(languagePage(), QStringLiteral("语言"));
@@ -149,42 +180,24 @@ void SetupWizard::addLink(QWidget* page, const char* objectName, const char* cap
 }
 
 QWidget* SetupWizard::languagePage() {
-    auto* page = new QWidget(pages_);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(wrappedLabel(page, QStringLiteral("选择语言类型")));
-    auto* group = new QButtonGroup(page);
-    languageButtons_ = {{RecognitionLanguage::Chinese, radio(page, group, "中文", "中文")},
-                        {RecognitionLanguage::English, radio(page, group, "英文", "英文")}};
-    for (auto [language, button] : languageButtons_) {
-        layout->addWidget(button);
-        connect(button, &QRadioButton::clicked, this,
-                [this, language = language] { control_.selectLanguage(language); });
-    }
-    layout->addStretch();
-    return page;
+    return choicePage<RecognitionLanguage>(pages_, "选择语言类型",
+                                           {{RecognitionLanguage::Chinese, "中文", "中文"},
+                                            {RecognitionLanguage::English, "英文", "英文"}},
+                                           languageButtons_, [this](RecognitionLanguage language) {
+                                               control_.selectLanguage(language);
+                                           });
 }
 
 QWidget* SetupWizard::modePage() {
-    auto* page = new QWidget(pages_);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(wrappedLabel(page, QStringLiteral("操作模式：")));
-    auto* group = new QButtonGroup(page);
-    modeButtons_ = {
-        {OperatingMode::CommandMode,
-         radio(page, group, "命令模式", "语音控制：对所有的语音输入，当作命令处理。")},
-        {OperatingMode::TextMode,
-         radio(page, group, "文本模式", "语音打字：对所有的语音输入，当作文字处理。")},
-        {OperatingMode::MixedMode, radio(page, group, "混合模式",
-                                         "混合模式：对所有的语音输入，优先查找命令。\n"
-                                         "          如果找到对应命令，则执行该命令。\n"
-                                         "          如果没有对应命令，则输出为文字。")}};
-    for (auto [mode, button] : modeButtons_) {
-        layout->addWidget(button);
-        connect(button, &QRadioButton::clicked, this,
-                [this, mode = mode] { control_.selectOperatingMode(mode); });
-    }
-    layout->addStretch();
-    return page;
+    return choicePage<OperatingMode>(
+        pages_, "操作模式：",
+        {{OperatingMode::CommandMode, "命令模式", "语音控制：对所有的语音输入，当作命令处理。"},
+         {OperatingMode::TextMode, "文本模式", "语音打字：对所有的语音输入，当作文字处理。"},
+         {OperatingMode::MixedMode, "混合模式",
+          "混合模式：对所有的语音输入，优先查找命令。\n"
+          "          如果找到对应命令，则执行该命令。\n"
+          "          如果没有对应命令，则输出为文字。"}},
+        modeButtons_, [this](OperatingMode mode) { control_.selectOperatingMode(mode); });
 }
 
 wizard::Choices SetupWizard::choices() const {

@@ -41,8 +41,8 @@ int runSchemeEditor(const std::vector<std::string>& arguments, const DataPaths& 
     const bool opened = isSchemeFileName(languageCode) && isSchemeFileName(name) &&
                         store.openScheme(paths.schemeFile(languageCode, name));
     if (!opened) {
-        platform.dialogs.message("方案“" + name + "”打不开：它不存在，或不是方案文件。\n" +
-                                     "语言代码“" + languageCode + "”。",
+        platform.dialogs.message("方案“" + name + "”（语言代码“" + languageCode +
+                                     "”）打不开：它不存在，或不是方案文件。",
                                  kTitle, MessageButtons::Ok, MessageIcon::Warning);
     }
     SchemeEditorWindow window({store, dispatcher, platform.dialogs, aids, {}},

@@ -21,11 +21,12 @@ public:
         std::string title;
         MessageButtons buttons = MessageButtons::Ok;
         MessageIcon icon = MessageIcon::None;
+        std::string filter;  // of a file dialog
     };
 
     MessageAnswer message(const std::string& text, const std::string& title, MessageButtons buttons,
                           MessageIcon icon) override {
-        shown.push_back({"message", text, title, buttons, icon});
+        shown.push_back({"message", text, title, buttons, icon, {}});
         if (!answers.empty()) {
             MessageAnswer a = answers.front();
             answers.pop_front();
@@ -37,18 +38,18 @@ public:
     }
     std::optional<std::string> input(const std::string& prompt, const std::string& title,
                                      const std::string& proposed) override {
-        shown.push_back({"input", prompt, title});
+        shown.push_back({"input", prompt, title, MessageButtons::Ok, MessageIcon::None, {}});
         lastProposed = proposed;
         return nextText();
     }
     std::optional<std::string> openFile(const std::string& title, const std::string& folder,
-                                        const std::string&) override {
-        shown.push_back({"open", folder, title});
+                                        const std::string& filter) override {
+        shown.push_back({"open", folder, title, MessageButtons::Ok, MessageIcon::None, filter});
         return nextText();
     }
     std::optional<std::string> saveFile(const std::string& title, const std::string& folder,
-                                        const std::string&) override {
-        shown.push_back({"save", folder, title});
+                                        const std::string& filter) override {
+        shown.push_back({"save", folder, title, MessageButtons::Ok, MessageIcon::None, filter});
         return nextText();
     }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/linux/os/xdg_user_dirs.h"
+#include "platform/linux/qt/qt_translations.h"
 #include "platform/program_folder.h"
 #include "schemes/data_location.h"
 #include "shell/qt_dialogs.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
         return commandLine(places, arguments[0], pathFromUtf8(arguments[1]));
     }
     QApplication app(argc, argv);
+    installChineseQtTranslations(app);
     QtDialogs dialogs;
     BackupWindow window(places, dialogs);
     window.exec();

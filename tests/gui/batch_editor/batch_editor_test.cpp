@@ -18,6 +18,7 @@
 
 #include "editor/batch_editor_window.h"
 #include "platform/text.h"
+#include "shell/qt_dialogs.h"
 #include "tests/gui/support/recording_editor_aids.h"
 #include "tests/gui/support/shell_harness.h"
 #include "tests/gui/support/widget_lookup.h"
@@ -162,6 +163,7 @@ TEST_F(BatchEditorTest, OpenReadsCodePage936OrUtf8AndReportsTheBareName) {
         press(*w, "按钮8");
         ASSERT_EQ(h.dialogs.shown.front().kind, "open");
         EXPECT_EQ(std::filesystem::path(h.dialogs.shown.front().text), batchFolder());
+        EXPECT_EQ(qtFileFilter(h.dialogs.shown.front().filter).toStdString(), "方案文件 (*)");
         EXPECT_EQ(areaText(*w), text);
         EXPECT_EQ(w->currentBatchPath(), batchFile(name));
         EXPECT_EQ(reported.back(), name);

@@ -20,6 +20,7 @@
 #include "editor/batch_editor_window.h"
 #include "editor/scheme_editor_window.h"
 #include "platform/text.h"
+#include "shell/qt_dialogs.h"
 #include "tests/gui/support/modal_windows.h"
 #include "tests/gui/support/recording_editor_aids.h"
 #include "tests/gui/support/shell_harness.h"
@@ -452,6 +453,7 @@ TEST_F(SchemeEditorTest, BrowsePutsTheChosenFileIntoItsField) {
     press(*w, "按钮1");
     EXPECT_EQ(field(*w, "打开文件"), "/usr/bin/xterm");
     EXPECT_EQ(h.dialogs.shown.back().kind, "open");
+    EXPECT_EQ(qtFileFilter(h.dialogs.shown.back().filter).toStdString(), "所有文件 (*)");
 }
 
 TEST_F(SchemeEditorTest, ClosingWithAnEditedChangeAsksWhetherToSaveIt) {

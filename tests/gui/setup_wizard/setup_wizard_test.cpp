@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <deque>
@@ -140,6 +141,17 @@ TEST_F(SetupWizardTest, SevenPagesWithTheirCaptionsAndControls) {
     EXPECT_TRUE(userText.startsWith(QStringLiteral("用户管理：( 可跳过 )\n\n如果这套软件")));
     EXPECT_EQ(w->page(), 0);
     for (int i = 1; i < pages->count(); ++i) EXPECT_FALSE(pages->isTabEnabled(i)) << i;
+}
+
+// Every step's tab is in sight: none hides behind the tab bar's scroll arrows.
+TEST_F(SetupWizardTest, AllSevenTabsFitTheWindow) {
+    auto w = open();
+    w->show();
+    QApplication::processEvents();
+    const QTabBar* tabs = child<QTabWidget>(*w, "选择夹1")->tabBar();
+    for (int i = 0; i < tabs->count(); ++i) {
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString();
+    }
 }
 
 TEST_F(SetupWizardTest, OpeningStopsControlUnloadsTheSchemeAndLeavesItsRadiosUnselected) {

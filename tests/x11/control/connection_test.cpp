@@ -23,6 +23,10 @@ namespace orvoca::test {
 namespace {
 
 const std::string kMainDisplay = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+// Where the library looks once its server is gone. The stopped server's own number can be
+// taken at once by a server of another test running beside this one, which the library would
+// then reach.
+const char* const kGoneDisplay = ":4095";
 
 void callEveryFunction(int& x, int& y, std::string& title) {
     AUTOIT_Send("abc{ENTER}中");
@@ -102,6 +106,7 @@ TEST(Connection, SurvivesTheServerGoingAwayAndConnectsAgain) {
         XObserver(/* second server */).warpPointer({70, 80});
         EXPECT_EQ(AUTOIT_MouseGetPosX(), 70);  // connected to the second server
         server.stop();
+        setenv("DISPLAY", kGoneDisplay, 1);
         int x = -1, y = -1;
         std::string title;
         callEveryFunction(x, y, title);  // the process lives on
@@ -128,6 +133,7 @@ TEST(Connection, SurvivesTheServerGoingAwayAndConnectsAgain) {
         }));
         server.stop();
         typing.join();
+        setenv("DISPLAY", kGoneDisplay, 1);
         EXPECT_EQ(AUTOIT_MouseGetPosX(), 0);
     }
     setenv("DISPLAY", kMainDisplay.c_str(), 1);
