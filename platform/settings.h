@@ -34,6 +34,7 @@ enum class Setting {
     EnglishModel,             // folder of the English speech model
     MandarinModel,            // folder of a Mandarin model; empty: Chinese through English
     Strictness,               // rejection strictness 0 (nearly anything) to 100 (clear only)
+    ChineseRoute,             // Chinese phrases: "mapped" onto the English model, or "model"
     SpeechUser,               // the speech user whose settings and training recognition uses
     UpdateServer,             // scheme and host of the update service; empty: none
     OfficialSite,             // address of the official web site
@@ -62,6 +63,7 @@ inline constexpr SettingEntry kSettingTable[] = {
     {Setting::EnglishModel, "speech/englishModel", "/usr/share/pocketsphinx/model/en-us"},
     {Setting::MandarinModel, "speech/mandarinModel", ""},
     {Setting::Strictness, "speech/threshold", "50"},
+    {Setting::ChineseRoute, "speech/chineseRoute", "mapped"},
     {Setting::SpeechUser, "speech/user", "默认用户"},
     {Setting::UpdateServer, "updateServer", ""},
     {Setting::OfficialSite, "officialSite", "https://orvoca.example.org/"},

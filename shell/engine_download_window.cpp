@@ -68,15 +68,17 @@ EngineDownloadWindow::EngineDownloadWindow(QWidget* parent) : QDialog(parent) {
                                  "安装完后，重新运行本软件即可。")},
                  {"espeak-ng", "libespeak-ng-dev", "sox"});
     second->setObjectName(QStringLiteral("第二步"));
-    // Without a Mandarin model, Chinese commands borrow the English acoustic model and Chinese
-    // dictation is unavailable.
+    // Without a Mandarin model Chinese dictation is unavailable; with one, Chinese commands may
+    // also go through it (setting speech/chineseRoute).
     auto* third = addGroup(
         content, QStringLiteral("第三步（可选）：安装普通话声学模型"),
         {QStringLiteral("要更准确地识别中文命令并使用中文听写，请下载一个 PocketSphinx 格式的普通话"
                         "声学模型（例如 CMU Sphinx 的 tdt_sc_8k，含 mdef 文件的模型文件夹、"
                         "发音词典 *.dic 和语言模型 *.DMP 或 *.lm.bin），放在一个文件夹中。"),
-         QStringLiteral("然后在“附加功能 → 用户管理”中把“中文模型文件夹”设为该文件夹"
-                        "（设置项 speech/mandarinModel），重新开始控制即可。")},
+         QStringLiteral("把这个文件夹放到 ~/.local/share/Orvoca/models/zh（有 $XDG_DATA_HOME 时为 "
+                        "$XDG_DATA_HOME/Orvoca/models/zh），或在“附加功能 → 用户管理”中把"
+                        "“中文模型文件夹”设为该文件夹（设置项 speech/mandarinModel），"
+                        "重新开始控制即可。")},
         {});
     third->setObjectName(QStringLiteral("第三步"));
     layout->addWidget(first);

@@ -54,44 +54,72 @@ Samples withNoise(Samples s, double rms, unsigned seed) {
     return s;
 }
 
+bool isShortPhrase(const std::string& phrase) {
+    if (phrase.empty()) return false;
+    if (static_cast<unsigned char>(phrase[0]) >= 0x80) return phrase.size() <= 9;
+    return std::count(phrase.begin(), phrase.end(), ' ') <= 1 && phrase.size() <= 8;
+}
+
 void measure(speech::SphinxDecoder& decoder, const Sample& sample, double noiseRms, unsigned seed,
              Figures& figures) {
+    measure(std::vector<speech::SphinxDecoder*>{&decoder}, sample, noiseRms, seed, figures,
+            nullptr);
+}
+
+void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& sample,
+             double noiseRms, unsigned seed, Figures& figures, Figures* shortFigures) {
     Samples audio(static_cast<size_t>(0.3 * 16000), 0);
     audio.insert(audio.end(), sample.speech.begin(), sample.speech.end());
     const size_t end = 4800 + speechEnd(sample.speech);
     audio.insert(audio.end(), 16000, 0);
     if (noiseRms > 0) audio = withNoise(audio, noiseRms, seed);
-    std::vector<std::string> results;
+    std::vector<std::vector<std::string>> results(decoders.size());
+    double latency = -1;
     for (size_t at = 0; at < audio.size(); at += 512) {
         const size_t count = std::min<size_t>(512, audio.size() - at);
-        const auto start = Clock::now();
-        auto text = decoder.process(audio.data() + at, count);
-        const double took = std::chrono::duration<double>(Clock::now() - start).count();
-        figures.decodeSeconds += took;
-        if (text && !text->empty()) {
-            results.push_back(*text);
-            if (*text == sample.expected && at + count >= end)
-                figures.latencies.push_back(double(at + count - end) / 16000 + took);
+        for (size_t d = 0; d < decoders.size(); ++d) {
+            const auto start = Clock::now();
+            auto text = decoders[d]->process(audio.data() + at, count);
+            const double took = std::chrono::duration<double>(Clock::now() - start).count();
+            figures.decodeSeconds += took;
+            if (text && !text->empty()) {
+                results[d].push_back(*text);
+                if (*text == sample.expected && at + count >= end)
+                    latency = std::max(latency, double(at + count - end) / 16000 + took);
+            }
         }
     }
-    decoder.reset();
+    for (speech::SphinxDecoder* decoder : decoders) decoder->reset();
     figures.audioSeconds += double(audio.size()) / 16000;
-    if (sample.expected.empty()) {
-        ++figures.outside;
-        if (!results.empty()) ++figures.falseAccepts;
-    } else {
-        ++figures.inGrammar;
-        if (results.size() == 1 && results[0] == sample.expected) ++figures.correct;
+    std::vector<std::string> reported = results.front();
+    for (const auto& other : results) {
+        if (other != reported) reported.clear();
+    }
+    const bool correct = reported.size() == 1 && reported[0] == sample.expected;
+    // The short-phrase figures count phrases only: accuracy and latency.
+    for (Figures* f : {&figures, isShortPhrase(sample.expected) ? shortFigures : nullptr}) {
+        if (f == nullptr) continue;
+        if (sample.expected.empty()) {
+            ++f->outside;
+            if (!reported.empty()) ++f->falseAccepts;
+        } else {
+            ++f->inGrammar;
+            if (correct) ++f->correct;
+            if (correct && latency >= 0) f->latencies.push_back(latency);
+        }
     }
 }
 
-void report(const char* name, const Figures& f) {
-    std::printf(
-        "%-8s accuracy %5.1f %% (%d/%d)  false accepts %5.1f %% (%d/%d)  latency median %3.0f ms "
-        "p95 %3.0f ms  RTF %.3f\n",
-        name, f.accuracy(), f.correct, f.inGrammar, f.falseAcceptRate(), f.falseAccepts, f.outside,
-        1000 * percentile(f.latencies, 0.5), 1000 * percentile(f.latencies, 0.95),
-        f.decodeSeconds / std::max(1e-9, f.audioSeconds));
+void report(const std::string& name, const Figures& f) {
+    std::printf("%-34s accuracy %5.1f %% (%d/%d)", name.c_str(), f.accuracy(), f.correct,
+                f.inGrammar);
+    if (f.outside > 0)
+        std::printf("  false accepts %5.1f %% (%d/%d)", f.falseAcceptRate(), f.falseAccepts,
+                    f.outside);
+    std::printf("  latency median %3.0f ms p95 %3.0f ms", 1000 * percentile(f.latencies, 0.5),
+                1000 * percentile(f.latencies, 0.95));
+    if (f.audioSeconds > 0) std::printf("  RTF %.3f", f.decodeSeconds / f.audioSeconds);
+    std::printf("\n");
 }
 
 }  // namespace orvoca::bench

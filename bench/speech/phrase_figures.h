@@ -34,6 +34,13 @@ Samples withNoise(Samples s, double rms, unsigned seed);
 // it is above 0.
 void measure(speech::SphinxDecoder& decoder, const Sample& sample, double noiseRms, unsigned seed,
              Figures& figures);
-void report(const char* name, const Figures& figures);
+// The same by several decoders that must agree: a phrase counts only when every one heard it
+// alone. A listed phrase also counts into `shortFigures` (when given) if it is short.
+void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& sample,
+             double noiseRms, unsigned seed, Figures& figures, Figures* shortFigures);
+// Two or three syllables, or one or two short English words: what rejection must not punish.
+bool isShortPhrase(const std::string& phrase);
+// One line of figures; false accepts and the real-time factor only where they were counted.
+void report(const std::string& name, const Figures& figures);
 
 }  // namespace orvoca::bench

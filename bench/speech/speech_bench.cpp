@@ -6,6 +6,17 @@
 //                                         a phrase list and WAV files named "<phrase>.wav"
 //                                         (any suffix after the phrase: "<phrase>#2.wav")
 //   --strictness N                        rejection strictness 0..100 (default 50)
+//   --route mapped|tdt|ptm|mapped+tdt|mapped+ptm|program
+//                                         how Chinese is recognised: Mandarin phones mapped onto
+//                                         the English model, one of the two Mandarin models in
+//                                         ../shared/models/zh, a pair that must agree, or what the
+//                                         program would choose (default: every route in turn)
+//   --memory                              resident memory after loading each route's decoders
+//   --set tune|report|all                 the synthesised voices to use: the one the thresholds
+//                                         were tuned on, the two they never saw, or all three
+//
+// Every set is heard twice by one recognizer: grouped (voice by voice, clean before noisy, as a
+// user speaks) and shuffled; the result of an utterance must not depend on what came before.
 //
 // Latency is the time from the end of speech to the result, as a live run would see it: the
 // audio that still has to arrive after the speech (the end-of-speech window) plus the time to
@@ -35,22 +46,98 @@ namespace {
 using namespace orvoca;
 using namespace orvoca::bench;
 int strictness = 50;
+std::string route_ = "program";
+// The decoders of a route: one, or two that must agree on the phrase.
+using Route = std::vector<std::unique_ptr<speech::SphinxDecoder>>;
 
-std::unique_ptr<speech::SphinxDecoder> decoderFor(RecognitionLanguage language,
-                                                  const std::vector<std::string>& phrases) {
+void measure(Route& route, const Sample& sample, double noiseRms, unsigned seed, Figures& figures,
+             Figures& shortFigures) {
+    std::vector<speech::SphinxDecoder*> decoders;
+    for (auto& decoder : route) decoders.push_back(decoder.get());
+    bench::measure(decoders, sample, noiseRms, seed, figures, &shortFigures);
+}
+
+const std::filesystem::path kMandarinModels = ORVOCA_MANDARIN_MODELS;
+
+// A Mandarin model of ../shared/models/zh with the shared dictionary and language model.
+std::optional<speech::LanguageSetup> mandarinSetup(const char* model) {
+    speech::ModelFiles files{kMandarinModels / model, kMandarinModels / "mandarin_notone.dic",
+                             kMandarinModels / "gigatdt.5000.DMP"};
+    std::error_code error;
+    if (!std::filesystem::is_directory(files.acousticModel, error)) return std::nullopt;
+    return speech::LanguageSetup{
+        files, true, true, speech::modelSampleRate(files.acousticModel), {}};
+}
+
+std::optional<speech::LanguageSetup> setupFor(RecognitionLanguage language,
+                                              const std::string& part) {
     MemorySettings settings;
-    auto setup = speech::languageSetup(language, settings);
-    if (!setup) return nullptr;
-    auto decoder = speech::SphinxDecoder::open(*setup);
-    if (decoder) decoder->listenForPhrases(phrases, strictness);
-    return decoder;
+    if (part == "program") return speech::languageSetup(language, settings);
+    if (part == "tdt") return mandarinSetup("tdt_sc_8k");
+    if (part == "ptm") return mandarinSetup("mandarin_ptm3_notone_3s_8k.cd_ptm_5000");
+    return speech::languageSetup(language, settings.value(Setting::EnglishModel), "");
+}
+
+// "mapped+tdt": the decoders of each part, listening for the phrases; empty when one is missing.
+Route routeFor(RecognitionLanguage language, const std::string& route,
+               const std::vector<std::string>& phrases) {
+    Route decoders;
+    for (size_t from = 0; from <= route.size();) {
+        const size_t plus = std::min(route.find('+', from), route.size());
+        auto setup = setupFor(language, route.substr(from, plus - from));
+        auto decoder = setup ? speech::SphinxDecoder::open(*setup) : nullptr;
+        if (!decoder || !decoder->listenForPhrases(phrases, strictness)) return {};
+        decoders.push_back(std::move(decoder));
+        from = plus + 1;
+    }
+    return decoders;
 }
 
 Samples noiseOnly(unsigned seed) {
     return withNoise(Samples(16000, 0), 3000, seed);
 }
 
-int synthesisedSets() {
+// One recognizer hears every sample clean and noisy, in the given order.
+void hearAll(Route& route, const std::vector<Sample>& samples, const std::string& name) {
+    Figures figures, shortFigures;
+    unsigned seed = 0;
+    for (const Sample& sample : samples) {
+        measure(route, sample, 0, 0, figures, shortFigures);
+        measure(route, sample, 300, ++seed, figures, shortFigures);
+    }
+    report(name, figures);
+    report(name + ", short phrases", shortFigures);
+}
+
+// Talk that is not a command (a phone call, a colleague): the out-of-grammar sentences of both
+// languages said as continuous paragraphs by every voice, clean and in noise, heard without a
+// break by one recognizer listening for the phrase list. Every result is a command fired.
+void longTalk(Route& route, const std::vector<std::pair<std::string, const char*>>& talk,
+              const std::string& name) {
+    double seconds = 0;
+    int fired = 0;
+    unsigned seed = 100;
+    for (const auto& [paragraph, voice] : talk) {
+        for (double noise : {0.0, 300.0}) {
+            Samples audio = speech::espeakSpeech(paragraph, voice, 160).value_or(Samples{});
+            audio.insert(audio.end(), 8000, 0);
+            if (noise > 0) audio = withNoise(audio, noise, ++seed);
+            seconds += double(audio.size()) / 16000;
+            for (size_t at = 0; at < audio.size(); at += 512) {
+                for (auto& decoder : route) {
+                    auto text = decoder->process(audio.data() + at,
+                                                 std::min<size_t>(512, audio.size() - at));
+                    if (text && !text->empty()) ++fired;
+                }
+            }
+        }
+    }
+    for (auto& decoder : route) decoder->reset();
+    std::printf("%-34s %d commands fired in %.1f minutes of talk: %.1f per hour\n",
+                (name + ", long talk").c_str(), fired, seconds / 60, fired * 3600 / seconds);
+}
+
+int synthesisedSets(const std::vector<std::string>& routes, const std::string& voiceSet) {
     const std::filesystem::path folder = ORVOCA_SPEECH_PHRASES;
     struct Set {
         const char* name;
@@ -59,6 +146,7 @@ int synthesisedSets() {
         const char* outside;
         std::vector<const char*> voices;
     };
+    // The first voice of each language is the one the thresholds were tuned on.
     const std::vector<Set> sets = {
         {"English",
          RecognitionLanguage::English,
@@ -70,33 +158,50 @@ int synthesisedSets() {
          "chinese.txt",
          "outside_chinese.txt",
          {"cmn-latn-pinyin", "cmn-latn-pinyin+m3", "cmn-latn-pinyin+f2"}}};
-    std::printf("Synthesised: voices x speeds 140/175 x (clean, noise at about 20 dB SNR)\n");
+    std::printf("Synthesised (%s voices): speeds 140/175 x (clean, noise at about 20 dB SNR)\n",
+                voiceSet.c_str());
     for (const Set& set : sets) {
         const auto phrases = readLines(folder / set.phrases);
-        auto decoder = decoderFor(set.language, phrases);
-        if (!decoder) {
-            std::printf("%s: no model\n", set.name);
-            return 1;
-        }
         std::vector<Sample> samples;
-        for (const char* voice : set.voices) {
+        for (size_t v = 0; v < set.voices.size(); ++v) {
+            if ((voiceSet == "tune" && v != 0) || (voiceSet == "report" && v == 0)) continue;
             for (int speed : {140, 175}) {
                 for (const auto& p : phrases)
                     samples.push_back(
-                        {p, speech::espeakSpeech(p, voice, speed).value_or(Samples{})});
+                        {p, speech::espeakSpeech(p, set.voices[v], speed).value_or(Samples{})});
                 for (const auto& p : readLines(folder / set.outside))
                     samples.push_back(
-                        {"", speech::espeakSpeech(p, voice, speed).value_or(Samples{})});
+                        {"", speech::espeakSpeech(p, set.voices[v], speed).value_or(Samples{})});
             }
         }
         for (unsigned i = 0; i < 10; ++i) samples.push_back({"", noiseOnly(i)});
-        Figures figures;
-        unsigned seed = 0;
-        for (const Sample& sample : samples) {
-            measure(*decoder, sample, 0, 0, figures);
-            measure(*decoder, sample, 300, ++seed, figures);
+        std::vector<Sample> shuffled = samples;
+        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
+        const bool english = set.language == RecognitionLanguage::English;
+        for (const std::string& route : routes) {
+            if (english && route != routes.front()) continue;
+            const std::string name = std::string(set.name) + (english ? "" : " " + route);
+            for (const auto* order : {&samples, &shuffled}) {
+                Route decoders = routeFor(set.language, english ? "program" : route, phrases);
+                if (decoders.empty()) {
+                    std::printf("%s: no model\n", name.c_str());
+                    break;
+                }
+                hearAll(decoders, *order, name + (order == &samples ? ", grouped" : ", shuffled"));
+            }
+            // A pair fires only what both hear at once; the long talk is measured on single routes.
+            Route decoders = routeFor(set.language, english ? "program" : route, phrases);
+            if (decoders.size() != 1) continue;
+            // Each language's sentences as one paragraph, said by that language's voices.
+            std::vector<std::pair<std::string, const char*>> talk;
+            for (const Set& each : sets) {
+                std::string paragraph;
+                for (const auto& sentence : readLines(folder / each.outside))
+                    paragraph += sentence + (sentence[0] & 0x80 ? "。" : ". ");
+                for (const char* voice : each.voices) talk.emplace_back(paragraph, voice);
+            }
+            longTalk(decoders, talk, name);
         }
-        report(set.name, figures);
     }
     return 0;
 }
@@ -104,12 +209,12 @@ int synthesisedSets() {
 int recordedSet(RecognitionLanguage language, const std::string& phraseFile,
                 const std::filesystem::path& wavs) {
     const auto phrases = readLines(phraseFile);
-    auto decoder = decoderFor(language, phrases);
-    if (!decoder) {
+    Route route = routeFor(language, route_, phrases);
+    if (route.empty()) {
         std::printf("no model\n");
         return 1;
     }
-    Figures figures;
+    Figures figures, shortFigures;
     for (const auto& entry : std::filesystem::directory_iterator(wavs)) {
         if (entry.path().extension() != ".wav") continue;
         std::string name = entry.path().stem().string();
@@ -117,24 +222,67 @@ int recordedSet(RecognitionLanguage language, const std::string& phraseFile,
         auto audio = speech::readWavFile(entry.path());
         if (!audio) continue;
         const bool listed = std::find(phrases.begin(), phrases.end(), name) != phrases.end();
-        measure(*decoder, {listed ? name : "", *audio}, 0, 0, figures);
+        measure(route, {listed ? name : "", *audio}, 0, 0, figures, shortFigures);
     }
-    report(language == RecognitionLanguage::Chinese ? "Chinese" : "English", figures);
+    const std::string name =
+        language == RecognitionLanguage::Chinese ? "Chinese " + route_ : "English";
+    report(name, figures);
+    report(name + ", short phrases", shortFigures);
+    return 0;
+}
+
+// The resident set of this process in MB, from /proc.
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+    }
+    return 0;
+}
+
+// What each recognizer adds to a process: its decoders (phrase decoder and phone loop) listening
+// for the Chinese phrase list, and the dictation model where there is one.
+int memory() {
+    const auto phrases = readLines(std::filesystem::path(ORVOCA_SPEECH_PHRASES) / "chinese.txt");
+    std::printf("resident memory before any model: %.1f MB\n", residentMegabytes());
+    for (const char* part : {"mapped", "tdt", "ptm"}) {
+        const double before = residentMegabytes();
+        Route route = routeFor(RecognitionLanguage::Chinese, part, phrases);
+        if (route.empty()) continue;
+        const bool dictates = std::string(part) != "mapped" && route[0]->listenForDictation();
+        std::printf("%-8s phrases%s: +%.1f MB\n", part, dictates ? " and dictation" : "",
+                    residentMegabytes() - before);
+    }
+    {
+        const double before = residentMegabytes();
+        Route route = routeFor(RecognitionLanguage::English, "program", phrases);
+        const bool dictates = !route.empty() && route[0]->listenForDictation();
+        std::printf("English  phrases%s: +%.1f MB\n", dictates ? " and dictation" : "",
+                    residentMegabytes() - before);
+    }
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string language, phraseFile, wavs;
+    std::string language, phraseFile, wavs, routes, voiceSet = "all";
+    if (argc == 2 && std::string(argv[1]) == "--memory") return memory();
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--language") language = argv[i + 1];
         if (option == "--phrases") phraseFile = argv[i + 1];
         if (option == "--wavs") wavs = argv[i + 1];
         if (option == "--strictness") strictness = std::atoi(argv[i + 1]);
+        if (option == "--route") routes = argv[i + 1];
+        if (option == "--set") voiceSet = argv[i + 1];
     }
-    if (phraseFile.empty()) return synthesisedSets();
+    if (!routes.empty()) route_ = routes;
+    if (phraseFile.empty()) {
+        if (!routes.empty()) return synthesisedSets({routes}, voiceSet);
+        return synthesisedSets({"program", "mapped", "tdt", "ptm", "mapped+tdt", "mapped+ptm"},
+                               voiceSet);
+    }
     return recordedSet(
         language == "en" ? RecognitionLanguage::English : RecognitionLanguage::Chinese, phraseFile,
         wavs);

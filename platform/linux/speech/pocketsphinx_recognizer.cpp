@@ -58,22 +58,23 @@ struct PocketSphinxRecognizer::Shared {
 };
 
 SpeechAvailability probeSpeechModels(const Settings& settings) {
-    return probeSpeechModels(settings.value(Setting::EnglishModel),
-                             settings.value(Setting::MandarinModel));
+    const std::string mandarin = settings.value(Setting::MandarinModel);
+    return probeSpeechModels(
+        settings.value(Setting::EnglishModel),
+        mandarin.empty() ? speech::userMandarinModelFolder().string() : mandarin);
 }
 
 SpeechAvailability probeSpeechModels(const std::string& englishFolder,
                                      const std::string& mandarinFolder) {
-    SpeechAvailability found;
+    using speech::dictationSetup;
     using speech::languageSetup;
-    if (auto chinese = languageSetup(RecognitionLanguage::Chinese, englishFolder, mandarinFolder)) {
-        found.chinesePhrases = true;
-        found.chineseDictation = chinese->dictation;
-    }
-    if (auto english = languageSetup(RecognitionLanguage::English, englishFolder, mandarinFolder)) {
-        found.englishPhrases = true;
-        found.englishDictation = english->dictation;
-    }
+    const auto chinese = RecognitionLanguage::Chinese;
+    const auto english = RecognitionLanguage::English;
+    SpeechAvailability found;
+    found.chinesePhrases = languageSetup(chinese, englishFolder, mandarinFolder).has_value();
+    found.chineseDictation = dictationSetup(chinese, englishFolder, mandarinFolder).has_value();
+    found.englishPhrases = languageSetup(english, englishFolder, mandarinFolder).has_value();
+    found.englishDictation = dictationSetup(english, englishFolder, mandarinFolder).has_value();
     return found;
 }
 
@@ -139,8 +140,11 @@ bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
     if (!setup) return false;
     speech::SphinxDecoder* decoder = decoderFor(*setup);
     if (!decoder) return false;
-
     speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
+    // Dictation may need another model than the phrases (Chinese through the mapped route).
+    auto dictationSetup = speech::dictationSetup(language, userSettings);
+    speech::SphinxDecoder* dictation = dictationSetup ? decoderFor(*dictationSetup) : nullptr;
+
     std::string problem;
     auto source = speech::openAudioSource(userSettings, problem);
     if (!source) {
@@ -151,7 +155,7 @@ bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
     phrases_.reset();
     shared_ = std::make_shared<Shared>();
     shared_->strictness = strictness(userSettings);
-    shared_->dictation = setup->dictation;
+    shared_->dictation = dictation != nullptr;
     hasPhraseList_ = false;
     running_ = true;
     const unsigned session = ++session_;
@@ -161,9 +165,10 @@ bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
         if (!shared->dictation && !hasPhraseList_) reportProblem(kNoChineseDictation);
     });
     speech::AudioSource* raw = source.release();
-    thread_ = QThread::create([this, shared = shared_, decoder, raw, session] {
+    thread_ = QThread::create([this, shared = shared_, decoder, dictation, raw, session] {
         // The source belongs to this thread from here on (a microphone opens its device here).
-        runSession(shared, session, *decoder, std::unique_ptr<speech::AudioSource>(raw));
+        runSession(shared, session, {decoder, dictation},
+                   std::unique_ptr<speech::AudioSource>(raw));
     });
     thread_->start();
     return true;
@@ -234,7 +239,7 @@ void PocketSphinxRecognizer::deliver(unsigned session, std::function<void()> eve
 }
 
 void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned session,
-                                        speech::SphinxDecoder& decoder,
+                                        SessionDecoders decoders,
                                         std::unique_ptr<speech::AudioSource> source) {
     std::vector<int16_t> buffer(kChunk);
     // Until the caller has had its chance to give a phrase list, the audio is kept rather than
@@ -256,16 +261,23 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
         phrases.swap(shared->pendingPhrases);
         return phrases;
     };
+    speech::SphinxDecoder* decoder = decoders.phrases;
+    auto listenForPhrases = [&](const std::vector<std::string>& phrases) {
+        if (decoder != decoders.phrases) decoder->reset();
+        decoder = decoders.phrases;
+        decoder->listenForPhrases(phrases, shared->strictness);
+    };
     if (auto phrases = takePendingPhrases()) {
-        decoder.listenForPhrases(*phrases, shared->strictness);
-    } else if (shared->dictation) {
-        decoder.listenForDictation();
+        listenForPhrases(*phrases);
+    } else if (decoders.dictation != nullptr) {
+        decoder = decoders.dictation;
+        decoder->listenForDictation();
     } else {
-        decoder.listenForNothing();
+        decoder->listenForNothing();
     }
 
     auto hear = [&](const int16_t* samples, size_t count) {
-        auto text = decoder.process(samples, count);
+        auto text = decoder->process(samples, count);
         if (text && !text->empty()) {
             deliver(session, [this, phrase = *text] { reportPhrase(phrase); });
         }
@@ -274,9 +286,8 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
         hear(early.data() + at, std::min(kChunk, early.size() - at));
 
     while (!shared->stop) {
-        if (!ended && !decoder.hearingSpeech()) {
-            if (auto phrases = takePendingPhrases())
-                decoder.listenForPhrases(*phrases, shared->strictness);
+        if (!ended && !decoder->hearingSpeech()) {
+            if (auto phrases = takePendingPhrases()) listenForPhrases(*phrases);
         }
         auto count = ended ? std::nullopt : source->read(buffer.data(), buffer.size());
         if (!count) {
@@ -296,7 +307,7 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
         }
         hear(buffer.data(), *count);
     }
-    decoder.reset();
+    decoder->reset();
 }
 
 }  // namespace orvoca

@@ -70,8 +70,13 @@ private:
     void stopListening() override;
     // The decoder of the language's models, loaded once; nothing when they cannot be loaded.
     speech::SphinxDecoder* decoderFor(const speech::LanguageSetup& setup);
-    void runSession(std::shared_ptr<Shared> shared, unsigned session,
-                    speech::SphinxDecoder& decoder, std::unique_ptr<speech::AudioSource> source);
+    // The decoder for phrase lists and the one for dictation (nothing: none; may be the same).
+    struct SessionDecoders {
+        speech::SphinxDecoder* phrases;
+        speech::SphinxDecoder* dictation;
+    };
+    void runSession(std::shared_ptr<Shared> shared, unsigned session, SessionDecoders decoders,
+                    std::unique_ptr<speech::AudioSource> source);
     void deliver(unsigned session, std::function<void()> event);
     // The set-up of a language for the current speech user, with the user's adaptation.
     std::optional<speech::LanguageSetup> userSetup(RecognitionLanguage language);

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/linux/speech/espeak_voice.h"
+#include "platform/linux/speech/mandarin_model_phones.h"
 #include "platform/linux/speech/phone_mapping.h"
 
 namespace orvoca::speech {
@@ -62,6 +63,75 @@ std::vector<std::string> characters(const std::string& text) {
     return result;
 }
 
+// espeak-ng's reading of a character, in the Mandarin models' phones.
+std::optional<std::string> mandarinModelPhones(const std::string& character) {
+    auto tokens = espeakPhonemes(character, "cmn-latn-pinyin");
+    if (!tokens) return std::nullopt;
+    auto syllables = pinyinSyllables(*tokens);
+    if (!syllables || syllables->empty()) return std::nullopt;
+    std::vector<std::string> parts;
+    for (const std::string& syllable : *syllables) {
+        auto phones = mandarinSyllablePhones(syllable);
+        if (!phones) return std::nullopt;
+        parts.push_back(*phones);
+    }
+    return joined(parts);
+}
+
+// The code point of one UTF-8 character (as `characters` cuts them).
+char32_t codePoint(const std::string& character) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(character[i]); };
+    if (character.size() == 1) return byte(0);
+    char32_t value = byte(0) & (0xFF >> (character.size() + 1));
+    for (size_t i = 1; i < character.size(); ++i) value = (value << 6) | (byte(i) & 0x3F);
+    return value;
+}
+
+// The characters that are said: Chinese characters, and letters and digits (which the
+// dictionary spells as "A." and so on). Punctuation, symbols and spaces are not said.
+std::vector<std::string> saidCharacters(const std::string& text) {
+    std::vector<std::string> said;
+    for (std::string& character : characters(text)) {
+        const char32_t c = codePoint(character);
+        if (c < 0x80) {
+            if (!std::isalnum(static_cast<int>(c))) continue;
+            if (std::isalpha(static_cast<int>(c)))
+                character = std::string(1, char(std::toupper(static_cast<int>(c)))) + ".";
+        } else if (!(c >= 0x3400 && c <= 0x9FFF) && !(c >= 0xF900 && c <= 0xFAFF) && c < 0x20000) {
+            continue;  // not a CJK ideograph
+        }
+        said.push_back(std::move(character));
+    }
+    return said;
+}
+
+// A Mandarin model's dictionary holds words as well as characters, and a word settles the
+// reading of a character with several (重启 chóng qǐ, not zhòng): the longest word that starts
+// at each point is taken, a character alone only when no word starts there.
+std::optional<std::string> mandarinPhones(const std::string& phrase,
+                                          const DictionaryLookup& dictionary) {
+    const std::vector<std::string> said = saidCharacters(phrase);
+    std::vector<std::string> parts;
+    for (size_t at = 0; at < said.size();) {
+        std::optional<std::string> phones;
+        size_t length = said.size() - at;
+        for (; length > 0; --length) {
+            std::string word;
+            for (size_t i = at; i < at + length; ++i) word += said[i];
+            if ((phones = dictionary(word))) break;
+        }
+        if (!phones) {
+            // Not in the dictionary: espeak-ng's reading mapped onto the model's phones.
+            phones = mandarinModelPhones(said[at]);
+            if (!phones) return std::nullopt;
+            length = 1;
+        }
+        parts.push_back(*phones);
+        at += length;
+    }
+    return joined(parts);
+}
+
 }  // namespace
 
 std::vector<std::string> spokenEnglishWords(const std::string& phrase) {
@@ -102,13 +172,9 @@ std::optional<std::string> phrasePhones(const std::string& phrase,
                                         const DictionaryLookup& dictionary, bool mandarinModel) {
     std::vector<std::string> parts;
     if (mandarinModel) {
-        for (const std::string& character : characters(phrase)) {
-            if (character.size() == 1 && !std::isalnum(static_cast<unsigned char>(character[0])))
-                continue;
-            auto phones = dictionary(character);
-            if (!phones) return std::nullopt;
-            parts.push_back(*phones);
-        }
+        auto phones = mandarinPhones(phrase, dictionary);
+        if (!phones) return std::nullopt;
+        parts.push_back(*phones);
     } else if (isChinesePhrase(phrase)) {
         auto phones = espeakPhones(phrase, "cmn-latn-pinyin", PhonemeSource::MandarinVoice);
         if (!phones) return std::nullopt;

@@ -21,8 +21,9 @@ bool isChinesePhrase(const std::string& phrase);
 
 // The phones of a whole phrase, space-separated, for a decoder whose dictionary is `dictionary`.
 // English model: English words from the dictionary, missing ones and every Chinese phrase
-// through espeak-ng mapped onto the English phones. Mandarin model (`mandarinModel`): every
-// character looked up in its dictionary. Nothing when the phrase cannot be pronounced.
+// through espeak-ng mapped onto the English phones. Mandarin model (`mandarinModel`): the
+// longest dictionary words first, then single characters, then espeak-ng's reading mapped onto
+// the model's phones. Nothing when the phrase cannot be pronounced.
 std::optional<std::string> phrasePhones(const std::string& phrase,
                                         const DictionaryLookup& dictionary, bool mandarinModel);
 

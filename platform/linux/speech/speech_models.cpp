@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/speech/speech_models.h"
 
+#include <fstream>
 #include <string>
 #include <system_error>
+
+#include "platform/user_data_folder.h"
 
 namespace orvoca::speech {
 namespace fs = std::filesystem;
@@ -25,11 +28,13 @@ ModelFiles findModelFiles(const fs::path& folder) {
     ModelFiles files;
     std::error_code error;
     if (folder.empty() || !fs::is_directory(folder, error)) return files;
-    if (isAcousticModel(folder)) files.acousticModel = folder;
+    const bool folderIsModel = isAcousticModel(folder);
+    if (folderIsModel) files.acousticModel = folder;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         if (entry.is_directory(error)) {
-            if (files.acousticModel.empty() && isAcousticModel(entry.path()))
+            if (!folderIsModel && isAcousticModel(entry.path()) &&
+                (files.acousticModel.empty() || entry.path() < files.acousticModel))
                 files.acousticModel = entry.path();
             continue;
         }
@@ -46,24 +51,77 @@ ModelFiles findModelFiles(const fs::path& folder) {
     return files;
 }
 
+int modelSampleRate(const fs::path& acousticModel) {
+    std::ifstream params(acousticModel / "feat.params");
+    std::string option, value;
+    while (params >> option >> value) {
+        if (option != "-upperf") continue;
+        try {
+            return std::stod(value) <= 4000 ? 8000 : 16000;
+        } catch (const std::exception&) {
+            break;
+        }
+    }
+    return 16000;
+}
+
+fs::path userMandarinModelFolder() {
+    const fs::path home = userDataHome();
+    if (home.empty()) return {};
+    return home / "Orvoca" / "models" / "zh";
+}
+
+namespace {
+
+fs::path mandarinFolder(const Settings& settings) {
+    const std::string folder = settings.value(Setting::MandarinModel);
+    return folder.empty() ? userMandarinModelFolder() : fs::path(folder);
+}
+
+std::optional<LanguageSetup> mandarinSetup(const fs::path& folder) {
+    ModelFiles mandarin = findModelFiles(folder);
+    if (!mandarin.usable()) return std::nullopt;
+    return LanguageSetup{mandarin,
+                         true,
+                         !mandarin.languageModel.empty(),
+                         modelSampleRate(mandarin.acousticModel),
+                         {}};
+}
+
+}  // namespace
+
 std::optional<LanguageSetup> languageSetup(RecognitionLanguage language, const Settings& settings) {
-    return languageSetup(language, settings.value(Setting::EnglishModel),
-                         settings.value(Setting::MandarinModel));
+    return languageSetup(language, settings.value(Setting::EnglishModel), mandarinFolder(settings),
+                         settings.value(Setting::ChineseRoute) == "model");
+}
+
+std::optional<LanguageSetup> dictationSetup(RecognitionLanguage language,
+                                            const Settings& settings) {
+    return dictationSetup(language, settings.value(Setting::EnglishModel),
+                          mandarinFolder(settings));
 }
 
 std::optional<LanguageSetup> languageSetup(RecognitionLanguage language,
                                            const fs::path& englishFolder,
-                                           const fs::path& mandarinFolder) {
-    if (language == RecognitionLanguage::Chinese) {
-        ModelFiles mandarin = findModelFiles(mandarinFolder);
-        if (mandarin.usable())
-            return LanguageSetup{mandarin, true, !mandarin.languageModel.empty(), {}};
+                                           const fs::path& mandarinFolder, bool mandarinPhrases) {
+    if (language == RecognitionLanguage::Chinese && mandarinPhrases) {
+        if (auto mandarin = mandarinSetup(mandarinFolder)) return mandarin;
     }
     ModelFiles english = findModelFiles(englishFolder);
     if (!english.usable()) return std::nullopt;
     const bool dictation =
         language == RecognitionLanguage::English && !english.languageModel.empty();
-    return LanguageSetup{english, false, dictation, {}};
+    return LanguageSetup{english, false, dictation, 16000, {}};
+}
+
+std::optional<LanguageSetup> dictationSetup(RecognitionLanguage language,
+                                            const fs::path& englishFolder,
+                                            const fs::path& mandarinFolder) {
+    auto setup = language == RecognitionLanguage::Chinese
+                     ? mandarinSetup(mandarinFolder)
+                     : languageSetup(language, englishFolder, mandarinFolder);
+    if (!setup || !setup->dictation) return std::nullopt;
+    return setup;
 }
 
 }  // namespace orvoca::speech

@@ -2,24 +2,28 @@
 #include "platform/linux/speech/sphinx_decoder.h"
 
 #include <pocketsphinx.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 
+#include "platform/linux/speech/dmp_bigrams.h"
 #include "platform/linux/speech/pronunciation.h"
+#include "platform/linux/speech/wav_file.h"
 
 namespace orvoca::speech {
 namespace {
 
-constexpr size_t kSampleRate = 16000;
 // Speech that goes on longer than this is cut into utterances of this length.
-constexpr size_t kLongestUtterance = 15 * kSampleRate;
+constexpr double kLongestUtteranceSeconds = 15;
 // Utterances decoded twice while the channel normalisation is still cold.
 constexpr int kColdUtterances = 3;
 // The audio kept before speech is detected for that second pass: the detector's lead-in
 // (0.2 s) with room to spare.
-constexpr size_t kKeptBeforeSpeech = kSampleRate / 2;
+constexpr double kKeptBeforeSpeechSeconds = 0.5;
 
 // A phrase said slower than this per phone is a longer sentence or a noise that the grammar
 // forced onto it.
@@ -120,16 +124,36 @@ std::mutex decoderLifetimeMutex;
 ps_decoder_t* newDecoder(const LanguageSetup& setup, bool phoneLoop) {
     const std::string hmm = setup.files.acousticModel.string();
     const std::string dict = setup.files.dictionary.string();
+    // Telephone-band models take 8 kHz audio with a 256-point transform.
+    const bool narrow = setup.sampleRate == 8000;
     cmd_ln_t* config =
         cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(), "-logfn",
                     "/dev/null", "-compallsen", "yes", "-vad_postspeech", "22", "-vad_prespeech",
-                    "20", "-allphone_ci", phoneLoop ? "yes" : "no", nullptr);
+                    "20", "-allphone_ci", phoneLoop ? "yes" : "no", "-samprate",
+                    narrow ? "8000" : "16000", "-nfft", narrow ? "256" : "512", nullptr);
     if (config == nullptr) return nullptr;
     const std::string transform = setup.adaptation.string();
     if (!transform.empty()) cmd_ln_set_str_r(config, "-mllr", transform.c_str());
     ps_decoder_t* decoder = ps_init(config);
     cmd_ln_free_r(config);
     return decoder;
+}
+
+// The language model as the "dictation" search. Debian's loader refuses some DMP trigram tables
+// (the Mandarin model's among them): such a model is heard with its bigrams, rewritten as ARPA
+// into a private temporary file that is gone once loaded.
+bool loadLanguageModel(ps_decoder_t* decoder, const std::filesystem::path& model) {
+    if (ps_set_lm_file(decoder, "dictation", model.c_str()) == 0) return true;
+    if (model.extension() != ".DMP") return false;
+    std::string name = (std::filesystem::temp_directory_path() / "orvoca-bigrams-XXXXXX").string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    const bool loaded =
+        writeBigramArpa(model, name) && ps_set_lm_file(decoder, "dictation", name.c_str()) == 0;
+    std::error_code ignored;
+    std::filesystem::remove(name, ignored);
+    return loaded;
 }
 
 }  // namespace
@@ -221,7 +245,7 @@ bool SphinxDecoder::listenForDictation() {
     }
     if (ps_get_lm(decoder_, "dictation") == nullptr) useSearchSettings(decoder_, kDictationSearch);
     if (ps_get_lm(decoder_, "dictation") == nullptr &&
-        ps_set_lm_file(decoder_, "dictation", setup_.files.languageModel.string().c_str()) != 0) {
+        !loadLanguageModel(decoder_, setup_.files.languageModel)) {
         listenForNothing();
         return false;
     }
@@ -256,22 +280,30 @@ std::optional<std::string> SphinxDecoder::process(const int16_t* samples, size_t
         inSpeech_ = false;
         speechSamples_ = 0;
     }
-    ps_process_raw(decoder_, samples, count, FALSE, FALSE);
-    ps_process_raw(reference_, samples, count, FALSE, FALSE);
     voicing_.feed(samples, count);
+    const int16_t* modelSamples = samples;
+    size_t modelCount = count;
+    if (setup_.sampleRate != kRecognizerSampleRate) {
+        halved_.clear();
+        halfRate_.feed(samples, count, halved_);
+        modelSamples = halved_.data();
+        modelCount = halved_.size();
+    }
+    ps_process_raw(decoder_, modelSamples, modelCount, FALSE, FALSE);
+    ps_process_raw(reference_, modelSamples, modelCount, FALSE, FALSE);
     const bool speech = ps_get_in_speech(decoder_) != 0;
     if (warmUtterances_ < kColdUtterances) {
-        utterance_.insert(utterance_.end(), samples, samples + count);
+        utterance_.insert(utterance_.end(), modelSamples, modelSamples + modelCount);
         // Before speech only the lead-in the end-of-utterance pass needs is kept, so a long
         // silence costs neither memory nor decoding time.
-        if (!speech && !inSpeech_ && utterance_.size() > kKeptBeforeSpeech)
-            utterance_.erase(utterance_.begin(),
-                             utterance_.end() - static_cast<long>(kKeptBeforeSpeech));
+        const auto kept = static_cast<size_t>(kKeptBeforeSpeechSeconds * setup_.sampleRate);
+        if (!speech && !inSpeech_ && utterance_.size() > kept)
+            utterance_.erase(utterance_.begin(), utterance_.end() - static_cast<long>(kept));
     }
     if (speech) {
         inSpeech_ = true;
         speechSamples_ += count;
-        if (speechSamples_ < kLongestUtterance) return std::nullopt;
+        if (speechSamples_ < kLongestUtteranceSeconds * kRecognizerSampleRate) return std::nullopt;
     } else if (!inSpeech_) {
         return std::nullopt;
     }
@@ -304,7 +336,9 @@ std::string SphinxDecoder::finishUtterance() {
     for (std::string word; split >> word;) words.push_back(withoutAlternateMark(word));
     if (activeSearch_ == "dictation") {
         std::string text;
-        for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+        // Chinese is written without spaces between its words.
+        const char* gap = setup_.mandarinModel ? "" : " ";
+        for (const std::string& word : words) text += (text.empty() ? "" : gap) + word;
         return text;
     }
     if (words.size() != 1) return {};
@@ -335,6 +369,7 @@ void SphinxDecoder::reset() {
     }
     utterance_.clear();
     voicing_.reset();
+    halfRate_.reset();
     uttStarted_ = false;
     inSpeech_ = false;
 }

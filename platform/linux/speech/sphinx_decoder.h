@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One PocketSphinx decoder: a phrase grammar checked against a free phone loop, or dictation, over
-// 16 kHz mono 16-bit audio, with end-of-utterance detection. Used by one thread at a time.
+// 16 kHz mono 16-bit audio (brought to 8 kHz for telephone-band models), with end-of-utterance
+// detection. Used by one thread at a time.
 
 #include <cstdint>
 #include <map>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/speech/half_rate.h"
 #include "platform/linux/speech/speech_models.h"
 #include "platform/linux/speech/voicing_meter.h"
 
@@ -46,7 +48,7 @@ public:
 
     // Words added to the model's dictionary so far (one per distinct phrase ever listed).
     size_t addedWords() const { return addedWords_; }
-    // Audio held for the end-of-utterance pass.
+    // Audio held for the end-of-utterance pass, at the model's rate.
     size_t keptSamples() const { return utterance_.size(); }
 
 private:
@@ -71,7 +73,9 @@ private:
     unsigned grammarCount_ = 0;
     std::map<std::string, std::optional<PhraseWord>> wordOfPhrase_;
     size_t addedWords_ = 0;
-    std::vector<int16_t> utterance_;  // kept only while the normalisation is cold
+    std::vector<int16_t> utterance_;  // at the model's rate, kept only while it is cold
+    HalfRate halfRate_;               // for 8 kHz models
+    std::vector<int16_t> halved_;
     VoicingMeter voicing_;
     int warmUtterances_ = 0;
     bool uttStarted_ = false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/linux/speech/phone_mapping.h"
 #include "platform/linux/speech/pronunciation.h"
 
@@ -39,8 +41,8 @@ TEST(ModelPhones, StressToneAndLanguageSwitches) {
         (Words{"K", "AA", "P", "IY", "DH", "AE", "T"}));
 }
 
-// A word the dictionary lacks is pronounced through espeak-ng; a Mandarin model looks up
-// every character and cannot pronounce a phrase with a character it lacks.
+// A word the dictionary lacks is pronounced through espeak-ng; a Mandarin model looks up its
+// dictionary and reads a character it lacks with espeak-ng, mapped onto its phones.
 TEST(PhrasePhones, DictionaryFirstThenEspeak) {
     DictionaryLookup dictionary = [](const std::string& word) -> std::optional<std::string> {
         if (word == "press") return "P R EH S";
@@ -54,8 +56,44 @@ TEST(PhrasePhones, DictionaryFirstThenEspeak) {
     EXPECT_NE(f5->find("F AY V"), std::string::npos) << *f5;
     EXPECT_TRUE(phrasePhones("显示", dictionary, false).has_value());
     EXPECT_EQ(phrasePhones("显示", dictionary, true), "x ian3 sh ib4");
-    EXPECT_FALSE(phrasePhones("显示桌面", dictionary, true).has_value());
+    EXPECT_EQ(phrasePhones("显示桌面", dictionary, true), "x ian3 sh ib4 zh uo m ian");
     EXPECT_FALSE(phrasePhones("!!", dictionary, false).has_value());
+}
+
+// The longest dictionary word wins, so a word settles a character's reading; letters are said
+// by their dictionary names; punctuation is not said.
+TEST(PhrasePhones, MandarinWordsBeforeCharacters) {
+    DictionaryLookup dictionary = [](const std::string& word) -> std::optional<std::string> {
+        static const std::map<std::string, std::string> words = {
+            {"重启", "ch ong q i"}, {"重", "zh ong"},    {"启", "q i"},   {"电脑", "d ian n ao"},
+            {"打开", "d a k ai"},   {"打开电", "x x x"}, {"Q.", "k i u"}, {"脑", "n ao"}};
+        auto it = words.find(word);
+        if (it == words.end()) return std::nullopt;
+        return it->second;
+    };
+    EXPECT_EQ(phrasePhones("重启", dictionary, true), "ch ong q i");
+    EXPECT_EQ(phrasePhones("重启！", dictionary, true), "ch ong q i");
+    EXPECT_EQ(phrasePhones("重", dictionary, true), "zh ong");
+    EXPECT_EQ(phrasePhones("打开QQ", dictionary, true), "d a k ai k i u k i u");
+    EXPECT_EQ(phrasePhones("打开电脑", dictionary, true), "x x x n ao");
+}
+
+// espeak-ng's reading of characters, as the Mandarin models' dictionary spells them: initials,
+// the apical vowels, ü after j/q/x and alone, the glides, and syllables without an initial.
+TEST(MandarinModelPhones, EspeakReadingsSpelledAsTheDictionary) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"知", "zh ib"},  {"资", "z if"},    {"日", "r ib"},   {"学", "x uxe"},  {"局", "j ux"},
+        {"女", "n ux"},   {"月", "uxs uxe"}, {"远", "uxs an"}, {"云", "uxs en"}, {"鱼", "uxs ux"},
+        {"一", "y i"},    {"鹰", "y ing"},   {"用", "y ong"},  {"五", "w u"},    {"翁", "w eng"},
+        {"我", "w o"},    {"安", "as an"},   {"欧", "os ou"},  {"儿", "es er"},  {"说", "sh uo"},
+        {"穷", "q iong"}, {"熊", "x iong"},  {"酒", "j iu"},   {"贵", "g ui"},   {"边", "b ian"},
+        {"光", "g uang"}, {"床", "ch uang"}, {"猫", "m ao"},   {"风", "f eng"},  {"热", "r e"},
+        {"家", "j ia"},   {"快", "k uai"},
+    };
+    const DictionaryLookup none = [](const std::string&) { return std::nullopt; };
+    for (const auto& [character, phones] : cases) {
+        EXPECT_EQ(phrasePhones(character, none, true), phones) << character;
+    }
 }
 
 }  // namespace
