@@ -98,7 +98,10 @@ int main(int argc, char** argv) {
     for (const Condition& c : conditions) {
         const bool english = c.language == RecognitionLanguage::English;
         MemorySettings settings;
-        if (c.mandarinModel) settings.setValue(Setting::MandarinModel, mandarin);
+        if (c.mandarinModel) {
+            settings.setValue(Setting::MandarinModel, mandarin);
+            settings.setValue(Setting::ChineseRoute, "model");
+        }
         auto setup = speech::languageSetup(c.language, settings);
         if (!setup) {
             std::printf("%s: no model\n", c.name);

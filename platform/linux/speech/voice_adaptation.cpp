@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/linux/speech/adaptation_files.h"
+#include "platform/linux/speech/half_rate.h"
 #include "platform/linux/speech/mixture_weights.h"
 #include "platform/linux/speech/pronunciation.h"
 #include "platform/linux/speech/wav_file.h"
@@ -127,6 +128,13 @@ QString codebookTying(const std::string& kind, const fs::path& means, const fs::
     return codebooks == firstDimension(weights) ? ".cont." : ".ptm.";
 }
 
+bool writeRawSamples(const fs::path& file, const std::vector<int16_t>& samples) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(samples.data()),
+              static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
+    return static_cast<bool>(out);
+}
+
 std::unordered_map<std::string, std::string> readDictionary(const fs::path& file) {
     std::unordered_map<std::string, std::string> words;
     std::ifstream in(file);
@@ -220,10 +228,17 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
     }
     progress(10);
 
-    // The recordings at the model's rate, then as cepstra.
+    // The recordings at the model's rate (telephone-band models hear 8 kHz, as the decoder
+    // gives them), as raw samples, then as cepstra.
+    const bool narrow = setup.sampleRate == 8000;
     for (size_t i = 0; i < recordings.size(); ++i) {
         auto samples = readWavFile(recordings[i].wav);
-        if (!samples || !writeWavFile(work / (numbered("r", i) + ".wav"), *samples)) {
+        if (samples && narrow) {
+            std::vector<int16_t> halved;
+            HalfRate().feed(samples->data(), samples->size(), halved);
+            samples = std::move(halved);
+        }
+        if (!samples || !writeRawSamples(work / (numbered("r", i) + ".raw"), *samples)) {
             run.fail("录音文件不能读取：" + recordings[i].wav.string());
             return finish(false);
         }
@@ -235,8 +250,10 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
     }
     const QString params = q(model / "feat.params");
     if (!run.tool(frontEnd,
-                  {"-argfile", params, "-samprate", "16000", "-c", q(work / "recordings.fileids"),
-                   "-di", q(work), "-do", q(work), "-ei", "wav", "-eo", "mfc", "-mswav", "yes"},
+                  {"-argfile", params, "-samprate", narrow ? "8000" : "16000", "-nfft",
+                   narrow ? "256" : "512", "-input_endian", "little", "-c",
+                   q(work / "recordings.fileids"), "-di", q(work), "-do", q(work), "-ei", "raw",
+                   "-eo", "mfc"},
                   30))
         return finish(false);
 

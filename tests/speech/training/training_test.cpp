@@ -139,6 +139,7 @@ TEST_F(Training, AdaptationOfSynthesisedPromptsIsInstalledAndTheDecoderLoadsIt) 
                          : mandarinModel                          ? "Mandarin model"
                                                                   : "Chinese");
             settings.setValue(Setting::MandarinModel, mandarinModel ? mandarin.string() : "");
+            settings.setValue(Setting::ChineseRoute, mandarinModel ? "model" : "mapped");
             progress.clear();
             const LanguageSetup setup = setupFor(language);
             ASSERT_EQ(setup.mandarinModel, mandarinModel);
