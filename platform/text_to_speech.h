@@ -42,6 +42,10 @@ public:
     virtual void stop() = 0;
     virtual void pause() = 0;
     virtual void resume() = 0;
+
+    // Called on the thread that made the voice when speech from speakText or speakFile cannot
+    // be heard: there is no audio output, or it failed while playing. That speech has ended.
+    virtual void setSoundFailureHandler(std::function<void()> handler) = 0;
 };
 
 using TextToSpeechFactory = std::function<std::unique_ptr<TextToSpeechVoice>()>;

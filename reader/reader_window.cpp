@@ -23,6 +23,8 @@ namespace {
 const std::string kTitle = "语音朗读";
 const std::string kPauseCaption = "暂停";
 const std::string kContinueCaption = "继续";
+const std::string kNoSoundMessage =
+    "没有可用的声音输出设备（或声音输出出错），朗读已停止。请检查声音设置后再试。";
 
 QString qt(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -60,6 +62,7 @@ ReaderWindow::ReaderWindow(const ReaderServices& services, QWidget* parent)
     setModal(true);
     buildControls();
     restoreChoices();
+    if (voice_) voice_->setSoundFailureHandler([this] { endForNoSound(); });
 }
 
 ReaderWindow::~ReaderWindow() = default;
@@ -170,6 +173,11 @@ void ReaderWindow::togglePause() {
 void ReaderWindow::stop() {
     if (voice_) voice_->stop();
     pause_->setEnabled(false);
+}
+
+void ReaderWindow::endForNoSound() {
+    stop();
+    services_.dialogs.message(kNoSoundMessage, kTitle);
 }
 
 void ReaderWindow::openTextFile() {

@@ -32,6 +32,8 @@ private:
     void start();
     void togglePause();
     void stop();
+    // The speech cannot be heard: the reading ends and the user is told why.
+    void endForNoSound();
     void openTextFile();
     void writeWaveFile();
     void changeTextFileMenu(bool ticked);

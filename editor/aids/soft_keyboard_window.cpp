@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/aids/soft_keyboard_window.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "editor/aids/soft_key_table.h"
 
@@ -12,6 +15,22 @@ namespace {
 
 QString q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The keys keep their fixed sizes: a caption wider than the room its key leaves gets a smaller
+// font, down to a size that can still be read.
+void fitCaption(QPushButton& button) {
+    constexpr qreal kSmallestPoints = 5.0;
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    // A pixel clear of the frame on either side.
+    const int room =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width() - 2;
+    QFont font = button.font();
+    while (QFontMetrics(font).horizontalAdvance(button.text()) > room &&
+           font.pointSizeF() - 0.5 >= kSmallestPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    button.setFont(font);
 }
 
 }  // namespace
@@ -27,6 +46,7 @@ SoftKeyboardWindow::SoftKeyboardWindow(QLineEdit& keyTarget, QWidget* parent) : 
         button->setGeometry(key.left, key.top, key.width, key.height);
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::NoFocus);
+        fitCaption(*button);
         const QString text = q(key.text);
         // Always at the end, wherever the field's caret or selection is.
         connect(button, &QPushButton::clicked, this,

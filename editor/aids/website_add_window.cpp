@@ -9,20 +9,13 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "editor/editor_widgets.h"
 #include "platform/dialogs.h"
 
 namespace orvoca {
 namespace {
 
 const QString kAddressStart = QStringLiteral("http://");
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    // Enter belongs to the fields.
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -39,8 +32,8 @@ WebsiteAddWindow::WebsiteAddWindow(const SiteList& sites, Dialogs& dialogs, QWid
     address_ = new QLineEdit(kAddressStart, this);
     address_->setObjectName(QStringLiteral("编辑框2"));
     address_->installEventFilter(this);
-    auto* add = button(QStringLiteral("按钮1"), QStringLiteral("加入"), this);
-    auto* cancel = button(QStringLiteral("按钮2"), QStringLiteral("取消"), this);
+    auto* add = addButton(this, "按钮1", "加入");
+    auto* cancel = addButton(this, "按钮2", "取消");
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(nameLabel, 0, 0);

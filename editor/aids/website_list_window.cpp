@@ -9,19 +9,10 @@
 #include <QTreeWidget>
 
 #include "editor/aids/website_add_window.h"
+#include "editor/editor_widgets.h"
 #include "platform/dialogs.h"
 
 namespace orvoca {
-namespace {
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
 
 WebsiteListWindow::WebsiteListWindow(const SiteList& sites, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), sites_(sites), dialogs_(dialogs) {
@@ -34,9 +25,9 @@ WebsiteListWindow::WebsiteListWindow(const SiteList& sites, Dialogs& dialogs, QW
     list_->setColumnWidth(1, 250);
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* add = button(QStringLiteral("按钮1"), QStringLiteral("添加"), this);
-    auto* remove = button(QStringLiteral("按钮2"), QStringLiteral("删除"), this);
-    auto* choose = button(QStringLiteral("按钮3"), QStringLiteral("选定"), this);
+    auto* add = addButton(this, "按钮1", "添加");
+    auto* remove = addButton(this, "按钮2", "删除");
+    auto* choose = addButton(this, "按钮3", "选定");
     auto* hint = new QLabel(QStringLiteral("双击可选定"), this);
     hint->setObjectName(QStringLiteral("标签1"));
     auto* picture = new QLabel(this);

@@ -3,6 +3,7 @@
 // A text-to-speech voice for window tests: records every call as a line, in order, into a
 // journal that outlives it (its release is the line "release").
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,14 @@ public:
     void stop() override { record("stop"); }
     void pause() override { record("pause"); }
     void resume() override { record("resume"); }
+    void setSoundFailureHandler(std::function<void()> handler) override {
+        soundFailure_ = std::move(handler);
+    }
+
+    // What the voice does when its speech cannot be heard.
+    void failSound() const {
+        if (soundFailure_) soundFailure_();
+    }
 
 private:
     void record(std::string line) { journal_->push_back(std::move(line)); }
@@ -41,6 +50,7 @@ private:
     std::shared_ptr<Journal> journal_;
     std::vector<std::string> voices_;
     bool writes_;
+    std::function<void()> soundFailure_;
 };
 
 }  // namespace orvoca

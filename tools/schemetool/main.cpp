@@ -69,6 +69,9 @@ std::optional<std::string> openNamed(SchemeStore& store, const std::string& lang
 
 int listSchemes(SchemeStore& store, const std::string& lang) {
     if (!isFileName(lang)) return fail("语言代码须是文件名：" + lang);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(store.schemeFolder(lang), ec))
+        return fail("方案文件夹不存在：" + shown(store.schemeFolder(lang)));
     for (const auto& name : store.listSchemes(lang)) std::cout << name << '\n';
     return 0;
 }

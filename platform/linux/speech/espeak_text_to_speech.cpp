@@ -51,13 +51,24 @@ EspeakTextToSpeech::EspeakTextToSpeech() : player_(new SpeechPlayer) {
     }
     chosen_ = {std::string(kMandarinVoiceName), {std::string(kMandarinSelector), true}};
     player_->moveToThread(&thread_);
+    // The player goes on its own thread once that thread's event loop has ended: a command that
+    // runs the event loop (an output being destroyed does) could otherwise run the deletion in
+    // its middle and go on in a deleted player.
+    QObject::connect(
+        &thread_, &QThread::finished, player_, [player = player_] { delete player; },
+        Qt::DirectConnection);
+    QObject::connect(
+        player_, &SpeechPlayer::soundFailed, &onThisThread_,
+        [this](std::uint64_t generation) {
+            // A failure of speech that was replaced since is no news.
+            if (generation == generation_ && soundFailure_) soundFailure_();
+        },
+        Qt::QueuedConnection);
     thread_.setObjectName(QStringLiteral("speech output"));
     thread_.start();
 }
 
 EspeakTextToSpeech::~EspeakTextToSpeech() {
-    QMetaObject::invokeMethod(
-        player_, [player = player_] { delete player; }, Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
 }
@@ -159,6 +170,10 @@ void EspeakTextToSpeech::pause() {
 
 void EspeakTextToSpeech::resume() {
     onPlayer([](SpeechPlayer& player) { player.resume(); });
+}
+
+void EspeakTextToSpeech::setSoundFailureHandler(std::function<void()> handler) {
+    soundFailure_ = std::move(handler);
 }
 
 }  // namespace orvoca::speech

@@ -5,6 +5,7 @@
 // voice is chosen, unless the chosen voice reads that script itself.
 
 #include <QThread>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
     void stop() override;
     void pause() override;
     void resume() override;
+    void setSoundFailureHandler(std::function<void()> handler) override;
 
     // Whether the last speech has handed its first samples to the audio output (measurements).
     bool hasStartedSound() const { return player_->soundStartedOf() == generation_; }
@@ -47,6 +49,8 @@ private:
     int volume_ = kMaximumVolume;
     int rate_ = 0;
     std::uint64_t generation_ = 0;
+    std::function<void()> soundFailure_;
+    QObject onThisThread_;  // receives the player's reports on the thread that made the voice
     QThread thread_;
     SpeechPlayer* player_;
 };

@@ -46,7 +46,11 @@ bool SpeechPlayer::openOutput() {
 void SpeechPlayer::play(std::vector<VoicedPiece> pieces, std::uint64_t generation) {
     stop();
     generation_ = generation;
-    if (pieces.empty() || !openOutput()) return;
+    if (pieces.empty()) return;
+    if (!openOutput()) {
+        emit soundFailed(generation);
+        return;
+    }
     pieces_ = std::move(pieces);
     timer_.start();
     feed();
@@ -101,6 +105,7 @@ void SpeechPlayer::feed() {
     if (device_ == nullptr || paused_) return;
     if (sink_->state() == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
         stop();  // the output is gone (sound server ended, device removed): nothing to feed
+        emit soundFailed(generation_);
         return;
     }
     for (;;) {

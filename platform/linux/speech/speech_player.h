@@ -39,6 +39,11 @@ public:
     // measurements. Any thread may ask.
     std::uint64_t soundStartedOf() const { return soundStartedOf_.load(); }
 
+signals:
+    // The speech of `generation` could not be played (no output, or the output failed) and
+    // has ended.
+    void soundFailed(std::uint64_t generation);
+
 private:
     bool openOutput();
     void feed();

@@ -2,6 +2,8 @@
 // "软键盘": clicks append key texts at the end of the field it was opened for, and only there.
 
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "editor/aids/soft_key_table.h"
 #include "tests/gui/editor_aids/aids_fixture.h"
@@ -40,6 +42,12 @@ TEST_F(SoftKeyboardTest, EachOfTheSeventySevenKeysAppendsItsTextAtItsPlace) {
             if (b == nullptr) continue;
             EXPECT_EQ(b->text(), q(std::string(key.caption)));
             EXPECT_EQ(b->geometry(), QRect(key.left, key.top, key.width, key.height));
+            QStyleOptionButton option;
+            option.initFrom(b);
+            const int room =
+                b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width();
+            // The whole caption, a pixel clear of the frame on either side.
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()) + 2, room) << key.caption;
             schemeKeys.clear();
             QTest::mouseClick(b, Qt::LeftButton);
             EXPECT_EQ(schemeKeys.text(), q(std::string(key.text))) << key.caption;

@@ -33,8 +33,10 @@ protected:
 
     ReaderServices services() {
         return {settings, dialogs, menu, [this]() -> std::unique_ptr<TextToSpeechVoice> {
-                    return std::make_unique<RecordingTextToSpeech>(journal, voiceNames,
-                                                                   wavesSucceed);
+                    auto voice =
+                        std::make_unique<RecordingTextToSpeech>(journal, voiceNames, wavesSucceed);
+                    lastVoice = voice.get();
+                    return voice;
                 }};
     }
     std::filesystem::path folder() const { return files.path().toStdString(); }
@@ -58,6 +60,7 @@ protected:
     std::vector<std::string> voiceNames = {std::string(kMandarinVoiceName), "Afrikaans",
                                            "English (America)"};
     bool wavesSucceed = true;
+    RecordingTextToSpeech* lastVoice = nullptr;  // the voice the last window made
 };
 
 }  // namespace orvoca::test

@@ -118,6 +118,24 @@ TEST_F(ReaderWindowTest, StartPauseContinueAndStop) {
         journal->end());
 }
 
+TEST_F(ReaderWindowTest, SpeechThatCannotBeHeardEndsTheReadingAndSaysWhy) {
+    auto window = open();
+    setText(*window, "你好");
+    button(*window, "开始")->click();
+    auto* pause = button(*window, "暂停");
+    ASSERT_TRUE(pause->isEnabled());
+    ASSERT_NE(lastVoice, nullptr);
+    const auto started = journal->size();
+    lastVoice->failSound();
+    EXPECT_FALSE(pause->isEnabled());
+    EXPECT_EQ(callsSince(started), Lines{"stop"});
+    ASSERT_EQ(dialogs.messages().size(), 1U);
+    EXPECT_NE(dialogs.messages()[0].find("没有可用的声音输出设备"), std::string::npos);
+    // 开始 tries again.
+    button(*window, "开始")->click();
+    EXPECT_TRUE(pause->isEnabled());
+}
+
 TEST_F(ReaderWindowTest, ChoicesActAtOnceAndAreStored) {
     auto window = open();
     setText(*window, "朗读");

@@ -188,6 +188,24 @@ TEST(TextToSpeechPlayback, AnOutputThatVanishesAndReturnsIsSurvived) {
     voice.stop();
 }
 
+// Voices released at every stage of their commands (an output opening, playing, being
+// stopped): the release never runs inside a command of the player, and afterwards a new voice
+// is heard as ever.
+TEST(TextToSpeechPlayback, VoicesReleasedWhileTheirCommandsRunGoCleanly) {
+    for (int round = 0; round < 40; ++round) {
+        speech::EspeakTextToSpeech voice;
+        voice.speakText("你好");
+        if (round % 2 == 1) voice.stop();
+        if (round % 3 == 1) voice.speakText("hello");
+        QThread::msleep(static_cast<unsigned long>(round % 5) * 15);
+    }
+    Listener listener;
+    speech::EspeakTextToSpeech voice;
+    voice.speakText(kLongChinese);
+    EXPECT_GT(loudFrames(listener.listen(milliseconds(1500))), 10);
+    voice.stop();
+}
+
 TEST(TextToSpeechPlayback, VolumeActsAtOnceOnPlayingSpeech) {
     Listener listener;
     speech::EspeakTextToSpeech voice;

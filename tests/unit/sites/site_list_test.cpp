@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,6 +102,24 @@ TEST_F(SiteListTest, NamesThatCannotBeSectionNamesAndAddressesWithLineBreaksAreR
     EXPECT_FALSE(std::filesystem::exists(file()));
     for (const std::string name : {"百度 新闻", "a;b", "网站(1)", "\"q\""})
         EXPECT_TRUE(isValidSiteName(name)) << name;
+}
+
+// The list the program starts with: code page 936 with CR LF, as the editors write it.
+TEST(InstalledSiteList, IsCodePage936WithCrLfAndListsWellKnownSites) {
+    const char* programFolder = std::getenv("ORVOCA_PROGRAM_DIR");
+    ASSERT_NE(programFolder, nullptr);
+    const auto file = std::filesystem::path(programFolder) / "site.ini";
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_FALSE(isValidUtf8(bytes));  // Chinese names in GB18030 are not valid UTF-8
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        EXPECT_TRUE(bytes[i] != '\n' || (i > 0 && bytes[i - 1] == '\r')) << "bare LF at " << i;
+    const auto sites = SiteList(file).sites();
+    for (const Site& expected :
+         {Site{"百度", "http://www.baidu.com"}, Site{"新浪", "http://www.sina.com.cn"},
+          Site{"网易", "http://www.163.com"}})
+        EXPECT_NE(std::find(sites.begin(), sites.end(), expected), sites.end()) << expected.name;
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ TEST_F(SchemetoolTest, ErrorsGoToStderrWithExitCodeOne) {
         {{"create", "0", "../逃出"}, "", "文件名"},
         {{"create", "5", "x"}, "", "方案文件夹不存在"},
         {{"list", ".."}, "", "文件名"},
+        {{"list", "2"}, "", "方案文件夹不存在"},
         {{"import", "0", "无表", "@input"}, "一\tkey_1\n二 key_2\n", "第 2 行"},
         {{"import", "0", "太长", "@input"}, "七个汉字超出了\tkey_1\n", "语音文字超过"},
         {{"import", "0", "太长", "@input"},
