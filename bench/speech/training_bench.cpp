@@ -3,7 +3,10 @@
 // synthetic voice, then the bench's command phrases (never among the prompts) and phrases
 // outside the grammar, read by the same voice, are recognised before and after.
 //
-//   training_bench [--strictness N]
+//   training_bench [--strictness N] [--mandarin FOLDER]
+//
+// With --mandarin (a Mandarin model folder as the setting speech/mandarinModel names it), the
+// Chinese voices are measured on that model too.
 
 #include <unistd.h>
 #include <atomic>
@@ -42,6 +45,7 @@ struct Condition {
     const char* voice;
     int speed;
     double noise;  // RMS of noise over training and measuring; 0: clean
+    bool mandarinModel = false;
 };
 
 Samples said(const std::string& text, const Condition& c) {
@@ -62,11 +66,13 @@ Figures heard(const speech::LanguageSetup& setup, const std::vector<std::string>
 
 int main(int argc, char** argv) {
     int strictness = 50;
+    std::string mandarin;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--strictness") strictness = std::atoi(argv[i + 1]);
+        if (std::string(argv[i]) == "--mandarin") mandarin = argv[i + 1];
     }
     const fs::path folder = ORVOCA_SPEECH_PHRASES;
-    const std::vector<Condition> conditions = {
+    std::vector<Condition> conditions = {
         {"en slow male", RecognitionLanguage::English, "en-us+m3", 120, 0},
         {"en fast female", RecognitionLanguage::English, "en-us+f2", 210, 0},
         {"en croak", RecognitionLanguage::English, "en-us+croak", 165, 0},
@@ -75,14 +81,27 @@ int main(int argc, char** argv) {
         {"zh fast female", RecognitionLanguage::Chinese, "cmn-latn-pinyin+f2", 200, 0},
         {"zh noisy", RecognitionLanguage::Chinese, "cmn-latn-pinyin", 160, 1500},
     };
+    if (!mandarin.empty()) {
+        for (const Condition& c : std::vector<Condition>(conditions)) {
+            if (c.language != RecognitionLanguage::Chinese) continue;
+            Condition onModel = c;
+            onModel.mandarinModel = true;
+            conditions.push_back(onModel);
+        }
+    }
     const fs::path work =
         fs::temp_directory_path() / ("orvoca-training-bench-" + std::to_string(::getpid()));
     std::printf(
-        "Trained on the %zu filler prompts, measured on the command phrases; strictness %d\n",
+        "Trained on the %zu filler prompts; measured on the command phrases, outside phrases and "
+        "noise in two halves (tuning, report); strictness %d\n",
         speech::kTrainingPromptCount, strictness);
     for (const Condition& c : conditions) {
         const bool english = c.language == RecognitionLanguage::English;
         MemorySettings settings;
+        if (c.mandarinModel) {
+            settings.setValue(Setting::MandarinModel, mandarin);
+            settings.setValue(Setting::ChineseRoute, "model");
+        }
         auto setup = speech::languageSetup(c.language, settings);
         if (!setup) {
             std::printf("%s: no model\n", c.name);
@@ -90,7 +109,8 @@ int main(int argc, char** argv) {
         }
         // Training: the fillers only, so the command phrases measured below are new to it.
         std::vector<speech::Recording> recordings;
-        const fs::path conditionFolder = work / c.name;
+        const fs::path conditionFolder =
+            work / (std::string(c.name) + (c.mandarinModel ? " m" : ""));
         fs::create_directories(conditionFolder);
         unsigned seed = 1;
         for (const std::string& prompt : speech::trainingPrompts({}, c.language)) {
@@ -131,7 +151,8 @@ int main(int argc, char** argv) {
             }
             auto adapted = *setup;
             adapted.adaptation = speech::transformFile(adaptation);
-            std::printf("%-15s %-13s", c.name, variant.name);
+            std::printf("%-15s%s %-13s", c.name, c.mandarinModel ? " (zh model)" : "",
+                        variant.name);
             for (int h = 0; h < 2; ++h) {
                 const Figures after = heard(adapted, phrases, halves[h], c, strictness);
                 std::printf(

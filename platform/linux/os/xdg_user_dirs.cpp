@@ -64,11 +64,6 @@ std::filesystem::path configHome() {
     return homeFolder() / ".config";
 }
 
-std::filesystem::path dataHome() {
-    if (auto data = absoluteFromEnvironment("XDG_DATA_HOME"); !data.empty()) return data;
-    return homeFolder() / ".local/share";
-}
-
 std::filesystem::path xdgUserDir(std::string_view name, std::string_view fallback) {
     const std::string key = "XDG_" + std::string(name) + "_DIR";
     std::filesystem::path found;

@@ -12,8 +12,6 @@ namespace orvoca {
 std::filesystem::path homeFolder();
 // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
 std::filesystem::path configHome();
-// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
-std::filesystem::path dataHome();
 // The folder user-dirs.dirs names as XDG_<name>_DIR ("DESKTOP", "DOCUMENTS"); fallback (below
 // the home folder) when it names none. A setting of the home folder itself is kept.
 std::filesystem::path xdgUserDir(std::string_view name, std::string_view fallback);

@@ -113,10 +113,17 @@ speech::SphinxDecoder* PocketSphinxRecognizer::decoderFor(const speech::Language
         setup.adaptation.empty()
             ? 0
             : std::filesystem::last_write_time(setup.adaptation, error).time_since_epoch().count();
-    const std::string key = setup.files.acousticModel.string() + "|" +
-                            setup.files.dictionary.string() + "|" +
-                            (setup.dictation ? setup.files.languageModel.string() : "") + "|" +
-                            setup.adaptation.string() + "@" + std::to_string(adapted);
+    const std::string models = setup.files.acousticModel.string() + "|" +
+                               setup.files.dictionary.string() + "|" +
+                               (setup.dictation ? setup.files.languageModel.string() : "") + "|";
+    const std::string key = models + setup.adaptation.string() + "@" + std::to_string(adapted);
+    // A decoder of the same models with an older adaptation is not used again (never the one a
+    // running session decodes with).
+    if (thread_ == nullptr && !decoders_.count(key)) {
+        std::erase_if(decoders_, [&models](const auto& entry) {
+            return entry.first.compare(0, models.size(), models) == 0;
+        });
+    }
     auto& decoder = decoders_[key];
     if (!decoder) decoder = speech::SphinxDecoder::open(setup);
     return decoder.get();

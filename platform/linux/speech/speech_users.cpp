@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/linux/os/xdg_user_dirs.h"
+#include "platform/user_data_folder.h"
 
 namespace orvoca::speech {
 namespace fs = std::filesystem;
@@ -28,7 +28,7 @@ bool isValidUserName(const std::string& name) {
 SpeechUsers::SpeechUsers(fs::path root) : root_(std::move(root)) {}
 
 fs::path SpeechUsers::standardRoot() {
-    return dataHome() / "Orvoca" / "speech-users";
+    return userDataHome() / "Orvoca" / "speech-users";
 }
 
 fs::path SpeechUsers::folderOf(const std::string& name) const {

@@ -5,12 +5,14 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <system_error>
 #include <unordered_map>
 
 #include "platform/linux/speech/adaptation_files.h"
+#include "platform/linux/speech/half_rate.h"
 #include "platform/linux/speech/mixture_weights.h"
 #include "platform/linux/speech/pronunciation.h"
 #include "platform/linux/speech/wav_file.h"
@@ -100,6 +102,38 @@ private:
     QByteArray output_;
     std::string message_;
 };
+
+// The first dimension of a SphinxTrain binary parameter file (codebooks in "means", senones in
+// "mixture_weights"); 0 when the file is no such file.
+uint32_t firstDimension(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line) && line != "endhdr") {
+    }
+    uint32_t magic = 0, first = 0;
+    if (!in.read(reinterpret_cast<char*>(&magic), 4) || magic != 0x11223344) return 0;
+    if (!in.read(reinterpret_cast<char*>(&first), 4)) return 0;
+    return first;
+}
+
+// How bw ties the model's Gaussians: one codebook (semi-continuous), one per senone
+// (continuous) or one per base phone (phonetically tied), as feat.params says or, when it does
+// not, as the numbers of codebooks and senones show.
+QString codebookTying(const std::string& kind, const fs::path& means, const fs::path& weights) {
+    if (kind == "ptm") return ".ptm.";
+    if (kind == "semi") return ".semi.";
+    if (kind == "cont") return ".cont.";
+    const uint32_t codebooks = firstDimension(means);
+    if (codebooks == 1) return ".semi.";
+    return codebooks == firstDimension(weights) ? ".cont." : ".ptm.";
+}
+
+bool writeRawSamples(const fs::path& file, const std::vector<int16_t>& samples) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(samples.data()),
+              static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
+    return static_cast<bool>(out);
+}
 
 std::unordered_map<std::string, std::string> readDictionary(const fs::path& file) {
     std::unordered_map<std::string, std::string> words;
@@ -194,10 +228,17 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
     }
     progress(10);
 
-    // The recordings at the model's rate, then as cepstra.
+    // The recordings at the model's rate (telephone-band models hear 8 kHz, as the decoder
+    // gives them), as raw samples, then as cepstra.
+    const bool narrow = setup.sampleRate == 8000;
     for (size_t i = 0; i < recordings.size(); ++i) {
         auto samples = readWavFile(recordings[i].wav);
-        if (!samples || !writeWavFile(work / (numbered("r", i) + ".wav"), *samples)) {
+        if (samples && narrow) {
+            std::vector<int16_t> halved;
+            HalfRate().feed(samples->data(), samples->size(), halved);
+            samples = std::move(halved);
+        }
+        if (!samples || !writeRawSamples(work / (numbered("r", i) + ".raw"), *samples)) {
             run.fail("录音文件不能读取：" + recordings[i].wav.string());
             return finish(false);
         }
@@ -209,14 +250,15 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
     }
     const QString params = q(model / "feat.params");
     if (!run.tool(frontEnd,
-                  {"-argfile", params, "-samprate", "16000", "-c", q(work / "recordings.fileids"),
-                   "-di", q(work), "-do", q(work), "-ei", "wav", "-eo", "mfc", "-mswav", "yes"},
+                  {"-argfile", params, "-samprate", narrow ? "8000" : "16000", "-nfft",
+                   narrow ? "256" : "512", "-input_endian", "little", "-c",
+                   q(work / "recordings.fileids"), "-di", q(work), "-do", q(work), "-ei", "raw",
+                   "-eo", "mfc"},
                   30))
         return finish(false);
 
     auto features = featureParameters(model);
-    const std::string kind = features["-model"];
-    const QString codebooks = kind == "ptm" ? ".ptm." : kind == "semi" ? ".semi." : ".cont.";
+    const QString codebooks = codebookTying(features["-model"], model / "means", weights);
     // bw names the decoder's whole-utterance normalisation "current".
     const std::string cmn =
         features["-cmn"].empty() || features["-cmn"] == "batch" ? "current" : features["-cmn"];

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "core/voice_control.h"
 #include "platform/fake/memory_settings.h"
 #include "platform/fake/scripted_dialogs.h"
 #include "platform/linux/speech/adaptation_files.h"
@@ -25,6 +28,7 @@
 #include "platform/linux/speech/voice_training_dialog.h"
 #include "platform/linux/speech/wav_file.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/unit/core/core_fixture.h"
 
 namespace orvoca::speech {
 namespace {
@@ -111,39 +115,64 @@ protected:
     std::function<void(int)> track = [this](int percent) { progress.push_back(percent); };
 };
 
-// English, and Chinese through the English model's phones.
-TEST_F(Training, AdaptationOfSynthesisedPromptsIsInstalledAndTheDecoderLoadsIt) {
-    for (const auto language : {RecognitionLanguage::English, RecognitionLanguage::Chinese}) {
-        SCOPED_TRACE(language == RecognitionLanguage::English ? "English" : "Chinese");
-        progress.clear();
-        const LanguageSetup setup = setupFor(language);
-        const fs::path folder = adaptationFolder(path("user"), language, setup);
-        const AdaptationResult result =
-            adaptVoice(setup, recordings(language), folder, cancel, track);
-        ASSERT_TRUE(result.done) << result.message;
-        EXPECT_TRUE(isValidTransform(transformFile(folder)));
-        EXPECT_FALSE(fs::exists(folder / "work"));
-        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-        ASSERT_FALSE(progress.empty());
-        EXPECT_EQ(progress.back(), 100);
+// The Mandarin model of the shared model folder (beside the repository, as CI has it) as the
+// settings would name it: a folder with the acoustic model and the dictionary. Empty without it.
+fs::path mandarinModelFolder(const fs::path& into) {
+    const char* source = std::getenv("ORVOCA_SOURCE_DIR");
+    const fs::path shared = fs::path(source ? source : ".") / ".." / "shared" / "models" / "zh";
+    const fs::path model = shared / "mandarin_ptm3_notone_3s_8k.cd_ptm_5000";
+    if (!fs::exists(model / "mdef") || !fs::exists(shared / "mandarin_notone.dic")) return {};
+    fs::create_directories(into);
+    fs::create_directory_symlink(fs::absolute(model), into / "acoustic");
+    fs::create_symlink(fs::absolute(shared / "mandarin_notone.dic"), into / "mandarin.dic");
+    return into;
+}
 
-        std::string problem;
-        auto adapted = setup;
-        adapted.adaptation = usableTransform(folder, setup, problem).value_or(fs::path{});
-        ASSERT_FALSE(adapted.adaptation.empty()) << problem;
-        auto decoder = SphinxDecoder::open(adapted);
-        ASSERT_NE(decoder, nullptr);
-        const std::string phrase =
-            language == RecognitionLanguage::English ? "open notepad" : "我的电脑";
-        ASSERT_TRUE(decoder->listenForPhrases(
-            {phrase, language == RecognitionLanguage::English ? "close window" : "显示桌面"}, 50));
-        Samples audio(8000, 0);
-        append(audio, said(phrase, language));
-        append(audio, Samples(16000, 0));
-        std::optional<std::string> heard;
-        for (size_t at = 0; at < audio.size() && !heard; at += 512)
-            heard = decoder->process(audio.data() + at, std::min<size_t>(512, audio.size() - at));
-        EXPECT_EQ(heard.value_or("(nothing)"), phrase);
+// English, Chinese through the English model's phones, and a Mandarin model itself.
+TEST_F(Training, AdaptationOfSynthesisedPromptsIsInstalledAndTheDecoderLoadsIt) {
+    const fs::path mandarin = mandarinModelFolder(path("mandarin"));
+    ASSERT_FALSE(mandarin.empty()) << "no Mandarin model in ../shared/models/zh";
+    for (const bool mandarinModel : {false, true}) {
+        for (const auto language : {RecognitionLanguage::English, RecognitionLanguage::Chinese}) {
+            if (mandarinModel && language == RecognitionLanguage::English) continue;
+            SCOPED_TRACE(language == RecognitionLanguage::English ? "English"
+                         : mandarinModel                          ? "Mandarin model"
+                                                                  : "Chinese");
+            settings.setValue(Setting::MandarinModel, mandarinModel ? mandarin.string() : "");
+            settings.setValue(Setting::ChineseRoute, mandarinModel ? "model" : "mapped");
+            progress.clear();
+            const LanguageSetup setup = setupFor(language);
+            ASSERT_EQ(setup.mandarinModel, mandarinModel);
+            const fs::path folder = adaptationFolder(path("user"), language, setup);
+            const AdaptationResult result =
+                adaptVoice(setup, recordings(language), folder, cancel, track);
+            ASSERT_TRUE(result.done) << result.message;
+            EXPECT_TRUE(isValidTransform(transformFile(folder)));
+            EXPECT_FALSE(fs::exists(folder / "work"));
+            EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+            ASSERT_FALSE(progress.empty());
+            EXPECT_EQ(progress.back(), 100);
+
+            std::string problem;
+            auto adapted = setup;
+            adapted.adaptation = usableTransform(folder, setup, problem).value_or(fs::path{});
+            ASSERT_FALSE(adapted.adaptation.empty()) << problem;
+            auto decoder = SphinxDecoder::open(adapted);
+            ASSERT_NE(decoder, nullptr);
+            const std::string phrase =
+                language == RecognitionLanguage::English ? "open notepad" : "我的电脑";
+            ASSERT_TRUE(decoder->listenForPhrases(
+                {phrase, language == RecognitionLanguage::English ? "close window" : "显示桌面"},
+                50));
+            Samples audio(8000, 0);
+            append(audio, said(phrase, language));
+            append(audio, Samples(16000, 0));
+            std::optional<std::string> heard;
+            for (size_t at = 0; at < audio.size() && !heard; at += 512)
+                heard =
+                    decoder->process(audio.data() + at, std::min<size_t>(512, audio.size() - at));
+            EXPECT_EQ(heard.value_or("(nothing)"), phrase);
+        }
     }
 }
 
@@ -284,6 +313,82 @@ TEST_F(Training, ClosingTheDialogBeforeTheEndChangesNothing) {
     EXPECT_FALSE(fs::exists(transformFile(folder)));
     EXPECT_FALSE(fs::exists(folder / "recordings"));
     EXPECT_FALSE(fs::exists(folder / "recordings.new"));
+}
+
+// 语音训练 as a new user meets it, while control is stopped: the prompts (the scheme's phrases,
+// the control phrases, then fillers) are read from a WAV file, the model is adapted with the
+// progress bar going to 100, control is stopped again, and the next start of recognition uses
+// the adaptation without a complaint and hears the scheme's phrase.
+TEST(VoiceTrainingFromControl, AdaptsAndTheNextStartUsesTheAdaptation) {
+    test::CoreRig rig;
+    QTemporaryDir dir;
+    const fs::path users = fs::path(dir.path().toStdString()) / "users";
+    PocketSphinxRecognizer recognizer(rig.settings, nullptr, users);
+    std::vector<std::string> problems, heard;
+    bool ended = false;
+    recognizer.setProblemHandler([&](const std::string& p) { problems.push_back(p); });
+    recognizer.setAudioEndedHandler([&] { ended = true; });
+    VoiceControl core{rig.services(recognizer)};
+    ASSERT_TRUE(rig.store.createScheme("0", "桌面"));
+    ASSERT_TRUE(rig.store.openScheme(rig.store.paths().schemeFile("0", "桌面")));
+    ASSERT_TRUE(rig.store.appendEntry("显示桌面", "key_{LWINDOWN}d{LWINUP}"));
+    ASSERT_TRUE(rig.store.appendEntry("打开记事本", "exe_gedit"));
+    core.setCurrentSchemeName("桌面");
+
+    const auto prompts =
+        trainingPrompts({"显示桌面", "打开记事本", "语音控制", "语音打字", "混合模式", "暂停控制",
+                         "继续控制", "停止控制", "语音训练"},
+                        RecognitionLanguage::Chinese);
+    Samples reading(8000, 0);
+    for (const std::string& prompt : prompts) {
+        append(reading, said(prompt, RecognitionLanguage::Chinese));
+        append(reading, Samples(16000, 0));
+    }
+    const fs::path wav = fs::path(dir.path().toStdString()) / "reading.wav";
+    ASSERT_TRUE(writeWavFile(wav, reading));
+    rig.settings.setValue(Setting::AudioSource, "file:" + wav.string());
+
+    int progressShown = -1;
+    QString state;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog->objectName() != "voiceTrainingDialog") return;
+        auto* close = dialog->findChild<QPushButton*>("cancelButton");
+        // 取消 becomes 关闭 once the adaptation has ended.
+        if (close->text() != QStringLiteral("关闭") && waited.elapsed() < 240000) return;
+        progressShown = dialog->findChild<QProgressBar*>("adaptationProgress")->value();
+        state = dialog->findChild<QLabel*>("trainingState")->text();
+        close->click();
+    });
+    poll.start(50);
+    core.voiceTraining();
+    poll.stop();
+    EXPECT_EQ(progressShown, 100) << state.toStdString();
+    EXPECT_FALSE(core.state().started);
+    EXPECT_FALSE(core.state().paused);
+    const fs::path folder = users / fs::path(u8"默认用户") / "adaptation" / "chinese-on-english";
+    EXPECT_TRUE(isValidTransform(transformFile(folder)));
+    EXPECT_TRUE(rig.folder.journal().empty());  // nothing said during training was run
+
+    // The next start: a phrase of the scheme, heard with the adaptation loaded.
+    Samples phrase(8000, 0);
+    append(phrase, said("显示桌面", RecognitionLanguage::Chinese));
+    append(phrase, Samples(16000, 0));
+    const fs::path phraseWav = fs::path(dir.path().toStdString()) / "phrase.wav";
+    ASSERT_TRUE(writeWavFile(phraseWav, phrase));
+    rig.settings.setValue(Setting::AudioSource, "file:" + phraseWav.string());
+    recognizer.setPhraseHandler([&](const std::string& p) { heard.push_back(p); });
+    problems.clear();
+    ended = false;
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    recognizer.setPhraseList({"显示桌面", "打开记事本"});
+    ASSERT_TRUE(processEventsUntil([&] { return ended; }, std::chrono::minutes(2)));
+    recognizer.stopRecognition();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(heard, std::vector<std::string>{"显示桌面"});
 }
 
 }  // namespace
