@@ -84,6 +84,10 @@ CompactReader::CompactReader(const ReaderServices& services, const std::filesyst
     voice_->selectVoice(platformVoiceName(storedVoice(services.settings)));
     voice_->setVolume(storedVolume(services.settings));
     voice_->setRate(rateOfSpeed(storedSpeed(services.settings)));
+    voice_->setSoundFailureHandler([this, &dialogs = services.dialogs] {
+        animationTimer_.stop();
+        dialogs.message(kNoSoundMessage, "语音朗读");
+    });
     showFileInTitle();
     voice_->speakFile(file_);
 }
@@ -106,6 +110,7 @@ void CompactReader::receiveMessage(const std::string& bytes) {
     showFileInTitle();
     voice_->resume();  // a paused voice would hold the new file too
     voice_->speakFile(file_);
+    animationTimer_.start();
 }
 
 void CompactReader::replay() {
@@ -113,6 +118,7 @@ void CompactReader::replay() {
     voice_->resume();
     voice_->stop();
     voice_->speakFile(file_);
+    animationTimer_.start();
 }
 
 void CompactReader::closeEvent(QCloseEvent* event) {

@@ -14,4 +14,8 @@ std::optional<std::string> readerMessagePath(const std::string& bytes);
 // reader it may be handed to works in a folder of its own. Empty stays empty.
 std::string absoluteFileArgument(const std::string& argumentText);
 
+// What both readers say when the speech cannot be heard.
+inline constexpr const char* kNoSoundMessage =
+    "没有可用的声音输出设备（或声音输出出错），朗读已停止。请检查声音设置后再试。";
+
 }  // namespace orvoca

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/readable_text_file.h"
+#include "reader/reader_message.h"
 #include "reader/reader_settings.h"
 #include "reader/voice_display_name.h"
 
@@ -23,8 +24,6 @@ namespace {
 const std::string kTitle = "语音朗读";
 const std::string kPauseCaption = "暂停";
 const std::string kContinueCaption = "继续";
-const std::string kNoSoundMessage =
-    "没有可用的声音输出设备（或声音输出出错），朗读已停止。请检查声音设置后再试。";
 
 QString qt(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

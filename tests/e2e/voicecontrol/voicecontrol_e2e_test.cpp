@@ -64,12 +64,14 @@ protected:
         xvfb.waitForFinished(5000);
     }
 
-    // Xvfb picks a free display itself and writes its number once it accepts clients.
+    // Xvfb picks a free display itself and writes its number once it accepts clients. Without
+    // -noreset it resets whenever its last client leaves (a short xdotool or xprop run) and drops
+    // a client that connects meanwhile, e.g. a voicecontrol that is just starting.
     void startXServer() {
         xvfb.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                    QStringLiteral("1024x768x24")});
+                    QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1024x768x24")});
         ASSERT_TRUE(xvfb.waitForStarted(10000)) << "Xvfb did not start";
         QByteArray number;
         ASSERT_TRUE(eventually([&] {

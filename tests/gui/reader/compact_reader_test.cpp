@@ -51,6 +51,17 @@ TEST_F(CompactReaderTest, TakesItsVoiceChoicesFromTheSettings) {
               (Lines{"select English (America)", "volume 50", "rate 4", "speak file a.txt"}));
 }
 
+TEST_F(CompactReaderTest, SpeechThatCannotBeHeardIsSaidAndReplayTriesAgain) {
+    CompactReader reader(services(), "a.txt");
+    ASSERT_NE(lastVoice, nullptr);
+    lastVoice->failSound();
+    ASSERT_EQ(dialogs.messages().size(), 1U);
+    EXPECT_NE(dialogs.messages()[0].find("没有可用的声音输出设备"), std::string::npos);
+    journal->clear();
+    button(reader, "重播")->click();
+    EXPECT_EQ(*journal, (Lines{"resume", "stop", "speak file a.txt"}));
+}
+
 TEST_F(CompactReaderTest, ButtonsReplayPauseResumeAndClose) {
     CompactReader reader(services(), "a.txt");
     QSignalSpy closed(&reader, &CompactReader::closed);
