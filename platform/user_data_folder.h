@@ -8,6 +8,9 @@ namespace orvoca {
 // The user's own data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
 std::filesystem::path userDataHome();
 
+// The speech users' profiles, one folder per user: userDataHome()/Orvoca/speech-users.
+std::filesystem::path speechUsersFolder();
+
 // Whether this process may create and change files in the folder.
 bool isWritableFolder(const std::filesystem::path& folder);
 

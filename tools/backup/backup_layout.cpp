@@ -12,6 +12,7 @@ constexpr std::string_view kSchemeFolder = "fangan/";
 constexpr std::string_view kBatchFolder = "bat/";
 constexpr std::string_view kSiteList = "site.ini";
 constexpr std::string_view kSettingsName = "settings/Orvoca.ini";
+constexpr std::string_view kSpeechUsersFolder = "speech-users/";
 
 // The regular files directly inside a folder, named with a prefix.
 void addFolder(std::vector<DataFile>& files, const std::filesystem::path& folder,
@@ -29,12 +30,46 @@ void addFile(std::vector<DataFile>& files, const std::filesystem::path& file,
     if (std::filesystem::is_regular_file(file, ec)) files.push_back({std::string(name), file});
 }
 
+// The regular files at any depth below a folder; symbolic links are not followed, so nothing
+// from outside the folder gets in.
+void addTree(std::vector<DataFile>& files, const std::filesystem::path& folder,
+             const std::string& prefix) {
+    std::error_code ec;
+    if (folder.empty()) return;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
+        const auto relative = it->path().lexically_relative(folder);
+        files.push_back({prefix + utf8FromPath(relative), it->path()});
+    }
+}
+
 // "rest" of "prefix" + "rest" when rest is a plain file name.
 std::optional<std::string_view> fileIn(std::string_view name, std::string_view prefix) {
     if (!name.starts_with(prefix)) return std::nullopt;
     const std::string_view rest = name.substr(prefix.size());
     if (rest.empty() || !isPlainFileName(rest)) return std::nullopt;
     return rest;
+}
+
+// The path below "prefix" when every component of the rest is a plain file name, and there are at
+// least two (a user folder and a file in it).
+std::optional<std::filesystem::path> treeFileIn(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    std::string_view rest = name.substr(prefix.size());
+    std::filesystem::path relative;
+    int components = 0;
+    while (true) {
+        const auto slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        if (part.empty() || !isPlainFileName(part)) return std::nullopt;
+        relative /= pathFromUtf8(part);
+        ++components;
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    if (components < 2) return std::nullopt;
+    return relative;
 }
 
 }  // namespace
@@ -52,6 +87,7 @@ std::vector<DataFile> filesToBackUp(const Places& places) {
     addFolder(files, places.paths.batchFolder(), std::string(kBatchFolder));
     addFile(files, places.paths.siteList(), kSiteList);
     addFile(files, places.settingsFile, kSettingsName);
+    addTree(files, places.speechUsersFolder, std::string(kSpeechUsersFolder));
     std::sort(files.begin(), files.end(),
               [](const DataFile& a, const DataFile& b) { return a.name < b.name; });
     return files;
@@ -62,6 +98,10 @@ std::optional<std::filesystem::path> restoreTarget(std::string_view name, const 
     if (name == kSettingsName) return places.settingsFile;
     if (auto file = fileIn(name, kBatchFolder))
         return places.paths.batchFolder() / pathFromUtf8(*file);
+    if (auto file = treeFileIn(name, kSpeechUsersFolder)) {
+        if (places.speechUsersFolder.empty()) return std::nullopt;
+        return places.speechUsersFolder / *file;
+    }
     for (std::string_view code : kLanguageCodes) {
         const std::string prefix = std::string(kSchemeFolder) + std::string(code) + "/";
         if (auto file = fileIn(name, prefix)) {

@@ -16,10 +16,12 @@ namespace orvoca::backup {
 struct Places {
     DataPaths paths;
     std::filesystem::path settingsFile;
+    // One folder per speech user, its files possibly in sub-folders.
+    std::filesystem::path speechUsersFolder;
 };
 
 // A file of the user's data and its name inside a backup ("fangan/0/常用命令.fga",
-// "bat/保存关闭", "site.ini", "settings/Orvoca.ini").
+// "bat/保存关闭", "site.ini", "settings/Orvoca.ini", "speech-users/<user>/<relative path>").
 struct DataFile {
     std::string name;
     std::filesystem::path path;
@@ -33,7 +35,7 @@ inline constexpr std::string_view kEndName = "orvoca-backup-end.txt";
 std::string endText(std::size_t fileCount);
 
 // The files to back up now, in name order: the scheme files of both languages, the batch
-// files, site.ini and the settings file, as far as they exist.
+// files, site.ini, the settings file and the speech users' files, as far as they exist.
 std::vector<DataFile> filesToBackUp(const Places& places);
 
 // The file an entry restores to; nullopt for a name no backup of ours holds (a path, "..", an

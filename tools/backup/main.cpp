@@ -14,6 +14,7 @@
 #include "platform/linux/os/xdg_user_dirs.h"
 #include "platform/linux/qt/qt_translations.h"
 #include "platform/program_folder.h"
+#include "platform/user_data_folder.h"
 #include "schemes/data_location.h"
 #include "shell/qt_dialogs.h"
 #include "tools/backup/backup_archive.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
         arguments.erase(arguments.begin(), arguments.begin() + 2);
     }
     if (!paths) paths = locateDataPaths(runningProgramFolder());
-    const Places places{*paths, programSettingsFile()};
+    const Places places{*paths, programSettingsFile(), speechUsersFolder()};
     if (!arguments.empty()) {
         if (arguments.size() != 2) return usage();
         return commandLine(places, arguments[0], pathFromUtf8(arguments[1]));

@@ -15,6 +15,10 @@ std::filesystem::path userDataHome() {
     return homeFolder() / ".local" / "share";
 }
 
+std::filesystem::path speechUsersFolder() {
+    return userDataHome() / "Orvoca" / "speech-users";
+}
+
 bool isWritableFolder(const std::filesystem::path& folder) {
     // access() also answers for a read-only mount, where the mode bits would say yes.
     return ::access(folder.c_str(), W_OK | X_OK) == 0;

@@ -28,7 +28,7 @@ bool isValidUserName(const std::string& name) {
 SpeechUsers::SpeechUsers(fs::path root) : root_(std::move(root)) {}
 
 fs::path SpeechUsers::standardRoot() {
-    return userDataHome() / "Orvoca" / "speech-users";
+    return speechUsersFolder();
 }
 
 fs::path SpeechUsers::folderOf(const std::string& name) const {

@@ -69,7 +69,8 @@ protected:
         source.writeFile("site.ini", "[a]\r\n");
     }
     Places places(const TestProgramFolder& folder) const {
-        return {DataPaths(folder.path()), folder.path() / "Orvoca.ini"};
+        return {DataPaths(folder.path()), folder.path() / "Orvoca.ini",
+                folder.path() / "speech-users"};
     }
     std::filesystem::path archive(const char* name) const { return archives.path() / name; }
 

@@ -48,9 +48,11 @@ struct Installation {
         std::filesystem::remove_all(folder.path() / "bat");
     }
     Places places() const {
-        return {DataPaths(folder.path()), folder.path() / "config" / "Orvoca.ini"};
+        return {DataPaths(folder.path()), folder.path() / "config" / "Orvoca.ini",
+                folder.path() / "speech-users"};
     }
-    // The user's data: schemes of both languages, batch files, site.ini, the settings.
+    // The user's data: schemes of both languages, batch files, site.ini, the settings, two
+    // speech users (one with a recording in a sub-folder).
     void fill() const {
         for (const char* code : {"0", "1"}) {
             std::filesystem::create_directories(folder.path() / "fangan" / code);
@@ -70,6 +72,9 @@ struct Installation {
         writeBytes(folder.path() / "bat" / "空", "");
         writeBytes(folder.path() / "site.ini", "[\xcd\xf8\xd5\xbe]\r\nurl=https://example.org\r\n");
         writeBytes(places().settingsFile, "[General]\nxiangdao=\xe5\x81\x87\n");
+        writeBytes(places().speechUsersFolder / "默认" / "speech.ini", "[speech]\nrate=8000\n");
+        writeBytes(places().speechUsersFolder / "alice" / "recordings" / "0001.wav",
+                   std::string("RIFF\0\0\xff", 7));
     }
     std::map<std::string, std::string> files() const { return snapshot(folder.path()); }
 
@@ -95,9 +100,11 @@ TEST_F(BackupTest, BackupThenRestoreIntoAnEmptyFolderReproducesEveryFile) {
     const auto files = filesToBackUp(source.places());
     std::vector<std::string> names;
     for (const auto& f : files) names.push_back(f.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"bat/保存关闭", "bat/空", "fangan/0/常用命令.fga",
-                                               "fangan/0/旧方案.FGA", "fangan/1/desktop.fga",
-                                               "settings/Orvoca.ini", "site.ini"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{
+                  "bat/保存关闭", "bat/空", "fangan/0/常用命令.fga", "fangan/0/旧方案.FGA",
+                  "fangan/1/desktop.fga", "settings/Orvoca.ini", "site.ini",
+                  "speech-users/alice/recordings/0001.wav", "speech-users/默认/speech.ini"}));
     for (const char* name : {"backup.tar.gz", "backup.zip"}) {
         Installation empty;
         ASSERT_EQ(writeBackup(files, archive(name)), std::nullopt) << name;
@@ -147,8 +154,13 @@ TEST_F(BackupTest, ACutOffOrDamagedArchiveIsRefusedAndNothingChanges) {
              {whole.size() - 1, whole.size() - 30, whole.size() / 2, whole.size() / 5}) {
             damaged.emplace_back("cut at " + std::to_string(cut), whole.substr(0, cut));
         }
+        // A byte of a scheme's compressed data: in a zip the middle may fall on a data
+        // descriptor, which repeats the central directory and is rightly not read.
+        const std::size_t at = std::string_view(name).ends_with(".zip")
+                                   ? whole.find("fangan/1/desktop.fga") + 150
+                                   : whole.size() / 2;
         std::string flipped = whole;
-        flipped[whole.size() / 2] = static_cast<char>(flipped[whole.size() / 2] ^ 0x55);
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x55);
         damaged.emplace_back("a byte changed", flipped);
         for (const auto& [label, bytes] : damaged) {
             const auto broken = archives.folder.path() / (std::string("broken-") + name);
@@ -202,6 +214,11 @@ TEST_F(BackupTest, ForeignArchivesAndEntriesOutsideOurPlacesAreRefused) {
         {"absolute", {manifest, {"/tmp/orvoca-escaped", "x"}, end(1)}},
         {"unknown folder", {manifest, {"fangan/2/x.fga", "x"}, end(1)}},
         {"nested", {manifest, {"bat/a/b", "x"}, end(1)}},
+        {"user climbing out", {manifest, {"speech-users/../x", "x"}, end(1)}},
+        {"user nested climb", {manifest, {"speech-users/alice/../../../x", "x"}, end(1)}},
+        {"user without file", {manifest, {"speech-users/alice", "x"}, end(1)}},
+        {"user empty component", {manifest, {"speech-users/alice//x", "x"}, end(1)}},
+        {"user symlink", {manifest, {"speech-users/alice/x", "", AE_IFLNK}, end(1)}},
         {"twice", {manifest, {"site.ini", "x"}, {"site.ini", "y"}, end(2)}},
         {"symlink", {manifest, {"site.ini", "", AE_IFLNK}, end(1)}},
         {"after the end", {manifest, end(0), {"site.ini", "x"}}},
