@@ -13,7 +13,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The last sample of the speech proper (espeak-ng and recordings end in near silence).
+}  // namespace
+
 size_t speechEnd(const Samples& s) {
     for (size_t i = s.size(); i > 0; --i) {
         if (std::abs(s[i - 1]) > 500) return i;
@@ -26,8 +27,6 @@ double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<size_t>(p * double(v.size() - 1) + 0.5))];
 }
-
-}  // namespace
 
 double Figures::accuracy() const {
     return 100.0 * correct / std::max(1, inGrammar);

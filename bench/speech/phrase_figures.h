@@ -27,6 +27,10 @@ struct Figures {
     double falseAcceptRate() const;
 };
 
+// The end of the speech proper (espeak-ng and recordings end in near silence), in samples.
+size_t speechEnd(const Samples& s);
+// The value at fraction p (0..1) of the sorted values; 0 when there are none.
+double percentile(std::vector<double> v, double p);
 std::vector<std::string> readLines(const std::filesystem::path& path);
 // The samples with Gaussian noise of this RMS added.
 Samples withNoise(Samples s, double rms, unsigned seed);
