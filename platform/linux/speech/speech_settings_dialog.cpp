@@ -86,6 +86,8 @@ QLineEdit* SpeechSettingsDialog::folderRow(const QString& objectName, const QStr
     rowLayout->setContentsMargins(0, 0, 0, 0);
     auto* edit = new QLineEdit(value, row);
     edit->setObjectName(objectName);
+    // Room for a whole model folder path of about 56 characters.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(56, QLatin1Char('n'))));
     auto* browse = new QPushButton(QStringLiteral("浏览…"), row);
     browse->setObjectName(objectName + "Browse");
     connect(browse, &QPushButton::clicked, this, [this, edit] {

@@ -58,6 +58,19 @@ TEST(SpeechSettingsDialog, ShowsWhatIsFoundAndSavesTheChoices) {
     EXPECT_EQ(settings.stored(Setting::Microphone), "");
 }
 
+// A model folder such as the user's own Mandarin folder is seen whole, not cut at the field.
+TEST(SpeechSettingsDialog, TheModelFolderFieldsShowAModelFolderWhole) {
+    MemorySettings settings;
+    speech::SpeechSettingsDialog dialog(settings);
+    dialog.show();
+    QApplication::processEvents();
+    const QString folder = QStringLiteral("/home/wangxiaoming/.local/share/Orvoca/models/zh");
+    for (const char* name : {"englishModel", "mandarinModel"}) {
+        auto* edit = child<QLineEdit>(dialog, name);
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(folder) + 12) << name;
+    }
+}
+
 TEST(SpeechSettingsDialog, CancelChangesNothing) {
     MemorySettings settings;
     speech::SpeechSettingsDialog dialog(settings);
