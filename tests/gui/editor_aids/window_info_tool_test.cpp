@@ -9,19 +9,10 @@
 
 #include "editor/aids/window_info_tool.h"
 #include "tests/gui/editor_aids/aids_fixture.h"
+#include "tests/support/show_order.h"
 
 namespace orvoca::test {
 namespace {
-
-// Records the order in which windows are shown.
-class ShowOrder : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) shown.push_back(watched->objectName().toStdString());
-        return false;
-    }
-    std::vector<std::string> shown;
-};
 
 class WindowInfoToolTest : public AidsFixture {
 protected:

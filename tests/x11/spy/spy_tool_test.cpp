@@ -12,21 +12,13 @@
 
 #include "editor/aids/editor_aid_windows.h"
 #include "platform/fake/scripted_dialogs.h"
+#include "tests/support/show_order.h"
 #include "tests/x11/control/harness/client_window.h"
 #include "tests/x11/control/harness/x_observer.h"
 #include "tests/x11/spy/x_windows.h"
 
 namespace orvoca::test {
 namespace {
-
-class ShowOrder : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) shown.push_back(watched->objectName().toStdString());
-        return false;
-    }
-    std::vector<std::string> shown;
-};
 
 TEST(WindowInfoTool, ShowsTheWindowUnderThePointerAndBringsTheHiddenWindowsBack) {
     xApplication();
