@@ -3,7 +3,7 @@
 // One PocketSphinx decoder: a phrase grammar checked against a free phone loop, or dictation, over
 // 16 kHz mono 16-bit audio (brought to 8 kHz for telephone-band models), with end-of-utterance
 // detection. Used by one thread at a time. A decoder is made for phrases or for dictation: only
-// dictation needs the model's whole dictionary and its language model in memory.
+// dictation needs a dictionary (of its language model's words) and the language model in memory.
 
 #include <cstdint>
 #include <map>
@@ -75,7 +75,7 @@ private:
     double lowestConfidence_ = 0;
     LanguageSetup setup_;
     // The pronunciations of phrase words, looked up in the file; nothing for dictation, whose
-    // decoder holds the whole dictionary.
+    // decoder holds the dictionary of its language model's words.
     std::optional<PronunciationDictionary> dictionary_;
     std::map<std::string, std::string> phraseOfWord_;
     std::map<std::string, int> phoneCount_;
