@@ -40,6 +40,7 @@ using namespace orvoca::bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kChunk = 320;  // 20 ms of 16 kHz audio
+constexpr auto kChunkTime = std::chrono::milliseconds(20);
 
 struct Command {
     std::string phrase, journalLine;
@@ -107,7 +108,7 @@ public:
     Clock::time_point play(const Samples& audio, size_t end) {
         Clock::time_point endWritten{};
         for (size_t at = 0; at < audio.size(); at += kChunk) {
-            next_ = std::max(next_, Clock::now()) + std::chrono::milliseconds(20);
+            next_ = std::max(next_, Clock::now()) + kChunkTime;
             std::this_thread::sleep_until(next_);
             const size_t count = std::min(kChunk, audio.size() - at);
             if (::write(pipe_, audio.data() + at, count * 2) <= 0) break;
@@ -115,7 +116,16 @@ public:
         }
         return endWritten;
     }
-    void silence(double seconds) { play(Samples(size_t(seconds * 16000), 0), 0); }
+    // Writes the silence that is due by now, as a live microphone goes on delivering audio.
+    void keepUp() {
+        const Samples silence(kChunk, 0);
+        const auto now = Clock::now();
+        next_ = std::max(next_, now - 2 * kChunkTime);
+        while (next_ + kChunkTime <= now) {
+            next_ += kChunkTime;
+            if (::write(pipe_, silence.data(), kChunk * 2) <= 0) break;
+        }
+    }
 
 private:
     int pipe_;
@@ -166,6 +176,16 @@ public:
         return std::nullopt;
     }
 
+    // Whether control is still in command mode: a control phrase heard by mistake may have
+    // switched it to typing or mixed mode, which runs no journal command.
+    bool inCommandMode() const {
+        std::ifstream ini(iniFile().toStdString());
+        for (std::string line; std::getline(ini, line);) {
+            if (line.rfind("moshi=", 0) == 0) return line == "moshi=1";
+        }
+        return true;
+    }
+
 private:
     QString iniFile() const { return home_.filePath(QStringLiteral("Tavro软件系列/Orvoca.ini")); }
 
@@ -175,14 +195,16 @@ private:
     size_t seen_ = 0;
 };
 
-// The next journal line within `seconds` while the microphone hears silence, as a live one
-// goes on delivering audio, and when it was seen (at 20 ms steps).
+// The next journal line within `seconds` while the microphone hears silence, and when it was
+// seen (looked for every 2 ms).
 std::optional<std::pair<std::string, Clock::time_point>> awaitLine(Microphone& microphone,
                                                                    Session& session,
                                                                    double seconds) {
-    for (int step = 0; step < seconds * 50; ++step) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < deadline) {
         if (auto line = session.journalLine()) return std::pair{*line, Clock::now()};
-        microphone.silence(0.02);
+        microphone.keepUp();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return std::nullopt;
 }
@@ -232,14 +254,18 @@ bool run(const Language& language, const char* voice, int rounds, Microphone& mi
             const auto heard = awaitLine(microphone, *session, 5);
             const double latency =
                 heard ? std::chrono::duration<double>(heard->second - end).count() : 0;
+            const bool switched = !heard && !session->inCommandMode();
             std::fprintf(stderr, "%-18s %-12s heard %-12s %5.0f ms\n", voice,
-                         command.phrase.c_str(), heard ? heard->first.c_str() : "nothing",
+                         command.phrase.c_str(),
+                         heard      ? heard->first.c_str()
+                         : switched ? "(mode switch)"
+                                    : "nothing",
                          1000 * latency);
             if (!utterance.audio.empty() && heard && heard->first == command.journalLine) {
                 counts.latencies.push_back(latency);
                 continue;
             }
-            ++(heard ? counts.wrong : counts.missed);
+            ++(heard || switched ? counts.wrong : counts.missed);
             session.reset();
         }
     }
