@@ -116,22 +116,29 @@ PathScore pathScore(ps_decoder_t* decoder, const WordSpan& span) {
 // sphinxbase opens and closes one process-wide log file whenever a decoder is made or freed.
 std::mutex decoderLifetimeMutex;
 
-// A decoder of the model; `phoneLoop` for the free phone loop that phrases are checked against.
-// Every senone is scored in every frame: PocketSphinx scores each frame relative to its best
-// active senone, so without this the two decoders' scores (each with its own active set) could
-// not be compared. A short end-of-speech window (0.22 s) keeps the latency low; much shorter ones
-// split Chinese phrases at the pauses between syllables.
-ps_decoder_t* newDecoder(const LanguageSetup& setup, bool phoneLoop) {
+// What a decoder of the model is for.
+enum class DecoderUse {
+    Phrases,    // phrase words only, added one by one: no dictionary is loaded
+    Dictation,  // the model's whole dictionary, for the language model's words
+    PhoneLoop,  // the free phone loop that phrases are checked against
+};
+
+// A decoder of the model. Every senone is scored in every frame: PocketSphinx scores each frame
+// relative to its best active senone, so without this the two decoders' scores (each with its
+// own active set) could not be compared. A short end-of-speech window (0.22 s) keeps the latency
+// low; much shorter ones split Chinese phrases at the pauses between syllables.
+ps_decoder_t* newDecoder(const LanguageSetup& setup, DecoderUse use) {
     const std::string hmm = setup.files.acousticModel.string();
-    const std::string dict = setup.files.dictionary.string();
     // Telephone-band models take 8 kHz audio with a 256-point transform.
     const bool narrow = setup.sampleRate == 8000;
     cmd_ln_t* config =
-        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(), "-logfn",
-                    "/dev/null", "-compallsen", "yes", "-vad_postspeech", "22", "-vad_prespeech",
-                    "20", "-allphone_ci", phoneLoop ? "yes" : "no", "-samprate",
+        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-logfn", "/dev/null",
+                    "-compallsen", "yes", "-vad_postspeech", "22", "-vad_prespeech", "20",
+                    "-allphone_ci", use == DecoderUse::PhoneLoop ? "yes" : "no", "-samprate",
                     narrow ? "8000" : "16000", "-nfft", narrow ? "256" : "512", nullptr);
     if (config == nullptr) return nullptr;
+    const std::string dict = setup.files.dictionary.string();
+    if (use == DecoderUse::Dictation) cmd_ln_set_str_r(config, "-dict", dict.c_str());
     const std::string transform = setup.adaptation.string();
     if (!transform.empty()) cmd_ln_set_str_r(config, "-mllr", transform.c_str());
     ps_decoder_t* decoder = ps_init(config);
@@ -159,22 +166,46 @@ bool loadLanguageModel(ps_decoder_t* decoder, const std::filesystem::path& model
 }  // namespace
 
 std::unique_ptr<SphinxDecoder> SphinxDecoder::open(const LanguageSetup& setup) {
+    return open(setup, false);
+}
+
+std::unique_ptr<SphinxDecoder> SphinxDecoder::openForDictation(const LanguageSetup& setup) {
+    if (!setup.dictation) return nullptr;
+    auto decoder = open(setup, true);
+    if (!decoder) return nullptr;
+    useSearchSettings(decoder->decoder_, kDictationSearch);
+    if (!loadLanguageModel(decoder->decoder_, setup.files.languageModel)) return nullptr;
+    return decoder;
+}
+
+std::unique_ptr<SphinxDecoder> SphinxDecoder::open(const LanguageSetup& setup, bool dictation) {
     if (!setup.files.usable()) return nullptr;
+    std::optional<PronunciationDictionary> dictionary;
+    if (!dictation) {
+        dictionary = PronunciationDictionary::open(setup.files.dictionary);
+        if (!dictionary) return nullptr;
+    }
     std::lock_guard lock(decoderLifetimeMutex);
-    ps_decoder_t* decoder = newDecoder(setup, false);
+    ps_decoder_t* decoder =
+        newDecoder(setup, dictation ? DecoderUse::Dictation : DecoderUse::Phrases);
     // The phone loop gets a decoder of its own: the phrase decoder changes its beams.
-    ps_decoder_t* reference = decoder ? newDecoder(setup, true) : nullptr;
+    ps_decoder_t* reference = decoder ? newDecoder(setup, DecoderUse::PhoneLoop) : nullptr;
     if (reference == nullptr || ps_set_allphone(reference, "phones", nullptr) != 0 ||
         ps_set_search(reference, "phones") != 0) {
         if (reference) ps_free(reference);
         if (decoder) ps_free(decoder);
         return nullptr;
     }
-    return std::unique_ptr<SphinxDecoder>(new SphinxDecoder(decoder, reference, setup));
+    return std::unique_ptr<SphinxDecoder>(
+        new SphinxDecoder(decoder, reference, setup, std::move(dictionary)));
 }
 
-SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup)
-    : decoder_(decoder), reference_(reference), setup_(std::move(setup)) {}
+SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup,
+                             std::optional<PronunciationDictionary> dictionary)
+    : decoder_(decoder),
+      reference_(reference),
+      setup_(std::move(setup)),
+      dictionary_(std::move(dictionary)) {}
 
 SphinxDecoder::~SphinxDecoder() {
     reset();
@@ -185,6 +216,10 @@ SphinxDecoder::~SphinxDecoder() {
 
 bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, int strictness) {
     reset();
+    if (!dictionary_) {
+        listenForNothing();
+        return false;
+    }
     // Each phrase is one word of the dictionary, so the decoder's result names it exactly.
     std::map<std::string, std::string> phraseOfWord;
     std::map<std::string, int> phoneCount;
@@ -221,13 +256,7 @@ const SphinxDecoder::PhraseWord* SphinxDecoder::wordFor(const std::string& phras
     auto [known, added] = wordOfPhrase_.try_emplace(phrase);
     std::optional<PhraseWord>& word = known->second;
     if (!added) return word ? &*word : nullptr;
-    DictionaryLookup lookup = [this](const std::string& name) -> std::optional<std::string> {
-        char* phones = ps_lookup_word(decoder_, name.c_str());
-        if (phones == nullptr) return std::nullopt;
-        std::string result(phones);
-        ckd_free(phones);
-        return result;
-    };
+    DictionaryLookup lookup = [this](const std::string& name) { return dictionary_->phones(name); };
     auto phones = phrasePhones(phrase, lookup, setup_.mandarinModel);
     if (!phones) return nullptr;
     const std::string name = "orvoca_" + std::to_string(addedWords_);
@@ -239,13 +268,7 @@ const SphinxDecoder::PhraseWord* SphinxDecoder::wordFor(const std::string& phras
 
 bool SphinxDecoder::listenForDictation() {
     reset();
-    if (!setup_.dictation) {
-        listenForNothing();
-        return false;
-    }
-    if (ps_get_lm(decoder_, "dictation") == nullptr) useSearchSettings(decoder_, kDictationSearch);
-    if (ps_get_lm(decoder_, "dictation") == nullptr &&
-        !loadLanguageModel(decoder_, setup_.files.languageModel)) {
+    if (dictionary_) {
         listenForNothing();
         return false;
     }
