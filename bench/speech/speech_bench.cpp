@@ -326,25 +326,26 @@ double residentMegabytes() {
 }
 
 // What each recognizer adds to a process: its decoders (phrase decoder and phone loop) listening
-// for the Chinese phrase list, and the dictation model where there is one.
+// for the Chinese phrase list, and the dictation decoder where there is a language model.
 int memory() {
     const auto phrases = readLines(std::filesystem::path(ORVOCA_SPEECH_PHRASES) / "chinese.txt");
     std::printf("resident memory before any model: %.1f MB\n", residentMegabytes());
-    for (const char* part : {"mapped", "tdt", "ptm"}) {
-        const double before = residentMegabytes();
-        Route route = routeFor(RecognitionLanguage::Chinese, part, phrases);
-        if (route.empty()) continue;
-        const bool dictates = std::string(part) != "mapped" && route[0]->listenForDictation();
-        std::printf("%-8s phrases%s: +%.1f MB\n", part, dictates ? " and dictation" : "",
-                    residentMegabytes() - before);
-    }
-    {
-        const double before = residentMegabytes();
-        Route route = routeFor(RecognitionLanguage::English, "program", phrases);
-        const bool dictates = !route.empty() && route[0]->listenForDictation();
-        std::printf("English  phrases%s: +%.1f MB\n", dictates ? " and dictation" : "",
-                    residentMegabytes() - before);
-    }
+    auto measureRoute = [&](const char* name, RecognitionLanguage language, const char* part) {
+        double before = residentMegabytes();
+        Route route = routeFor(language, part, phrases);
+        if (route.empty()) return;
+        std::printf("%-8s phrases: +%.1f MB\n", name, residentMegabytes() - before);
+        auto setup = setupFor(language, part);
+        if (std::string(part) == "mapped" || !setup || !setup->dictation) return;
+        before = residentMegabytes();
+        auto dictation = speech::SphinxDecoder::openForDictation(*setup);
+        if (dictation && dictation->listenForDictation())
+            std::printf("%-8s dictation: +%.1f MB\n", name, residentMegabytes() - before);
+    };
+    measureRoute("mapped", RecognitionLanguage::Chinese, "mapped");
+    measureRoute("tdt", RecognitionLanguage::Chinese, "tdt");
+    measureRoute("ptm", RecognitionLanguage::Chinese, "ptm");
+    measureRoute("English", RecognitionLanguage::English, "program");
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/linux/speech/dmp_bigrams.h"
 #include "platform/linux/speech/pronunciation.h"
@@ -131,21 +132,20 @@ PathScore pathScore(ps_decoder_t* decoder, const WordSpan& span) {
 // sphinxbase opens and closes one process-wide log file whenever a decoder is made or freed.
 std::mutex decoderLifetimeMutex;
 
-// A decoder of the model; `phoneLoop` for the free phone loop that phrases are checked against.
-// Every senone is scored in every frame: PocketSphinx scores each frame relative to its best
-// active senone, so without this the two decoders' scores (each with its own active set) could
-// not be compared. A short end-of-speech window (0.22 s) keeps the latency low; much shorter ones
-// split Chinese phrases at the pauses between syllables.
+// A decoder of the model, without a dictionary: phrase words are added one by one, dictation
+// loads the words of its language model. `phoneLoop` for the free phone loop that phrases are
+// checked against. Every senone is scored in every frame: PocketSphinx scores each frame
+// relative to its best active senone, so without this the two decoders' scores (each with its
+// own active set) could not be compared. A short end-of-speech window (0.22 s) keeps the latency
+// low; much shorter ones split Chinese phrases at the pauses between syllables.
 ps_decoder_t* newDecoder(const LanguageSetup& setup, bool phoneLoop) {
     const std::string hmm = setup.files.acousticModel.string();
-    const std::string dict = setup.files.dictionary.string();
     // Telephone-band models take 8 kHz audio with a 256-point transform.
     const bool narrow = setup.sampleRate == 8000;
-    cmd_ln_t* config =
-        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(), "-logfn",
-                    "/dev/null", "-compallsen", "yes", "-vad_postspeech", "22", "-vad_prespeech",
-                    "20", "-allphone_ci", phoneLoop ? "yes" : "no", "-samprate",
-                    narrow ? "8000" : "16000", "-nfft", narrow ? "256" : "512", nullptr);
+    cmd_ln_t* config = cmd_ln_init(
+        nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-logfn", "/dev/null", "-compallsen", "yes",
+        "-vad_postspeech", "22", "-vad_prespeech", "20", "-allphone_ci", phoneLoop ? "yes" : "no",
+        "-samprate", narrow ? "8000" : "16000", "-nfft", narrow ? "256" : "512", nullptr);
     if (config == nullptr) return nullptr;
     const std::string transform = setup.adaptation.string();
     if (!transform.empty()) cmd_ln_set_str_r(config, "-mllr", transform.c_str());
@@ -154,27 +154,80 @@ ps_decoder_t* newDecoder(const LanguageSetup& setup, bool phoneLoop) {
     return decoder;
 }
 
-// The language model as the "dictation" search. Debian's loader refuses some DMP trigram tables
-// (the Mandarin model's among them): such a model is heard with its bigrams, rewritten as ARPA
-// into a private temporary file that is gone once loaded.
-bool loadLanguageModel(ps_decoder_t* decoder, const std::filesystem::path& model) {
-    if (ps_set_lm_file(decoder, "dictation", model.c_str()) == 0) return true;
-    if (model.extension() != ".DMP") return false;
-    std::string name = (std::filesystem::temp_directory_path() / "orvoca-bigrams-XXXXXX").string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    ::close(fd);
-    const bool loaded =
-        writeBigramArpa(model, name) && ps_set_lm_file(decoder, "dictation", name.c_str()) == 0;
-    std::error_code ignored;
-    std::filesystem::remove(name, ignored);
+// A private temporary file, gone with this object; the path is empty when none could be made.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const char* stem) {
+        std::string name =
+            (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) return;
+        ::close(fd);
+        path_ = name;
+    }
+    ~TemporaryFile() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove(path_, ignored);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The language model in the decoder's log base. Debian's loader refuses some DMP trigram tables
+// (the Mandarin model's among them): such a model is read from its bigrams, rewritten as ARPA.
+ngram_model_t* readLanguageModel(ps_decoder_t* decoder, const std::filesystem::path& model) {
+    cmd_ln_t* config = ps_get_config(decoder);
+    logmath_t* logBase = ps_get_logmath(decoder);
+    if (ngram_model_t* lm = ngram_model_read(config, model.c_str(), NGRAM_AUTO, logBase)) return lm;
+    if (model.extension() != ".DMP") return nullptr;
+    TemporaryFile arpa("orvoca-bigrams");
+    if (arpa.path().empty() || !writeBigramArpa(model, arpa.path())) return nullptr;
+    return ngram_model_read(config, arpa.path().c_str(), NGRAM_AUTO, logBase);
+}
+
+// The language model as the "dictation" search, with the dictionary entries of its words only:
+// the search knows no other word, and the model's dictionary may hold many more (cmudict 40 %).
+bool loadDictation(ps_decoder_t* decoder, const LanguageSetup& setup) {
+    ngram_model_t* lm = readLanguageModel(decoder, setup.files.languageModel);
+    if (lm == nullptr) return false;
+    std::unordered_set<std::string> words;
+    const uint32 unigrams = ngram_model_get_counts(lm)[0];
+    for (uint32 id = 0; id < unigrams; ++id) words.insert(ngram_word(lm, int32(id)));
+    TemporaryFile dictionary("orvoca-dictation");
+    const bool loaded = !dictionary.path().empty() &&
+                        writeEntriesOfWords(setup.files.dictionary, words, dictionary.path()) &&
+                        ps_load_dict(decoder, dictionary.path().c_str(), nullptr, nullptr) == 0 &&
+                        ps_set_lm(decoder, "dictation", lm) == 0;
+    ngram_model_free(lm);
     return loaded;
 }
 
 }  // namespace
 
 std::unique_ptr<SphinxDecoder> SphinxDecoder::open(const LanguageSetup& setup) {
+    return open(setup, false);
+}
+
+std::unique_ptr<SphinxDecoder> SphinxDecoder::openForDictation(const LanguageSetup& setup) {
+    if (!setup.dictation) return nullptr;
+    auto decoder = open(setup, true);
+    if (!decoder) return nullptr;
+    useSearchSettings(decoder->decoder_, kDictationSearch);
+    if (!loadDictation(decoder->decoder_, setup)) return nullptr;
+    return decoder;
+}
+
+std::unique_ptr<SphinxDecoder> SphinxDecoder::open(const LanguageSetup& setup, bool dictation) {
     if (!setup.files.usable()) return nullptr;
+    std::optional<PronunciationDictionary> dictionary;
+    if (!dictation) {
+        dictionary = PronunciationDictionary::open(setup.files.dictionary);
+        if (!dictionary) return nullptr;
+    }
     std::lock_guard lock(decoderLifetimeMutex);
     ps_decoder_t* decoder = newDecoder(setup, false);
     // The phone loop gets a decoder of its own: the phrase decoder changes its beams.
@@ -185,11 +238,16 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::open(const LanguageSetup& setup) {
         if (decoder) ps_free(decoder);
         return nullptr;
     }
-    return std::unique_ptr<SphinxDecoder>(new SphinxDecoder(decoder, reference, setup));
+    return std::unique_ptr<SphinxDecoder>(
+        new SphinxDecoder(decoder, reference, setup, std::move(dictionary)));
 }
 
-SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup)
-    : decoder_(decoder), reference_(reference), setup_(std::move(setup)) {}
+SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup,
+                             std::optional<PronunciationDictionary> dictionary)
+    : decoder_(decoder),
+      reference_(reference),
+      setup_(std::move(setup)),
+      dictionary_(std::move(dictionary)) {}
 
 SphinxDecoder::~SphinxDecoder() {
     reset();
@@ -200,6 +258,10 @@ SphinxDecoder::~SphinxDecoder() {
 
 bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, int strictness) {
     endUtterance();
+    if (!dictionary_) {
+        listenForNothing();
+        return false;
+    }
     // Each phrase is one word of the dictionary, so the decoder's result names it exactly.
     std::map<std::string, std::string> phraseOfWord;
     std::map<std::string, int> phoneCount;
@@ -236,13 +298,7 @@ const SphinxDecoder::PhraseWord* SphinxDecoder::wordFor(const std::string& phras
     auto [known, added] = wordOfPhrase_.try_emplace(phrase);
     std::optional<PhraseWord>& word = known->second;
     if (!added) return word ? &*word : nullptr;
-    DictionaryLookup lookup = [this](const std::string& name) -> std::optional<std::string> {
-        char* phones = ps_lookup_word(decoder_, name.c_str());
-        if (phones == nullptr) return std::nullopt;
-        std::string result(phones);
-        ckd_free(phones);
-        return result;
-    };
+    DictionaryLookup lookup = [this](const std::string& name) { return dictionary_->phones(name); };
     auto phones = phrasePhones(phrase, lookup, setup_.mandarinModel);
     if (!phones) return nullptr;
     const std::string name = "orvoca_" + std::to_string(addedWords_);
@@ -254,13 +310,7 @@ const SphinxDecoder::PhraseWord* SphinxDecoder::wordFor(const std::string& phras
 
 bool SphinxDecoder::listenForDictation() {
     endUtterance();
-    if (!setup_.dictation) {
-        listenForNothing();
-        return false;
-    }
-    if (ps_get_lm(decoder_, "dictation") == nullptr) useSearchSettings(decoder_, kDictationSearch);
-    if (ps_get_lm(decoder_, "dictation") == nullptr &&
-        !loadLanguageModel(decoder_, setup_.files.languageModel)) {
+    if (dictionary_) {
         listenForNothing();
         return false;
     }

@@ -2,7 +2,8 @@
 #pragma once
 // One PocketSphinx decoder: a phrase grammar checked against a free phone loop, or dictation, over
 // 16 kHz mono 16-bit audio (brought to 8 kHz for telephone-band models), with end-of-utterance
-// detection. Used by one thread at a time.
+// detection. Used by one thread at a time. A decoder is made for phrases or for dictation: only
+// dictation needs a dictionary (of its language model's words) and the language model in memory.
 
 #include <cstdint>
 #include <map>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/linux/speech/half_rate.h"
+#include "platform/linux/speech/pronunciation_dictionary.h"
 #include "platform/linux/speech/speech_models.h"
 #include "platform/linux/speech/voicing_meter.h"
 
@@ -21,8 +23,10 @@ namespace orvoca::speech {
 
 class SphinxDecoder {
 public:
-    // Nothing when the model cannot be loaded.
+    // A decoder for phrase lists; nothing when the model cannot be loaded.
     static std::unique_ptr<SphinxDecoder> open(const LanguageSetup& setup);
+    // A decoder for dictation; nothing when the model or its language model cannot be loaded.
+    static std::unique_ptr<SphinxDecoder> openForDictation(const LanguageSetup& setup);
     ~SphinxDecoder();
     SphinxDecoder(const SphinxDecoder&) = delete;
     SphinxDecoder& operator=(const SphinxDecoder&) = delete;
@@ -33,9 +37,10 @@ public:
     // than the phone loop or is voiced (more speech than the phrase), when it follows other
     // voice without a pause (talk, not a command), when it is said far too slowly for its
     // phones, or when nothing in it is voiced.
-    // False when not one phrase can be pronounced (then nothing is listened for).
+    // False when not one phrase can be pronounced or this is a dictation decoder (then nothing
+    // is listened for).
     bool listenForPhrases(const std::vector<std::string>& phrases, int strictness);
-    // Free dictation with the language model; false when the model has none.
+    // Free dictation with the language model; false for a phrase decoder.
     bool listenForDictation();
     // Drops any search: audio is taken and nothing is reported.
     void listenForNothing();
@@ -70,7 +75,9 @@ public:
     size_t keptSamples() const { return utterance_.size(); }
 
 private:
-    SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup);
+    SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup,
+                  std::optional<PronunciationDictionary> dictionary);
+    static std::unique_ptr<SphinxDecoder> open(const LanguageSetup& setup, bool dictation);
     struct PhraseWord {
         std::string word;
         int phones = 0;
@@ -87,6 +94,9 @@ private:
     ps_decoder_s* reference_;
     double lowestConfidence_ = 0;
     LanguageSetup setup_;
+    // The pronunciations of phrase words, looked up in the file; nothing for dictation, whose
+    // decoder holds the dictionary of its language model's words.
+    std::optional<PronunciationDictionary> dictionary_;
     std::map<std::string, std::string> phraseOfWord_;
     std::map<std::string, int> phoneCount_;
     std::string activeSearch_;
