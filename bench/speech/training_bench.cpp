@@ -131,11 +131,11 @@ int main(int argc, char** argv) {
         // are those of the second. Every phrase stays in the grammar for both.
         std::vector<Sample> halves[2];
         for (size_t i = 0; i < phrases.size(); ++i)
-            halves[i % 2].push_back({phrases[i], said(phrases[i], c)});
+            halves[i % 2].push_back({phrases[i], said(phrases[i], c), c.name});
         for (size_t i = 0; i < outside.size(); ++i)
-            halves[i % 2].push_back({"", said(outside[i], c)});
+            halves[i % 2].push_back({"", said(outside[i], c), c.name});
         for (unsigned i = 0; i < 6; ++i)
-            halves[i % 2].push_back({"", withNoise(Samples(16000, 0), 3000, i)});
+            halves[i % 2].push_back({"", withNoise(Samples(16000, 0), 3000, i), "noise"});
 
         Figures before[2];
         for (int h = 0; h < 2; ++h) before[h] = heard(*setup, phrases, halves[h], c, strictness);

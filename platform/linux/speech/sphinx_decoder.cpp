@@ -27,15 +27,23 @@ constexpr int kColdUtterances = 3;
 constexpr double kKeptBeforeSpeechSeconds = 0.5;
 
 // A phrase said slower than this per phone is a longer sentence or a noise that the grammar
-// forced onto it.
+// forced onto it; short phrases may always take the shortest span, since people say a two-word
+// command slowly, with a pause between its words.
 constexpr double kSlowestSecondsPerPhone = 0.2;
+constexpr double kShortestSlowSpanSeconds = 1.2;
 constexpr double kSecondsPerFrame = 0.01;
 
-// The lowest acoustic score per frame of a phrase against the phone loop over the same frames:
-// strictness 0 accepts nearly anything, 50 is the tuned default, 100 takes only clear phrases.
+// The lowest acoustic score per frame of a phrase against the phone loop over the same frames,
+// for a phrase of ten phones: strictness 0 accepts nearly anything, 50 is the tuned default, 100
+// takes only clear phrases.
 double lowestConfidenceFor(int strictness) {
     return -65.0 + 0.5 * strictness;
 }
+// The score over a few frames strays further than over many, so a short phrase gets more room
+// and a long one less, by this much per phone (counted up to 18 phones).
+constexpr double kConfidencePerPhone = 1.25;
+constexpr int kTypicalPhones = 10;
+constexpr int kMostCountedPhones = 18;
 
 // Beams and silence probability, read when a search is made. The phrase grammar is small, so
 // it affords wide beams: with PocketSphinx's defaults the right phrase was often pruned early in
@@ -58,11 +66,16 @@ void useSearchSettings(ps_decoder_t* decoder, const SearchSettings& settings) {
 // Around the phrase the grammar has only silence and fillers: where those fit the audio this much
 // worse per frame than the phone loop, there was more speech than the phrase (a short phrase
 // matched onto part of a sentence). Judged only when enough frames surround the phrase.
-constexpr double kLowestSurroundConfidence = -15.0;
+constexpr double kLowestSurroundConfidence = -20.0;
 constexpr int kFewestSurroundFrames = 10;
 
 // A phrase needs at least this much voiced sound; noise alone has none.
 constexpr double kLeastVoicedSeconds = 0.09;
+// More voice than this beside the phrase in its utterance: the phrase was part of a sentence.
+constexpr double kMostVoiceBesideSeconds = 0.25;
+// A command comes after a pause: a phrase heard sooner than this after other voice is a piece
+// of talk (a phone call, a colleague), not a command.
+constexpr double kQuietBeforeSeconds = 0.7;
 
 std::string withoutAlternateMark(std::string word) {
     auto open = word.find('(');
@@ -95,6 +108,7 @@ struct PathScore {
     double overSpan = 0;
     double total = 0;
     int frames = 0;
+    int lastFrame = -1;
 };
 
 PathScore pathScore(ps_decoder_t* decoder, const WordSpan& span) {
@@ -108,6 +122,7 @@ PathScore pathScore(ps_decoder_t* decoder, const WordSpan& span) {
         if (frames <= 0) continue;
         result.total += acoustic;
         result.frames += frames;
+        result.lastFrame = std::max(result.lastFrame, last);
         const int overlap = std::min(last, span.last) - std::max(first, span.first) + 1;
         if (overlap > 0) result.overSpan += double(acoustic) * overlap / frames;
     }
@@ -242,7 +257,7 @@ SphinxDecoder::~SphinxDecoder() {
 }
 
 bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, int strictness) {
-    reset();
+    endUtterance();
     if (!dictionary_) {
         listenForNothing();
         return false;
@@ -294,7 +309,7 @@ const SphinxDecoder::PhraseWord* SphinxDecoder::wordFor(const std::string& phras
 }
 
 bool SphinxDecoder::listenForDictation() {
-    reset();
+    endUtterance();
     if (dictionary_) {
         listenForNothing();
         return false;
@@ -304,7 +319,7 @@ bool SphinxDecoder::listenForDictation() {
 }
 
 void SphinxDecoder::listenForNothing() {
-    reset();
+    endUtterance();
     phraseOfWord_.clear();
     activeSearch_.clear();
 }
@@ -329,7 +344,9 @@ std::optional<std::string> SphinxDecoder::process(const int16_t* samples, size_t
         uttStarted_ = true;
         inSpeech_ = false;
         speechSamples_ = 0;
+        utteranceStart_ = heardSamples_;
     }
+    heardSamples_ += count;
     voicing_.feed(samples, count);
     const int16_t* modelSamples = samples;
     size_t modelCount = count;
@@ -377,7 +394,15 @@ std::string SphinxDecoder::finishUtterance() {
     uttStarted_ = false;
     inSpeech_ = false;
     const double voiced = voicing_.voicedSeconds();
+    const double start = double(utteranceStart_) / kRecognizerSampleRate;
+    const double length = double(heardSamples_ - utteranceStart_) / kRecognizerSampleRate;
+    const auto firstVoiced = voicing_.firstVoiced();
+    const double quietBefore =
+        firstVoiced && lastVoiceEnd_ ? start + *firstVoiced - *lastVoiceEnd_ : 1e9;
+    if (voiced >= kLeastVoicedSeconds) lastVoiceEnd_ = start + *voicing_.lastVoiced();
+    const VoicingMeter voicing = voicing_;
     voicing_.reset();
+    judgement_ = {};
     int32 score = 0;
     const char* hyp = ps_get_hyp(decoder_, &score);
     if (hyp == nullptr) return {};
@@ -394,25 +419,59 @@ std::string SphinxDecoder::finishUtterance() {
     if (words.size() != 1) return {};
     auto it = phraseOfWord_.find(words.front());
     if (it == phraseOfWord_.end()) return {};
-    if (voiced < kLeastVoicedSeconds) return {};
+    Judgement& j = judgement_;
+    j.phrase = it->second;
+    j.voicedSeconds = voiced;
+    j.phones = phoneCount_[words.front()];
     const auto span = spanOf(decoder_, words.front());
-    if (!span) return {};
-    if (span->frames() * kSecondsPerFrame / phoneCount_[words.front()] > kSlowestSecondsPerPhone)
+    if (!span) {
+        j.rejectedBy = "no span";
         return {};
+    }
+    j.secondsPerPhone = span->frames() * kSecondsPerFrame / j.phones;
+    j.quietBefore = quietBefore;
     // Judged on the phrase's own frames: a whole-utterance score would mix in the silence and
     // fillers around it, which fit both searches alike.
     const PathScore phrase = pathScore(decoder_, *span);
     const PathScore loop = pathScore(reference_, *span);
-    if ((phrase.overSpan - loop.overSpan) / span->frames() < lowestConfidence_) return {};
-    const int surroundFrames = loop.frames - span->frames();
-    const double surround = (phrase.total - phrase.overSpan) - (loop.total - loop.overSpan);
-    if (surroundFrames >= kFewestSurroundFrames &&
-        surround / surroundFrames < kLowestSurroundConfidence)
-        return {};
+    // The decoders' frames are numbered on across utterances and skip what the speech detector
+    // held back, but they end where the utterance ends: the phrase's place in the audio is
+    // counted back from there.
+    auto secondsAt = [&](int frame) {
+        return length - kSecondsPerFrame * (phrase.lastFrame + 1 - frame);
+    };
+    j.voicedOutside =
+        voicing.voicedSecondsOutside(secondsAt(span->first), secondsAt(span->last + 1));
+    j.confidence = (phrase.overSpan - loop.overSpan) / span->frames();
+    j.surroundFrames = loop.frames - span->frames();
+    if (j.surroundFrames >= kFewestSurroundFrames)
+        j.surround =
+            ((phrase.total - phrase.overSpan) - (loop.total - loop.overSpan)) / j.surroundFrames;
+    const int countedPhones = std::min(j.phones, kMostCountedPhones);
+    if (voiced < kLeastVoicedSeconds)
+        j.rejectedBy = "voicing";
+    else if (span->frames() * kSecondsPerFrame >
+             std::max(kSlowestSecondsPerPhone * j.phones, kShortestSlowSpanSeconds))
+        j.rejectedBy = "slow";
+    else if (j.confidence <
+             lowestConfidence_ + kConfidencePerPhone * (countedPhones - kTypicalPhones))
+        j.rejectedBy = "confidence";
+    else if (j.surround < kLowestSurroundConfidence)
+        j.rejectedBy = "surround";
+    else if (j.voicedOutside > kMostVoiceBesideSeconds)
+        j.rejectedBy = "voice beside";
+    else if (j.quietBefore < kQuietBeforeSeconds)
+        j.rejectedBy = "quiet before";
+    if (!j.rejectedBy.empty()) return {};
     return it->second;
 }
 
 void SphinxDecoder::reset() {
+    endUtterance();
+    lastVoiceEnd_.reset();
+}
+
+void SphinxDecoder::endUtterance() {
     if (uttStarted_) {
         ps_end_utt(decoder_);
         ps_end_utt(reference_);
