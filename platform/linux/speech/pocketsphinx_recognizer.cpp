@@ -94,11 +94,7 @@ std::optional<speech::LanguageSetup> PocketSphinxRecognizer::userSetup(
     if (!setup) return setup;
     std::string problem;
     const auto folder = speech::adaptationFolder(currentUserFolder(), language, *setup);
-    if (auto transform = speech::usableTransform(folder, *setup, problem)) {
-        setup->adaptation = *transform;
-    } else if (!problem.empty()) {
-        reportProblem(problem);
-    }
+    if (!speech::useAdaptation(folder, *setup, problem) && !problem.empty()) reportProblem(problem);
     return setup;
 }
 
@@ -109,14 +105,16 @@ PocketSphinxRecognizer::~PocketSphinxRecognizer() {
 speech::SphinxDecoder* PocketSphinxRecognizer::decoderFor(const speech::LanguageSetup& setup) {
     // A new adaptation is a new file time, so a training is heard from the next start on.
     std::error_code error;
+    const std::filesystem::path adaptation =
+        setup.adaptedMeans.empty() ? setup.adaptation : setup.adaptedMeans;
     const auto adapted =
-        setup.adaptation.empty()
+        adaptation.empty()
             ? 0
-            : std::filesystem::last_write_time(setup.adaptation, error).time_since_epoch().count();
+            : std::filesystem::last_write_time(adaptation, error).time_since_epoch().count();
     const std::string models = setup.files.acousticModel.string() + "|" +
                                setup.files.dictionary.string() + "|" +
                                (setup.dictation ? setup.files.languageModel.string() : "") + "|";
-    const std::string key = models + setup.adaptation.string() + "@" + std::to_string(adapted);
+    const std::string key = models + adaptation.string() + "@" + std::to_string(adapted);
     // A decoder of the same models with an older adaptation is not used again (never the one a
     // running session decodes with).
     if (thread_ == nullptr && !decoders_.count(key)) {
@@ -203,7 +201,9 @@ bool PocketSphinxRecognizer::showTrainingDialog() {
     // the training produced.
     stopRecognition();
     speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
-    setup->adaptation.clear();  // adaptation starts from the model itself
+    // Adaptation starts from the model itself.
+    setup->adaptation.clear();
+    setup->adaptedMeans.clear();
     speech::TrainingPlan plan{
         speech::trainingPrompts(phrases.value_or(std::vector<std::string>{}), language), *setup,
         speech::adaptationFolder(currentUserFolder(), language, *setup),
