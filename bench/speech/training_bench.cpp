@@ -141,11 +141,11 @@ int main(int argc, char** argv) {
         // Two halves: the choices of the adaptation are made on the first, the figures to trust
         // are those of the second. Every phrase stays in the grammar for both.
         for (size_t i = 0; i < voice.phrases.size(); ++i)
-            voice.halves[i % 2].push_back({voice.phrases[i], said(voice.phrases[i], c)});
+            voice.halves[i % 2].push_back({voice.phrases[i], said(voice.phrases[i], c), c.name});
         for (size_t i = 0; i < outside.size(); ++i)
-            voice.halves[i % 2].push_back({"", said(outside[i], c)});
+            voice.halves[i % 2].push_back({"", said(outside[i], c), c.name});
         for (unsigned i = 0; i < 6; ++i)
-            voice.halves[i % 2].push_back({"", withNoise(Samples(16000, 0), 3000, i)});
+            voice.halves[i % 2].push_back({"", withNoise(Samples(16000, 0), 3000, i), "noise"});
     }
 
     for (size_t v = 0; v < conditions.size(); ++v) {
