@@ -103,11 +103,7 @@ std::optional<speech::LanguageSetup> PocketSphinxRecognizer::userSetup(
     if (!setup) return setup;
     std::string problem;
     const auto folder = speech::adaptationFolder(currentUserFolder(), language, *setup);
-    if (auto transform = speech::usableTransform(folder, *setup, problem)) {
-        setup->adaptation = *transform;
-    } else if (!problem.empty()) {
-        reportProblem(problem);
-    }
+    if (!speech::useAdaptation(folder, *setup, problem) && !problem.empty()) reportProblem(problem);
     return setup;
 }
 
@@ -128,16 +124,18 @@ speech::SphinxDecoder* PocketSphinxRecognizer::decoderFor(const speech::Language
 std::string PocketSphinxRecognizer::decoderKey(const speech::LanguageSetup& setup, bool dictation) {
     // A new adaptation is a new file time, so a training is heard from the next start on.
     std::error_code error;
+    const std::filesystem::path adaptation =
+        setup.adaptedMeans.empty() ? setup.adaptation : setup.adaptedMeans;
     const auto adapted =
-        setup.adaptation.empty()
+        adaptation.empty()
             ? 0
-            : std::filesystem::last_write_time(setup.adaptation, error).time_since_epoch().count();
+            : std::filesystem::last_write_time(adaptation, error).time_since_epoch().count();
     // A phrase decoder does not depend on the language model: English and Chinese through the
     // English model share one.
     return std::string(dictation ? "dictation|" : "phrases|") + setup.files.acousticModel.string() +
            "|" + setup.files.dictionary.string() + "|" +
            (dictation ? setup.files.languageModel.string() : "") + "|" +
-           (setup.mandarinModel ? "mandarin|" : "|") + setup.adaptation.string() + "@" +
+           (setup.mandarinModel ? "mandarin|" : "|") + adaptation.string() + "@" +
            std::to_string(adapted);
 }
 
@@ -245,7 +243,9 @@ bool PocketSphinxRecognizer::showTrainingDialog() {
     // the training produced.
     stopRecognition();
     speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
-    setup->adaptation.clear();  // adaptation starts from the model itself
+    // Adaptation starts from the model itself.
+    setup->adaptation.clear();
+    setup->adaptedMeans.clear();
     speech::TrainingPlan plan{
         speech::trainingPrompts(phrases.value_or(std::vector<std::string>{}), language), *setup,
         speech::adaptationFolder(currentUserFolder(), language, *setup),

@@ -149,6 +149,8 @@ ps_decoder_t* newDecoder(const LanguageSetup& setup, bool phoneLoop) {
     if (config == nullptr) return nullptr;
     const std::string transform = setup.adaptation.string();
     if (!transform.empty()) cmd_ln_set_str_r(config, "-mllr", transform.c_str());
+    const std::string means = setup.adaptedMeans.string();
+    if (!means.empty()) cmd_ln_set_str_r(config, "-mean", means.c_str());
     ps_decoder_t* decoder = ps_init(config);
     cmd_ln_free_r(config);
     return decoder;
