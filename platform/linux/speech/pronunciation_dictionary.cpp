@@ -64,4 +64,21 @@ std::optional<std::string> PronunciationDictionary::phones(const std::string& wo
     return std::nullopt;
 }
 
+bool writeEntriesOfWords(const std::filesystem::path& dictionary,
+                         const std::unordered_set<std::string>& words,
+                         const std::filesystem::path& to) {
+    std::ifstream in(dictionary, std::ios::binary);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    if (!in || !out) return false;
+    for (std::string line; std::getline(in, line);) {
+        auto entry = entryOf(line);
+        if (!entry) continue;
+        std::string& word = entry->first;
+        const size_t open = word.find('(');
+        if (open != std::string::npos && open > 0 && word.back() == ')') word.erase(open);
+        if (words.count(word) > 0) out << line << '\n';
+    }
+    return !in.bad() && bool(out.flush());
+}
+
 }  // namespace orvoca::speech

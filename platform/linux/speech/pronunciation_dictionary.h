@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace orvoca::speech {
@@ -32,5 +33,11 @@ private:
     std::filesystem::path file_;
     std::vector<Entry> entries_;  // by hash, lines of one hash in file order
 };
+
+// Copies the entries of the dictionary file whose word is one of `words` (an alternate
+// "word(2)" counts as its word) to the file `to`, in their order. False when a file fails.
+bool writeEntriesOfWords(const std::filesystem::path& dictionary,
+                         const std::unordered_set<std::string>& words,
+                         const std::filesystem::path& to);
 
 }  // namespace orvoca::speech

@@ -42,6 +42,27 @@ TEST(PronunciationDictionary, ReadsWordsAsTheDecoderWould) {
     EXPECT_FALSE(PronunciationDictionary::open(dir.filePath("none.dict").toStdString()));
 }
 
+// The dictation decoder's dictionary: the entries of the language model's words, alternates
+// and later duplicates included, in the file's order; nothing else.
+TEST(PronunciationDictionary, EntriesOfSomeWords) {
+    QTemporaryDir dir;
+    const std::filesystem::path file = dir.filePath("test.dict").toStdString();
+    std::ofstream(file, std::ios::binary) << "## comment\n"
+                                             "read R IY D\n"
+                                             "tab T AE B\n"
+                                             "read(2) R EH D\n"
+                                             "Read R IY D ER\n"
+                                             "lonely\n"
+                                             "(2) P AA R\n"
+                                             "重启\tch ong q i\n";
+    const std::filesystem::path written = dir.filePath("words.dict").toStdString();
+    ASSERT_TRUE(writeEntriesOfWords(file, {"read", "重启", "lonely", "(2)", "absent"}, written));
+    std::ifstream in(written, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(text, "read R IY D\nread(2) R EH D\n(2) P AA R\n重启\tch ong q i\n");
+    EXPECT_FALSE(writeEntriesOfWords(dir.filePath("none.dict").toStdString(), {"read"}, written));
+}
+
 // The model's own dictionary, found word for word in a file of over 100,000 words.
 TEST(PronunciationDictionary, TheEnglishModelsDictionary) {
     const std::filesystem::path file = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict";
