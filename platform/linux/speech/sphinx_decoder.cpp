@@ -74,8 +74,10 @@ constexpr double kLeastVoicedSeconds = 0.09;
 // More voice than this beside the phrase in its utterance: the phrase was part of a sentence.
 constexpr double kMostVoiceBesideSeconds = 0.25;
 // A command comes after a pause: a phrase heard sooner than this after other voice is a piece
-// of talk (a phone call, a colleague), not a command.
+// of talk (a phone call, a colleague), not a command. After a command a shorter pause will do,
+// so that commands can follow each other quickly; what comes sooner still is the rest of it.
 constexpr double kQuietBeforeSeconds = 0.7;
+constexpr double kQuietAfterCommandSeconds = 0.4;
 
 std::string withoutAlternateMark(std::string word) {
     auto open = word.find('(');
@@ -401,7 +403,12 @@ std::string SphinxDecoder::finishUtterance() {
     const auto firstVoiced = voicing_.firstVoiced();
     const double quietBefore =
         firstVoiced && lastVoiceEnd_ ? start + *firstVoiced - *lastVoiceEnd_ : 1e9;
-    if (voiced >= kLeastVoicedSeconds) lastVoiceEnd_ = start + *voicing_.lastVoiced();
+    const double leastQuiet =
+        lastVoiceWasCommand_ ? kQuietAfterCommandSeconds : kQuietBeforeSeconds;
+    if (voiced >= kLeastVoicedSeconds) {
+        lastVoiceEnd_ = start + *voicing_.lastVoiced();
+        lastVoiceWasCommand_ = false;
+    }
     const VoicingMeter voicing = voicing_;
     voicing_.reset();
     judgement_ = {};
@@ -462,15 +469,17 @@ std::string SphinxDecoder::finishUtterance() {
         j.rejectedBy = "surround";
     else if (j.voicedOutside > kMostVoiceBesideSeconds)
         j.rejectedBy = "voice beside";
-    else if (j.quietBefore < kQuietBeforeSeconds)
+    else if (j.quietBefore < leastQuiet)
         j.rejectedBy = "quiet before";
     if (!j.rejectedBy.empty()) return {};
+    lastVoiceWasCommand_ = true;
     return it->second;
 }
 
 void SphinxDecoder::reset() {
     endUtterance();
     lastVoiceEnd_.reset();
+    lastVoiceWasCommand_ = false;
 }
 
 void SphinxDecoder::endUtterance() {

@@ -112,10 +112,11 @@ private:
     bool inSpeech_ = false;
     size_t speechSamples_ = 0;
     // Audio fed in all and where the utterance began, at 16 kHz; where the last voiced
-    // utterance's voice ended, in seconds of audio fed.
+    // utterance's voice ended, in seconds of audio fed, and whether it was a command.
     size_t heardSamples_ = 0;
     size_t utteranceStart_ = 0;
     std::optional<double> lastVoiceEnd_;
+    bool lastVoiceWasCommand_ = false;
     Judgement judgement_;
 };
 
