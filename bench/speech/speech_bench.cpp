@@ -19,9 +19,9 @@
 // user speaks) and shuffled; the result of an utterance must not depend on what came before.
 //
 // Latency is the time from the end of speech to the result, as a live run would see it: the
-// audio that still has to arrive after the speech (the end-of-speech window) plus the time to
-// decode the step that completes the utterance. The real-time factor is decoding time over
-// audio time, on one thread.
+// audio arrives at its real pace and each step is decoded once it has arrived and the steps
+// before it are done, so the end-of-speech window counts and so does audio decoded late. The
+// real-time factor is decoding time over audio time, on one thread.
 
 #include <algorithm>
 #include <chrono>

@@ -13,6 +13,7 @@
 
 #include "platform/linux/speech/half_rate.h"
 #include "platform/linux/speech/speech_models.h"
+#include "platform/linux/speech/utterance_mean.h"
 #include "platform/linux/speech/voicing_meter.h"
 
 struct ps_decoder_s;
@@ -42,21 +43,28 @@ public:
     // dictated words, or "" when it was rejected as out of grammar or noise.
     std::optional<std::string> process(const int16_t* samples, size_t count);
     // True while an utterance is being heard (a search change then waits for its end).
-    bool hearingSpeech() const { return inSpeech_; }
+    bool hearingSpeech() const;
     // Ends any utterance without a result.
     void reset();
 
     // Words added to the model's dictionary so far (one per distinct phrase ever listed).
     size_t addedWords() const { return addedWords_; }
-    // Audio held for the end-of-utterance pass, at the model's rate.
-    size_t keptSamples() const { return utterance_.size(); }
+    // Audio held back from the search until the utterance's mean is known, at the model's rate.
+    size_t keptSamples() const { return held_.size(); }
 
 private:
-    SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup);
+    SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference,
+                  std::unique_ptr<UtteranceMean> mean, LanguageSetup setup);
     struct PhraseWord {
         std::string word;
         int phones = 0;
     };
+    // Gives both searches audio whose utterance already has its mean.
+    std::optional<std::string> decode(const int16_t* samples, size_t count);
+    std::optional<std::string> decodeHeld();
+    // Both searches take the current utterance's mean as their channel normalisation.
+    void giveMean();
+    void holdForTheNextMean();
     std::string finishUtterance();
     bool activate(const std::string& search);
     // The dictionary word of a phrase, added the first time; nothing when it cannot be said.
@@ -73,11 +81,13 @@ private:
     unsigned grammarCount_ = 0;
     std::map<std::string, std::optional<PhraseWord>> wordOfPhrase_;
     size_t addedWords_ = 0;
-    std::vector<int16_t> utterance_;  // at the model's rate, kept only while it is cold
-    HalfRate halfRate_;               // for 8 kHz models
+    std::unique_ptr<UtteranceMean> mean_;
+    // From shortly before an utterance's speech until its mean is known, at the model's rate.
+    std::vector<int16_t> held_;
+    bool meanGiven_ = false;
+    HalfRate halfRate_;  // for 8 kHz models
     std::vector<int16_t> halved_;
     VoicingMeter voicing_;
-    int warmUtterances_ = 0;
     bool uttStarted_ = false;
     bool inSpeech_ = false;
     size_t speechSamples_ = 0;
