@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,13 +98,14 @@ Samples noiseOnly(unsigned seed) {
     return withNoise(Samples(16000, 0), 3000, seed);
 }
 
-// One recognizer hears every sample clean and noisy, in the given order.
-void hearAll(Route& route, const std::vector<Sample>& samples, const std::string& name) {
+// One recognizer hears every sample clean and noisy, in the given order. A sample gets the same
+// noise in every order, so that orders differ in nothing but the order.
+void hearAll(Route& route, const std::vector<Sample>& samples, const std::vector<size_t>& order,
+             const std::string& name) {
     Figures figures, shortFigures;
-    unsigned seed = 0;
-    for (const Sample& sample : samples) {
-        measure(route, sample, 0, 0, figures, shortFigures);
-        measure(route, sample, 300, ++seed, figures, shortFigures);
+    for (size_t index : order) {
+        measure(route, samples[index], 0, 0, figures, shortFigures);
+        measure(route, samples[index], 300, unsigned(index) + 1, figures, shortFigures);
     }
     report(name, figures);
     report(name + ", short phrases", shortFigures);
@@ -175,19 +177,22 @@ int synthesisedSets(const std::vector<std::string>& routes, const std::string& v
             }
         }
         for (unsigned i = 0; i < 10; ++i) samples.push_back({"", noiseOnly(i)});
-        std::vector<Sample> shuffled = samples;
+        std::vector<size_t> grouped(samples.size());
+        std::iota(grouped.begin(), grouped.end(), size_t{0});
+        std::vector<size_t> shuffled = grouped;
         std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
         const bool english = set.language == RecognitionLanguage::English;
         for (const std::string& route : routes) {
             if (english && route != routes.front()) continue;
             const std::string name = std::string(set.name) + (english ? "" : " " + route);
-            for (const auto* order : {&samples, &shuffled}) {
+            for (const auto* order : {&grouped, &shuffled}) {
                 Route decoders = routeFor(set.language, english ? "program" : route, phrases);
                 if (decoders.empty()) {
                     std::printf("%s: no model\n", name.c_str());
                     break;
                 }
-                hearAll(decoders, *order, name + (order == &samples ? ", grouped" : ", shuffled"));
+                hearAll(decoders, samples, *order,
+                        name + (order == &grouped ? ", grouped" : ", shuffled"));
             }
             // A pair fires only what both hear at once; the long talk is measured on single routes.
             Route decoders = routeFor(set.language, english ? "program" : route, phrases);

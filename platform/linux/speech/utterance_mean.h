@@ -25,7 +25,8 @@ public:
 
     // Audio at the decoder's rate, continuing what came before.
     void feed(const int16_t* samples, size_t count);
-    // Frames the decoder will hear of the current utterance so far (its lead-in included).
+    // Frames the decoder will hear of the current utterance so far (its lead-in included; of
+    // long speech, the first seconds).
     int frames() const { return static_cast<int>(cepstra_.size() / width_); }
     // True once the current utterance's speech has ended.
     bool speechEnded() const { return frames() > 0 && !inSpeech_; }
