@@ -4,7 +4,9 @@
 // measuring part that the speech benches share.
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,12 +19,16 @@ using Samples = std::vector<int16_t>;
 struct Sample {
     std::string expected;  // empty: out of grammar or noise, nothing may be reported
     Samples speech;
+    std::string source;  // voice and pace, for the judgement lines
 };
 
 struct Figures {
     int correct = 0, inGrammar = 0, falseAccepts = 0, outside = 0;
     std::vector<double> latencies;
     double decodeSeconds = 0, audioSeconds = 0;
+    // Utterances of a listed phrase that the grammar found but a rule rejected, and utterances of
+    // outside speech that the grammar matched onto a phrase, by rule ("accepted": a false accept).
+    std::map<std::string, int> phrasesLostBy, outsideStoppedBy;
     double accuracy() const;
     double falseAcceptRate() const;
 };
@@ -44,6 +50,11 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
              double noiseRms, unsigned seed, Figures& figures, Figures* shortFigures);
 // Two or three syllables, or one or two short English words: what rejection must not punish.
 bool isShortPhrase(const std::string& phrase);
+// Every judged utterance from now on as a tab-separated line into `file` (null: none), tagged;
+// for working out rules offline from the measures they look at.
+void writeJudgements(std::FILE* file, const std::string& tag);
+void writeJudgement(const speech::SphinxDecoder::Judgement& judgement, const std::string& expected,
+                    const std::string& source);
 // One line of figures; false accepts and the real-time factor only where they were counted.
 void report(const std::string& name, const Figures& figures);
 

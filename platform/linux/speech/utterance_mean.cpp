@@ -19,11 +19,9 @@ constexpr int kFramesPerStep = 32;
 // silence (synthesised audio, a muted line) would otherwise drag the level down to nothing, while
 // the models were trained on recordings that always have a noise floor.
 constexpr float kFloorBelowPeak = 25;
-// A pause: this many frames this far below the loudest one, after enough frames. The mean of what
-// came before it stands for the utterance, so the search need not wait for the end of speech.
-constexpr float kQuietBelowPeak = 15;
-constexpr int kPauseFrames = 15;
-constexpr int kFewestFrames = 60;
+// The search waits for this many frames (the lead-in and the first speech) before it hears the
+// utterance with their mean; after that the mean takes in more of the utterance as it comes.
+constexpr int kFirstFrames = 30;
 // Long speech is normalised by its first seconds.
 constexpr int kMostFrames = 300;
 
@@ -46,11 +44,11 @@ UtteranceMean::~UtteranceMean() {
     fe_free(frontEnd_);
 }
 
-void UtteranceMean::feed(const int16_t* samples, size_t count) {
+void UtteranceMean::feed(const std::vector<int16_t>& samples) {
     mfcc_t* rows[kFramesPerStep];
     for (int i = 0; i < kFramesPerStep; ++i) rows[i] = frameBuffer_.data() + size_t(i) * width_;
-    const int16* left = samples;
-    size_t leftCount = count;
+    const int16* left = samples.data();
+    size_t leftCount = samples.size();
     while (leftCount > 0) {
         int32 made = kFramesPerStep;
         const size_t before = leftCount;
@@ -59,7 +57,6 @@ void UtteranceMean::feed(const int16_t* samples, size_t count) {
         for (int f = 0; f < made && frames() < kMostFrames; ++f) {
             cepstra_.insert(cepstra_.end(), rows[f], rows[f] + width_);
             peak_ = frames() == 1 ? rows[f][0] : std::max(peak_, rows[f][0]);
-            quietRun_ = rows[f][0] < peak_ - kQuietBelowPeak ? quietRun_ + 1 : 0;
         }
         if (made == 0 && leftCount == before) break;
     }
@@ -67,8 +64,7 @@ void UtteranceMean::feed(const int16_t* samples, size_t count) {
 }
 
 bool UtteranceMean::known() const {
-    if (speechEnded() || frames() >= kMostFrames) return true;
-    return frames() >= kFewestFrames && quietRun_ >= kPauseFrames;
+    return speechEnded() || frames() >= kFirstFrames;
 }
 
 void UtteranceMean::applyTo(ps_decoder_s* decoder) const {
@@ -87,7 +83,6 @@ void UtteranceMean::applyTo(ps_decoder_s* decoder) const {
 
 void UtteranceMean::nextUtterance() {
     cepstra_.clear();
-    quietRun_ = 0;
 }
 
 void UtteranceMean::reset() {

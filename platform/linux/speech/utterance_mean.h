@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The cepstral mean of the utterance being heard, taken from its own first frames. A front end
-// with the decoder's own settings (voice detection included) hears the audio just before the
-// decoder does, so the decoder can be given the mean before it hears the speech: what it
-// recognises then does not depend on the voice, level or noise of the utterances before.
+// The cepstral mean of the utterance being heard, taken from its own frames. A front end with the
+// decoder's own settings (voice detection included) hears the audio just before the decoder does,
+// so the decoder can be given an estimate before it hears the speech, and a better one as more
+// comes: what it recognises then does not depend on the voice, level or noise of the utterances
+// before.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,14 +25,14 @@ public:
     UtteranceMean& operator=(const UtteranceMean&) = delete;
 
     // Audio at the decoder's rate, continuing what came before.
-    void feed(const int16_t* samples, size_t count);
+    void feed(const std::vector<int16_t>& samples);
     // Frames the decoder will hear of the current utterance so far (its lead-in included; of
     // long speech, the first seconds).
     int frames() const { return static_cast<int>(cepstra_.size() / width_); }
     // True once the current utterance's speech has ended.
     bool speechEnded() const { return frames() > 0 && !inSpeech_; }
-    // True once enough of the utterance was heard for its mean: all of it, the speech before a
-    // pause, or the first seconds of long speech.
+    // True once enough of the utterance was heard for a first estimate of its mean (or all of a
+    // very short one).
     bool known() const;
     // Makes the mean of those frames the decoder's channel normalisation from now on.
     void applyTo(ps_decoder_s* decoder) const;
@@ -47,7 +48,6 @@ private:
     std::vector<float> frameBuffer_;  // room for a few frames of output
     std::vector<float> cepstra_;      // the current utterance's frames, one after the other
     float peak_ = 0;                  // its loudest frame's energy (c0)
-    int quietRun_ = 0;                // frames far below that since the last loud one
     bool inSpeech_ = false;
 };
 
