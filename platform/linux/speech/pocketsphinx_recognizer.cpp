@@ -224,7 +224,7 @@ void PocketSphinxRecognizer::stopListening() {
 void PocketSphinxRecognizer::setPhraseList(const std::vector<std::string>& phrases) {
     hasPhraseList_ = true;
     phrases_ = phrases;
-    if (!shared_) return;
+    if (!shared_ || !running_) return;
     // A session that dictates has let its phrase decoder go.
     speech::SphinxDecoder* decoder =
         shared_->phrases ? shared_->phrases : decoderFor(shared_->phraseSetup, false);
