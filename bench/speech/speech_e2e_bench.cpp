@@ -2,8 +2,8 @@
 // End-to-end accuracy, latency and memory of the built voicecontrol: it starts control at
 // start-up with a language's default scheme, listening to a pipe-fed microphone, and the key
 // commands of that scheme are said into the pipe at the pace of real audio. Latency is the time
-// from writing the last speech sample to the command's line in the journal automation library's
-// journal.
+// from the moment the last speech sample is said (its place in the real-time stream) to the
+// command's line in the journal automation library's journal.
 //
 //   run_with_sound_server.sh run_with_x_server.sh speech_e2e_bench [rounds] [en|zh]
 //
@@ -39,7 +39,8 @@ using namespace orvoca;
 using namespace orvoca::bench;
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t kChunk = 320;  // 20 ms of 16 kHz audio
+constexpr size_t kSampleRate = 16000;
+constexpr size_t kChunk = 320;  // 20 ms
 constexpr auto kChunkTime = std::chrono::milliseconds(20);
 
 struct Command {
@@ -104,17 +105,21 @@ public:
     ~Microphone() { ::close(pipe_); }
     bool isOpen() const { return pipe_ >= 0; }
 
-    // Plays the audio and returns when its sample `end` was written.
+    // Plays the audio and returns when its sample `end` was due. A piece is written once its
+    // last sample is due, as a sound card hands over what it has recorded; the sample `end` was
+    // said that much earlier than its piece was written.
     Clock::time_point play(const Samples& audio, size_t end) {
-        Clock::time_point endWritten{};
+        Clock::time_point endSaid{};
         for (size_t at = 0; at < audio.size(); at += kChunk) {
             next_ = std::max(next_, Clock::now()) + kChunkTime;
             std::this_thread::sleep_until(next_);
             const size_t count = std::min(kChunk, audio.size() - at);
             if (::write(pipe_, audio.data() + at, count * 2) <= 0) break;
-            if (at < end && end <= at + count) endWritten = Clock::now();
+            if (at < end && end <= at + count)
+                endSaid = Clock::now() -
+                          std::chrono::microseconds((at + count - end) * 1000000 / kSampleRate);
         }
-        return endWritten;
+        return endSaid;
     }
     // Writes the silence that is due by now, as a live microphone goes on delivering audio.
     void keepUp() {
@@ -215,17 +220,19 @@ struct Counts {
     long loadedKilobytes = -1, afterKilobytes = -1;
 };
 
-// A session that has run its first command: control runs and the recognizer is loaded. The
-// first command is said until it is heard, then twice more, as the first utterances after a
-// start are decoded twice while the channel normalisation learns the microphone.
-std::unique_ptr<Session> readySession(const Language& language, const Command& first,
-                                      const char* voice, Microphone& microphone, Counts& counts) {
+// A session that has run its first commands: control runs and the recognizer is loaded. The
+// first utterances after a start are decoded twice while the channel normalisation learns the
+// microphone, so three commands are said first (each until it is heard), and not counted: three
+// different ones, as the same one three times leaves the normalisation unlike a user's session.
+std::unique_ptr<Session> readySession(const Language& language,
+                                      const std::vector<Command>& commands, const char* voice,
+                                      Microphone& microphone, Counts& counts) {
     auto session = std::make_unique<Session>(language);
     if (!session->started()) return nullptr;
-    const Utterance utterance = said(first.phrase, voice);
-    if (utterance.audio.empty()) return nullptr;
     int heard = 0;
     for (int attempt = 0; attempt < 30 && heard < 3; ++attempt) {
+        const Utterance utterance = said(commands[size_t(heard) % commands.size()].phrase, voice);
+        if (utterance.audio.empty()) return nullptr;
         microphone.play(utterance.audio, utterance.speechEnd);
         if (awaitLine(microphone, *session, 2)) ++heard;
         if (heard == 1 && counts.loadedKilobytes < 0)
@@ -243,8 +250,7 @@ bool run(const Language& language, const char* voice, int rounds, Microphone& mi
     std::unique_ptr<Session> session;
     for (int round = 0; round < rounds; ++round) {
         for (const Command& command : commands) {
-            if (!session)
-                session = readySession(language, commands.front(), voice, microphone, counts);
+            if (!session) session = readySession(language, commands, voice, microphone, counts);
             if (!session) {
                 std::fprintf(stderr, "%s: voicecontrol never ran a command\n", voice);
                 return false;

@@ -54,8 +54,12 @@ int strictness(const Settings& settings) {
 struct PocketSphinxRecognizer::Shared {
     std::mutex mutex;
     std::optional<std::vector<std::string>> pendingPhrases;  // guarded by mutex
-    int strictness = 0;                                      // set by every start
-    std::optional<speech::LanguageSetup> dictationSetup;     // set by every start
+    // The decoder the pending phrases are heard with; a session that dictates lets it go until
+    // a list comes. Guarded by mutex, written on the user-interface thread only.
+    speech::SphinxDecoder* phrases = nullptr;
+    int strictness = 0;                                   // set by every start
+    speech::LanguageSetup phraseSetup;                    // set by every start
+    std::optional<speech::LanguageSetup> dictationSetup;  // set by every start
     // Loaded once the session is known to dictate; set before listSettled.
     speech::SphinxDecoder* dictation = nullptr;
     std::atomic<bool> listSettled{false};  // the caller has had its chance to give a list
@@ -171,7 +175,9 @@ bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
     language_ = language;
     phrases_.reset();
     shared_ = std::make_shared<Shared>();
+    shared_->phrases = decoder;
     shared_->strictness = strictness(userSettings);
+    shared_->phraseSetup = *setup;
     shared_->dictationSetup = dictationSetup;
     hasPhraseList_ = false;
     running_ = true;
@@ -184,14 +190,21 @@ bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
             keepOnlyDecoders({phraseKey});
         } else if (shared->dictationSetup) {
             shared->dictation = decoderFor(*shared->dictationSetup, true);
+            if (shared->dictation) {
+                {
+                    std::lock_guard lock(shared->mutex);
+                    shared->phrases = nullptr;
+                }
+                keepOnlyDecoders({decoderKey(*shared->dictationSetup, true)});
+            }
         }
         shared->listSettled = true;
         if (!shared->dictation && !hasPhraseList_) reportProblem(kNoChineseDictation);
     });
     speech::AudioSource* raw = source.release();
-    thread_ = QThread::create([this, shared = shared_, decoder, raw, session] {
+    thread_ = QThread::create([this, shared = shared_, raw, session] {
         // The source belongs to this thread from here on (a microphone opens its device here).
-        runSession(shared, session, decoder, std::unique_ptr<speech::AudioSource>(raw));
+        runSession(shared, session, std::unique_ptr<speech::AudioSource>(raw));
     });
     thread_->start();
     return true;
@@ -211,8 +224,12 @@ void PocketSphinxRecognizer::stopListening() {
 void PocketSphinxRecognizer::setPhraseList(const std::vector<std::string>& phrases) {
     hasPhraseList_ = true;
     phrases_ = phrases;
-    if (!shared_) return;
+    if (!shared_ || !running_) return;
+    // A session that dictates has let its phrase decoder go.
+    speech::SphinxDecoder* decoder =
+        shared_->phrases ? shared_->phrases : decoderFor(shared_->phraseSetup, false);
     std::lock_guard lock(shared_->mutex);
+    shared_->phrases = decoder;
     shared_->pendingPhrases = phrases;
 }
 
@@ -264,7 +281,6 @@ void PocketSphinxRecognizer::deliver(unsigned session, std::function<void()> eve
 }
 
 void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned session,
-                                        speech::SphinxDecoder* phraseDecoder,
                                         std::unique_ptr<speech::AudioSource> source) {
     std::vector<int16_t> buffer(kChunk);
     // Until the caller has had its chance to give a phrase list, the audio is kept rather than
@@ -280,24 +296,30 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
         if (!count) ended = true;
         if (count) early.insert(early.end(), buffer.begin(), buffer.begin() + long(*count));
     }
-    auto takePendingPhrases = [&shared] {
+    // The phrase decoder comes with its list (nothing: none could be loaded).
+    speech::SphinxDecoder* phraseDecoder = nullptr;
+    auto takePendingPhrases = [&] {
         std::optional<std::vector<std::string>> phrases;
         std::lock_guard lock(shared->mutex);
         phrases.swap(shared->pendingPhrases);
+        phraseDecoder = shared->phrases;
         return phrases;
     };
-    speech::SphinxDecoder* decoder = phraseDecoder;
+    speech::SphinxDecoder* decoder = nullptr;
     auto listenForPhrases = [&](const std::vector<std::string>& phrases) {
-        if (decoder != phraseDecoder) decoder->reset();
+        if (phraseDecoder == nullptr) return;
+        if (decoder != nullptr && decoder != phraseDecoder) decoder->reset();
         decoder = phraseDecoder;
         decoder->listenForPhrases(phrases, shared->strictness);
     };
-    if (auto phrases = takePendingPhrases()) {
-        listenForPhrases(*phrases);
-    } else if (shared->dictation != nullptr) {
+    const auto phrases = takePendingPhrases();
+    if (phrases) listenForPhrases(*phrases);
+    if (decoder == nullptr && shared->dictation != nullptr) {
         decoder = shared->dictation;
         decoder->listenForDictation();
-    } else {
+    } else if (decoder == nullptr) {
+        decoder = phraseDecoder;
+        if (decoder == nullptr) return;
         decoder->listenForNothing();
     }
 

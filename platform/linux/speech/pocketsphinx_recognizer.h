@@ -74,9 +74,8 @@ private:
     speech::SphinxDecoder* decoderFor(const speech::LanguageSetup& setup, bool dictation);
     static std::string decoderKey(const speech::LanguageSetup& setup, bool dictation);
     void keepOnlyDecoders(const std::set<std::string>& keys);
-    // The dictation decoder, when the session dictates, comes through `shared`.
+    // The decoders come through `shared`: a session holds only those it listens with.
     void runSession(std::shared_ptr<Shared> shared, unsigned session,
-                    speech::SphinxDecoder* phraseDecoder,
                     std::unique_ptr<speech::AudioSource> source);
     void deliver(unsigned session, std::function<void()> event);
     // The set-up of a language for the current speech user, with the user's adaptation.

@@ -2,6 +2,10 @@
 // One recognizer through starts of both languages and both kinds of listening: each start keeps
 // only the models it needs, and what it hears is still right.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 
 #include "tests/speech/recognizer/recognizer_fixture.h"
@@ -38,6 +42,29 @@ TEST_F(Recognizer, StartsOfBothLanguagesAndDictationInTurn) {
     EXPECT_EQ(hear(utterances({"显示桌面", "复制"}, "cmn-latn-pinyin", 160),
                    RecognitionLanguage::Chinese, chinese),
               (std::vector<std::string>{"显示桌面", "复制"}));
+}
+
+// A session that dictates lets its phrase decoder go; a phrase list given later still gets one,
+// and the phrases said after it are heard.
+TEST_F(Recognizer, ADictatingSessionHearsAPhraseListGivenLater) {
+    const std::string pipe = dir.filePath("microphone").toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    settings.setValue(Setting::AudioSource, "stream:" + pipe);
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::English));
+    // The start's queued step: no list came, so the session dictates.
+    QCoreApplication::processEvents();
+    recognizer.setPhraseList({"show desktop", "close window"});
+
+    const Samples audio = utterances({"close window"}, "en-us", 160);
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const auto bytes = static_cast<ssize_t>(audio.size() * sizeof(audio[0]));
+    EXPECT_EQ(::write(writer, audio.data(), size_t(bytes)), bytes);
+    ::close(writer);
+    waitUntilEnded();
+    recognizer.stopRecognition();
+    EXPECT_EQ(phrases, std::vector<std::string>{"close window"});
+    EXPECT_TRUE(problems.empty());
 }
 
 }  // namespace
