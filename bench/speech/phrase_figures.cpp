@@ -13,6 +13,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// What one decoder reported over a sample, in words.
+std::string heard(const std::vector<std::string>& results) {
+    std::string text;
+    for (const std::string& result : results)
+        text += (text.empty() ? "" : ", ") + (result.empty() ? "(rejected)" : result);
+    return text.empty() ? "(nothing)" : text;
+}
+
 }  // namespace
 
 size_t speechEnd(const Samples& s) {
@@ -73,6 +81,7 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
     audio.insert(audio.end(), 16000, 0);
     if (noiseRms > 0) audio = withNoise(audio, noiseRms, seed);
     std::vector<std::vector<std::string>> results(decoders.size());
+    std::vector<std::string> endings;  // every utterance end of the first decoder, rejections too
     double latency = -1;
     for (size_t at = 0; at < audio.size(); at += 512) {
         const size_t count = std::min<size_t>(512, audio.size() - at);
@@ -81,6 +90,7 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
             auto text = decoders[d]->process(audio.data() + at, count);
             const double took = std::chrono::duration<double>(Clock::now() - start).count();
             figures.decodeSeconds += took;
+            if (text && d == 0) endings.push_back(*text);
             if (text && !text->empty()) {
                 results[d].push_back(*text);
                 if (*text == sample.expected && at + count >= end)
@@ -95,6 +105,9 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
         if (other != reported) reported.clear();
     }
     const bool correct = reported.size() == 1 && reported[0] == sample.expected;
+    if (sample.expected.empty() ? !reported.empty() : !correct)
+        ++figures.confusions[(sample.expected.empty() ? "(outside)" : sample.expected) + " -> " +
+                             heard(endings)];
     // The short-phrase figures count phrases only: accuracy and latency.
     for (Figures* f : {&figures, isShortPhrase(sample.expected) ? shortFigures : nullptr}) {
         if (f == nullptr) continue;
@@ -119,6 +132,16 @@ void report(const std::string& name, const Figures& f) {
                 1000 * percentile(f.latencies, 0.95));
     if (f.audioSeconds > 0) std::printf("  RTF %.3f", f.decodeSeconds / f.audioSeconds);
     std::printf("\n");
+}
+
+void reportConfusions(const Figures& figures) {
+    std::vector<std::pair<int, std::string>> sorted;
+    for (const auto& [confusion, count] : figures.confusions) sorted.emplace_back(count, confusion);
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    for (const auto& [count, confusion] : sorted)
+        std::printf("  %3d  %s\n", count, confusion.c_str());
 }
 
 }  // namespace orvoca::bench

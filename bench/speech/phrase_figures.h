@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct Figures {
     int correct = 0, inGrammar = 0, falseAccepts = 0, outside = 0;
     std::vector<double> latencies;
     double decodeSeconds = 0, audioSeconds = 0;
+    // What was heard instead, "expected -> heard", counted: another phrase, "(rejected)" when
+    // the decoder ended the utterance without a phrase, "(nothing)" when it never ended one.
+    std::map<std::string, int> confusions;
     double accuracy() const;
     double falseAcceptRate() const;
 };
@@ -46,5 +50,7 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
 bool isShortPhrase(const std::string& phrase);
 // One line of figures; false accepts and the real-time factor only where they were counted.
 void report(const std::string& name, const Figures& figures);
+// The confusions, most frequent first, one per line.
+void reportConfusions(const Figures& figures);
 
 }  // namespace orvoca::bench

@@ -12,6 +12,9 @@
 //                                         ../shared/models/zh, a pair that must agree, or what the
 //                                         program would choose (default: every route in turn)
 //   --memory                              resident memory after loading each route's decoders
+//   --confusions                          after each line, what was heard instead of each
+//                                         phrase that was not recognised, and how often
+//   --language zh|en                      without --phrases: only that language's synthesised set
 //   --set tune|report|all                 the synthesised voices to use: the one the thresholds
 //                                         were tuned on, the two they never saw, or all three
 //
@@ -47,6 +50,7 @@ using namespace orvoca;
 using namespace orvoca::bench;
 int strictness = 50;
 std::string route_ = "program";
+bool confusions = false;
 // The decoders of a route: one, or two that must agree on the phrase.
 using Route = std::vector<std::unique_ptr<speech::SphinxDecoder>>;
 
@@ -106,6 +110,7 @@ void hearAll(Route& route, const std::vector<Sample>& samples, const std::string
         measure(route, sample, 300, ++seed, figures, shortFigures);
     }
     report(name, figures);
+    if (confusions) reportConfusions(figures);
     report(name + ", short phrases", shortFigures);
 }
 
@@ -137,7 +142,8 @@ void longTalk(Route& route, const std::vector<std::pair<std::string, const char*
                 (name + ", long talk").c_str(), fired, seconds / 60, fired * 3600 / seconds);
 }
 
-int synthesisedSets(const std::vector<std::string>& routes, const std::string& voiceSet) {
+int synthesisedSets(const std::vector<std::string>& routes, const std::string& voiceSet,
+                    const std::string& language) {
     const std::filesystem::path folder = ORVOCA_SPEECH_PHRASES;
     struct Set {
         const char* name;
@@ -161,6 +167,9 @@ int synthesisedSets(const std::vector<std::string>& routes, const std::string& v
     std::printf("Synthesised (%s voices): speeds 140/175 x (clean, noise at about 20 dB SNR)\n",
                 voiceSet.c_str());
     for (const Set& set : sets) {
+        if (!language.empty() &&
+            (language == "en") != (set.language == RecognitionLanguage::English))
+            continue;
         const auto phrases = readLines(folder / set.phrases);
         std::vector<Sample> samples;
         for (size_t v = 0; v < set.voices.size(); ++v) {
@@ -227,6 +236,7 @@ int recordedSet(RecognitionLanguage language, const std::string& phraseFile,
     const std::string name =
         language == RecognitionLanguage::Chinese ? "Chinese " + route_ : "English";
     report(name, figures);
+    if (confusions) reportConfusions(figures);
     report(name + ", short phrases", shortFigures);
     return 0;
 }
@@ -268,20 +278,26 @@ int memory() {
 int main(int argc, char** argv) {
     std::string language, phraseFile, wavs, routes, voiceSet = "all";
     if (argc == 2 && std::string(argv[1]) == "--memory") return memory();
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--confusions") {
+            confusions = true;
+            continue;
+        }
+        if (i + 1 == argc) break;
         if (option == "--language") language = argv[i + 1];
         if (option == "--phrases") phraseFile = argv[i + 1];
         if (option == "--wavs") wavs = argv[i + 1];
         if (option == "--strictness") strictness = std::atoi(argv[i + 1]);
         if (option == "--route") routes = argv[i + 1];
         if (option == "--set") voiceSet = argv[i + 1];
+        ++i;
     }
     if (!routes.empty()) route_ = routes;
     if (phraseFile.empty()) {
-        if (!routes.empty()) return synthesisedSets({routes}, voiceSet);
+        if (!routes.empty()) return synthesisedSets({routes}, voiceSet, language);
         return synthesisedSets({"program", "mapped", "tdt", "ptm", "mapped+tdt", "mapped+ptm"},
-                               voiceSet);
+                               voiceSet, language);
     }
     return recordedSet(
         language == "en" ? RecognitionLanguage::English : RecognitionLanguage::Chinese, phraseFile,
