@@ -36,15 +36,19 @@ double lowestConfidenceFor(int strictness) {
     return -65.0 + 0.5 * strictness;
 }
 
-// Beams and silence probability, read when a search is made. The phrase grammar is small, so
-// it affords wide beams: with PocketSphinx's defaults the right phrase was often pruned early in
-// mapped Mandarin speech. Cheap silence lets a pause between syllables be a pause rather than a
-// stretched phone. Dictation keeps the defaults, which its large language model needs for speed.
+// Beams, silence probability and phone insertion, read when a search is made. The phrase grammar
+// is small, so it affords wide beams: with PocketSphinx's defaults the right phrase was often
+// pruned early in mapped Mandarin speech. Cheap silence lets a pause between syllables be a pause
+// rather than a stretched phone. Mandarin syllables on English phones get a small bonus per
+// phone: without it the search gave a syllable's long tonal ends to the silence around the phrase,
+// which then no longer fit silence. Dictation keeps the defaults, which its large language model
+// needs for speed.
 struct SearchSettings {
-    double beam, wordBeam, phoneBeam, silenceProbability;
+    double beam, wordBeam, phoneBeam, silenceProbability, phoneInsertion;
 };
-constexpr SearchSettings kPhraseSearch{1e-80, 1e-60, 1e-80, 0.1};
-constexpr SearchSettings kDictationSearch{1e-48, 7e-29, 1e-48, 0.005};
+constexpr SearchSettings kPhraseSearch{1e-80, 1e-60, 1e-80, 0.1, 1.0};
+constexpr SearchSettings kMappedMandarinSearch{1e-80, 1e-60, 1e-80, 0.1, 1.5};
+constexpr SearchSettings kDictationSearch{1e-48, 7e-29, 1e-48, 0.005, 1.0};
 
 void useSearchSettings(ps_decoder_t* decoder, const SearchSettings& settings) {
     cmd_ln_t* config = ps_get_config(decoder);
@@ -52,6 +56,7 @@ void useSearchSettings(ps_decoder_t* decoder, const SearchSettings& settings) {
     cmd_ln_set_float_r(config, "-wbeam", settings.wordBeam);
     cmd_ln_set_float_r(config, "-pbeam", settings.phoneBeam);
     cmd_ln_set_float_r(config, "-silprob", settings.silenceProbability);
+    cmd_ln_set_float_r(config, "-pip", settings.phoneInsertion);
 }
 
 // Around the phrase the grammar has only silence and fillers: where those fit the audio this much
@@ -200,7 +205,9 @@ bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, in
         listenForNothing();
         return false;
     }
-    useSearchSettings(decoder_, kPhraseSearch);
+    const bool mappedMandarin =
+        !setup_.mandarinModel && std::any_of(phrases.begin(), phrases.end(), isChinesePhrase);
+    useSearchSettings(decoder_, mappedMandarin ? kMappedMandarinSearch : kPhraseSearch);
     ++grammarCount_;
     std::ostringstream jsgf;
     jsgf << "#JSGF V1.0;\ngrammar orvoca;\npublic <phrase> = " << alternatives << ";\n";
@@ -228,12 +235,20 @@ const SphinxDecoder::PhraseWord* SphinxDecoder::wordFor(const std::string& phras
         ckd_free(phones);
         return result;
     };
-    auto phones = phrasePhones(phrase, lookup, setup_.mandarinModel);
-    if (!phones) return nullptr;
+    const std::vector<std::string> pronunciations =
+        phrasePronunciations(phrase, lookup, setup_.mandarinModel);
+    if (pronunciations.empty()) return nullptr;
+    const std::string& phones = pronunciations.front();
     const std::string name = "orvoca_" + std::to_string(addedWords_);
-    if (ps_add_word(decoder_, name.c_str(), phones->c_str(), FALSE) < 0) return nullptr;
+    if (ps_add_word(decoder_, name.c_str(), phones.c_str(), FALSE) < 0) return nullptr;
+    // Other readings are the word's alternative pronunciations, name(2) and on, which the
+    // grammar search tries as well.
+    for (size_t i = 1; i < pronunciations.size(); ++i) {
+        const std::string alternative = name + "(" + std::to_string(i + 1) + ")";
+        ps_add_word(decoder_, alternative.c_str(), pronunciations[i].c_str(), FALSE);
+    }
     ++addedWords_;
-    word = PhraseWord{name, static_cast<int>(std::count(phones->begin(), phones->end(), ' ') + 1)};
+    word = PhraseWord{name, static_cast<int>(std::count(phones.begin(), phones.end(), ' ') + 1)};
     return &*word;
 }
 
