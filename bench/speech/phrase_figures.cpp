@@ -12,6 +12,8 @@ namespace orvoca::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+std::FILE* judgementFile = nullptr;
+std::string judgementTag;
 
 // What one decoder reported over a sample, in words.
 std::string heard(const std::vector<std::string>& results) {
@@ -61,6 +63,24 @@ Samples withNoise(Samples s, double rms, unsigned seed) {
     return s;
 }
 
+void writeJudgements(std::FILE* file, const std::string& tag) {
+    judgementFile = file;
+    judgementTag = tag;
+}
+
+void writeJudgement(const speech::SphinxDecoder::Judgement& j, const std::string& expected,
+                    const std::string& source) {
+    if (judgementFile == nullptr) return;
+    std::fprintf(judgementFile, "%s\t%s\t%s\t%s\t%s\t%.2f\t%.2f\t%d\t%.3f\t%.3f\t%d\t%.3f\t%.3f\n",
+                 judgementTag.c_str(), source.c_str(), expected.empty() ? "-" : expected.c_str(),
+                 j.phrase.empty() ? "(none)" : j.phrase.c_str(),
+                 j.phrase.empty()       ? "-"
+                 : j.rejectedBy.empty() ? "accepted"
+                                        : j.rejectedBy.c_str(),
+                 j.confidence, j.surround, j.surroundFrames, j.secondsPerPhone, j.voicedSeconds,
+                 j.phones, j.voicedOutside, std::min(j.quietBefore, 99.0));
+}
+
 bool isShortPhrase(const std::string& phrase) {
     if (phrase.empty()) return false;
     if (static_cast<unsigned char>(phrase[0]) >= 0x80) return phrase.size() <= 9;
@@ -83,6 +103,7 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
     std::vector<std::vector<std::string>> results(decoders.size());
     std::vector<std::string> endings;  // every utterance end of the first decoder, rejections too
     double latency = -1;
+    std::vector<std::string> lostBy, stoppedBy;
     for (size_t at = 0; at < audio.size(); at += 512) {
         const size_t count = std::min<size_t>(512, audio.size() - at);
         for (size_t d = 0; d < decoders.size(); ++d) {
@@ -90,7 +111,19 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
             auto text = decoders[d]->process(audio.data() + at, count);
             const double took = std::chrono::duration<double>(Clock::now() - start).count();
             figures.decodeSeconds += took;
-            if (text && d == 0) endings.push_back(*text);
+            if (text && d == 0) {
+                endings.push_back(*text);
+                const auto& judgement = decoders[d]->lastJudgement();
+                writeJudgement(judgement, sample.expected,
+                               sample.source + (noiseRms > 0 ? " noisy #" : " clean #") +
+                                   std::to_string(figures.inGrammar + figures.outside));
+                const std::string rule =
+                    judgement.rejectedBy.empty() ? "accepted" : judgement.rejectedBy;
+                if (sample.expected.empty() && !judgement.phrase.empty()) stoppedBy.push_back(rule);
+                if (!sample.expected.empty() && judgement.phrase == sample.expected &&
+                    rule != "accepted")
+                    lostBy.push_back(rule);
+            }
             if (text && !text->empty()) {
                 results[d].push_back(*text);
                 if (*text == sample.expected && at + count >= end)
@@ -111,6 +144,8 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
     // The short-phrase figures count phrases only: accuracy and latency.
     for (Figures* f : {&figures, isShortPhrase(sample.expected) ? shortFigures : nullptr}) {
         if (f == nullptr) continue;
+        for (const auto& rule : lostBy) ++f->phrasesLostBy[rule];
+        for (const auto& rule : stoppedBy) ++f->outsideStoppedBy[rule];
         if (sample.expected.empty()) {
             ++f->outside;
             if (!reported.empty()) ++f->falseAccepts;
@@ -132,6 +167,13 @@ void report(const std::string& name, const Figures& f) {
                 1000 * percentile(f.latencies, 0.95));
     if (f.audioSeconds > 0) std::printf("  RTF %.3f", f.decodeSeconds / f.audioSeconds);
     std::printf("\n");
+    for (const auto* counts : {&f.phrasesLostBy, &f.outsideStoppedBy}) {
+        if (counts->empty()) continue;
+        std::printf("    %s:", counts == &f.phrasesLostBy ? "phrases lost by rule"
+                                                          : "outside speech matched, then");
+        for (const auto& [rule, count] : *counts) std::printf(" %s %d", rule.c_str(), count);
+        std::printf("\n");
+    }
 }
 
 void reportConfusions(const Figures& figures) {

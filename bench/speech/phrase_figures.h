@@ -4,6 +4,7 @@
 // measuring part that the speech benches share.
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@ using Samples = std::vector<int16_t>;
 struct Sample {
     std::string expected;  // empty: out of grammar or noise, nothing may be reported
     Samples speech;
+    std::string source;  // voice and pace, for the judgement lines
 };
 
 struct Figures {
@@ -27,6 +29,9 @@ struct Figures {
     // What was heard instead, "expected -> heard", counted: another phrase, "(rejected)" when
     // the decoder ended the utterance without a phrase, "(nothing)" when it never ended one.
     std::map<std::string, int> confusions;
+    // Utterances of a listed phrase that the grammar found but a rule rejected, and utterances of
+    // outside speech that the grammar matched onto a phrase, by rule ("accepted": a false accept).
+    std::map<std::string, int> phrasesLostBy, outsideStoppedBy;
     double accuracy() const;
     double falseAcceptRate() const;
 };
@@ -48,6 +53,11 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
              double noiseRms, unsigned seed, Figures& figures, Figures* shortFigures);
 // Two or three syllables, or one or two short English words: what rejection must not punish.
 bool isShortPhrase(const std::string& phrase);
+// Every judged utterance from now on as a tab-separated line into `file` (null: none), tagged;
+// for working out rules offline from the measures they look at.
+void writeJudgements(std::FILE* file, const std::string& tag);
+void writeJudgement(const speech::SphinxDecoder::Judgement& judgement, const std::string& expected,
+                    const std::string& source);
 // One line of figures; false accepts and the real-time factor only where they were counted.
 void report(const std::string& name, const Figures& figures);
 // The confusions, most frequent first, one per line.

@@ -17,6 +17,10 @@
 //   --language zh|en                      without --phrases: only that language's synthesised set
 //   --set tune|report|all                 the synthesised voices to use: the one the thresholds
 //                                         were tuned on, the two they never saw, or all three
+//   --judgements FILE                     every judged utterance as a tab-separated line (set,
+//                                         voice, expected, phrase found, rule that rejected it or
+//                                         "accepted", confidence, surround, its frames, seconds
+//                                         per phone, voiced seconds, phones)
 //
 // Every set is heard twice by one recognizer: grouped (voice by voice, clean before noisy, as a
 // user speaks) and shuffled; the result of an utterance must not depend on what came before.
@@ -102,7 +106,8 @@ Samples noiseOnly(unsigned seed) {
 }
 
 // One recognizer hears every sample clean and noisy, in the given order.
-void hearAll(Route& route, const std::vector<Sample>& samples, const std::string& name) {
+void hearAll(Route& route, const std::vector<Sample>& samples, const std::string& name,
+             bool shortLine = true) {
     Figures figures, shortFigures;
     unsigned seed = 0;
     for (const Sample& sample : samples) {
@@ -111,45 +116,112 @@ void hearAll(Route& route, const std::vector<Sample>& samples, const std::string
     }
     report(name, figures);
     if (confusions) reportConfusions(figures);
-    report(name + ", short phrases", shortFigures);
+    if (shortLine) report(name + ", short phrases", shortFigures);
 }
 
-// Talk that is not a command (a phone call, a colleague): the out-of-grammar sentences of both
-// languages said as continuous paragraphs by every voice, clean and in noise, heard without a
-// break by one recognizer listening for the phrase list. Every result is a command fired.
-void longTalk(Route& route, const std::vector<std::pair<std::string, const char*>>& talk,
+// The words of a phrase: Chinese character by character, English at its spaces.
+std::vector<std::string> wordsOf(const std::string& phrase) {
+    std::vector<std::string> words;
+    for (size_t at = 0; at < phrase.size();) {
+        const auto lead = static_cast<unsigned char>(phrase[at]);
+        size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+        if (lead < 0x80) length = std::min(phrase.find(' ', at), phrase.size()) - at;
+        if (length > 0) words.push_back(phrase.substr(at, length));
+        at += std::max<size_t>(length, 1);
+        while (at < phrase.size() && phrase[at] == ' ') ++at;
+    }
+    return words;
+}
+
+// Short phrases as people also say them: slowly, quickly, and word by word with a short pause
+// (0.15 s, less than the end-of-speech window) between the words.
+std::vector<Sample> shortPhrasesAtOtherPaces(const std::vector<std::string>& phrases,
+                                             const std::vector<const char*>& voices) {
+    std::vector<Sample> samples;
+    for (const char* voice : voices) {
+        for (const auto& p : phrases) {
+            if (!isShortPhrase(p)) continue;
+            for (int speed : {100, 220}) {
+                samples.push_back({p, speech::espeakSpeech(p, voice, speed).value_or(Samples{}),
+                                   std::string(voice) + " " + std::to_string(speed)});
+            }
+            Samples spaced;
+            for (const std::string& word : wordsOf(p)) {
+                const Samples said = speech::espeakSpeech(word, voice, 140).value_or(Samples{});
+                const size_t end = speechEnd(said);
+                size_t start = 0;
+                while (start < end && std::abs(said[start]) <= 500) ++start;
+                if (!spaced.empty()) spaced.insert(spaced.end(), 2400, 0);
+                spaced.insert(spaced.end(),
+                              said.begin() + long(start) - long(std::min<size_t>(start, 320)),
+                              said.begin() + long(std::min(said.size(), end + 320)));
+            }
+            samples.push_back({p, spaced, std::string(voice) + " word by word"});
+        }
+    }
+    return samples;
+}
+
+// Talk that is not a command (a phone call, a colleague): a language's talk said as one
+// continuous paragraph by each voice at each pace, clean and in noise, heard without a break by
+// one recognizer listening for the phrase list. Every result is a command fired; each is shown
+// with the measures the rejection rules looked at.
+void longTalk(Route& route, const std::string& paragraph, const std::vector<const char*>& voices,
               const std::string& name) {
     double seconds = 0;
     int fired = 0;
     unsigned seed = 100;
-    for (const auto& [paragraph, voice] : talk) {
-        for (double noise : {0.0, 300.0}) {
-            Samples audio = speech::espeakSpeech(paragraph, voice, 160).value_or(Samples{});
-            audio.insert(audio.end(), 8000, 0);
-            if (noise > 0) audio = withNoise(audio, noise, ++seed);
-            seconds += double(audio.size()) / 16000;
-            for (size_t at = 0; at < audio.size(); at += 512) {
-                for (auto& decoder : route) {
-                    auto text = decoder->process(audio.data() + at,
-                                                 std::min<size_t>(512, audio.size() - at));
-                    if (text && !text->empty()) ++fired;
+    for (const char* voice : voices) {
+        for (int speed : {140, 175}) {
+            for (double noise : {0.0, 300.0}) {
+                Samples audio = speech::espeakSpeech(paragraph, voice, speed).value_or(Samples{});
+                audio.insert(audio.end(), 8000, 0);
+                if (noise > 0) audio = withNoise(audio, noise, ++seed);
+                const std::string source = std::string(voice) + " " + std::to_string(speed) +
+                                           (noise > 0 ? " noisy" : " clean");
+                for (size_t at = 0; at < audio.size(); at += 512) {
+                    auto text = route[0]->process(audio.data() + at,
+                                                  std::min<size_t>(512, audio.size() - at));
+                    if (!text) continue;
+                    const auto& j = route[0]->lastJudgement();
+                    writeJudgement(j, "", source);
+                    if (text->empty()) continue;
+                    ++fired;
+                    std::printf(
+                        "    fired %s at %.1f s of %s: confidence %.1f, surround %.1f "
+                        "(%d frames), %.3f s per phone (%d), voiced %.2f s (%.2f s beside it), "
+                        "%.2f s quiet before\n",
+                        text->c_str(), seconds + double(at) / 16000, source.c_str(), j.confidence,
+                        j.surround, j.surroundFrames, j.secondsPerPhone, j.phones, j.voicedSeconds,
+                        j.voicedOutside, std::min(j.quietBefore, 99.0));
                 }
+                route[0]->reset();
+                seconds += double(audio.size()) / 16000;
             }
         }
     }
-    for (auto& decoder : route) decoder->reset();
-    std::printf("%-34s %d commands fired in %.1f minutes of talk: %.1f per hour\n",
-                (name + ", long talk").c_str(), fired, seconds / 60, fired * 3600 / seconds);
+    std::printf("%-34s %d commands fired in %.1f minutes of talk: %.1f per hour\n", name.c_str(),
+                fired, seconds / 60, fired * 3600 / seconds);
 }
 
-int synthesisedSets(const std::vector<std::string>& routes, const std::string& voiceSet,
-                    const std::string& language) {
+// The voices of a set that --set picks: the first (tuned on), the others (never tuned on), all.
+std::string voiceSet = "all";
+std::vector<const char*> voicesOf(const std::vector<const char*>& voices) {
+    if (voiceSet == "tune") return {voices.front()};
+    if (voiceSet == "report") return {voices.begin() + 1, voices.end()};
+    return voices;
+}
+
+std::FILE* judgements = nullptr;
+
+int synthesisedSets(const std::vector<std::string>& routes, const std::string& language) {
     const std::filesystem::path folder = ORVOCA_SPEECH_PHRASES;
     struct Set {
         const char* name;
         RecognitionLanguage language;
         const char* phrases;
         const char* outside;
+        const char* talk;
         std::vector<const char*> voices;
     };
     // The first voice of each language is the one the thresholds were tuned on.
@@ -158,11 +230,13 @@ int synthesisedSets(const std::vector<std::string>& routes, const std::string& v
          RecognitionLanguage::English,
          "english.txt",
          "outside_english.txt",
+         "talk_english.txt",
          {"en-us", "en-us+m3", "en-us+f2"}},
         {"Chinese",
          RecognitionLanguage::Chinese,
          "chinese.txt",
          "outside_chinese.txt",
+         "talk_chinese.txt",
          {"cmn-latn-pinyin", "cmn-latn-pinyin+m3", "cmn-latn-pinyin+f2"}}};
     std::printf("Synthesised (%s voices): speeds 140/175 x (clean, noise at about 20 dB SNR)\n",
                 voiceSet.c_str());
@@ -172,18 +246,18 @@ int synthesisedSets(const std::vector<std::string>& routes, const std::string& v
             continue;
         const auto phrases = readLines(folder / set.phrases);
         std::vector<Sample> samples;
-        for (size_t v = 0; v < set.voices.size(); ++v) {
-            if ((voiceSet == "tune" && v != 0) || (voiceSet == "report" && v == 0)) continue;
+        for (const char* voice : voicesOf(set.voices)) {
             for (int speed : {140, 175}) {
+                const std::string source = std::string(voice) + " " + std::to_string(speed);
                 for (const auto& p : phrases)
                     samples.push_back(
-                        {p, speech::espeakSpeech(p, set.voices[v], speed).value_or(Samples{})});
+                        {p, speech::espeakSpeech(p, voice, speed).value_or(Samples{}), source});
                 for (const auto& p : readLines(folder / set.outside))
                     samples.push_back(
-                        {"", speech::espeakSpeech(p, set.voices[v], speed).value_or(Samples{})});
+                        {"", speech::espeakSpeech(p, voice, speed).value_or(Samples{}), source});
             }
         }
-        for (unsigned i = 0; i < 10; ++i) samples.push_back({"", noiseOnly(i)});
+        for (unsigned i = 0; i < 10; ++i) samples.push_back({"", noiseOnly(i), "noise"});
         std::vector<Sample> shuffled = samples;
         std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
         const bool english = set.language == RecognitionLanguage::English;
@@ -196,20 +270,29 @@ int synthesisedSets(const std::vector<std::string>& routes, const std::string& v
                     std::printf("%s: no model\n", name.c_str());
                     break;
                 }
-                hearAll(decoders, *order, name + (order == &samples ? ", grouped" : ", shuffled"));
+                const std::string orderName =
+                    name + (order == &samples ? ", grouped" : ", shuffled");
+                writeJudgements(judgements, orderName);
+                hearAll(decoders, *order, orderName);
             }
-            // A pair fires only what both hear at once; the long talk is measured on single routes.
             Route decoders = routeFor(set.language, english ? "program" : route, phrases);
+            if (decoders.empty()) continue;
+            const std::string pacedName = name + ", short phrases slow/fast/word by word";
+            writeJudgements(judgements, pacedName);
+            hearAll(decoders, shortPhrasesAtOtherPaces(phrases, voicesOf(set.voices)), pacedName,
+                    false);
+            // A pair fires only what both hear at once; the long talk is measured on single routes.
+            decoders = routeFor(set.language, english ? "program" : route, phrases);
             if (decoders.size() != 1) continue;
-            // Each language's sentences as one paragraph, said by that language's voices.
-            std::vector<std::pair<std::string, const char*>> talk;
+            // Each language's talk, said by that language's voices.
             for (const Set& each : sets) {
                 std::string paragraph;
-                for (const auto& sentence : readLines(folder / each.outside))
+                for (const auto& sentence : readLines(folder / each.talk))
                     paragraph += sentence + (sentence[0] & 0x80 ? "。" : ". ");
-                for (const char* voice : each.voices) talk.emplace_back(paragraph, voice);
+                const std::string talkName = name + ", " + each.name + " talk";
+                writeJudgements(judgements, talkName);
+                longTalk(decoders, paragraph, voicesOf(each.voices), talkName);
             }
-            longTalk(decoders, talk, name);
         }
     }
     return 0;
@@ -231,7 +314,8 @@ int recordedSet(RecognitionLanguage language, const std::string& phraseFile,
         auto audio = speech::readWavFile(entry.path());
         if (!audio) continue;
         const bool listed = std::find(phrases.begin(), phrases.end(), name) != phrases.end();
-        measure(route, {listed ? name : "", *audio}, 0, 0, figures, shortFigures);
+        measure(route, {listed ? name : "", *audio, entry.path().filename().string()}, 0, 0,
+                figures, shortFigures);
     }
     const std::string name =
         language == RecognitionLanguage::Chinese ? "Chinese " + route_ : "English";
@@ -251,32 +335,35 @@ double residentMegabytes() {
 }
 
 // What each recognizer adds to a process: its decoders (phrase decoder and phone loop) listening
-// for the Chinese phrase list, and the dictation model where there is one.
+// for the Chinese phrase list, and the dictation decoder where there is a language model.
 int memory() {
     const auto phrases = readLines(std::filesystem::path(ORVOCA_SPEECH_PHRASES) / "chinese.txt");
     std::printf("resident memory before any model: %.1f MB\n", residentMegabytes());
-    for (const char* part : {"mapped", "tdt", "ptm"}) {
-        const double before = residentMegabytes();
-        Route route = routeFor(RecognitionLanguage::Chinese, part, phrases);
-        if (route.empty()) continue;
-        const bool dictates = std::string(part) != "mapped" && route[0]->listenForDictation();
-        std::printf("%-8s phrases%s: +%.1f MB\n", part, dictates ? " and dictation" : "",
-                    residentMegabytes() - before);
-    }
-    {
-        const double before = residentMegabytes();
-        Route route = routeFor(RecognitionLanguage::English, "program", phrases);
-        const bool dictates = !route.empty() && route[0]->listenForDictation();
-        std::printf("English  phrases%s: +%.1f MB\n", dictates ? " and dictation" : "",
-                    residentMegabytes() - before);
-    }
+    auto measureRoute = [&](const char* name, RecognitionLanguage language, const char* part) {
+        double before = residentMegabytes();
+        Route route = routeFor(language, part, phrases);
+        if (route.empty()) return;
+        std::printf("%-8s phrases: +%.1f MB\n", name, residentMegabytes() - before);
+        auto setup = setupFor(language, part);
+        if (std::string(part) == "mapped" || !setup || !setup->dictation) return;
+        before = residentMegabytes();
+        auto dictation = speech::SphinxDecoder::openForDictation(*setup);
+        if (dictation && dictation->listenForDictation())
+            std::printf("%-8s dictation: +%.1f MB\n", name, residentMegabytes() - before);
+    };
+    measureRoute("mapped", RecognitionLanguage::Chinese, "mapped");
+    measureRoute("tdt", RecognitionLanguage::Chinese, "tdt");
+    measureRoute("ptm", RecognitionLanguage::Chinese, "ptm");
+    measureRoute("English", RecognitionLanguage::English, "program");
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string language, phraseFile, wavs, routes, voiceSet = "all";
+    // Line by line, so that a long run shows its progress in a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::string language, phraseFile, wavs, routes;
     if (argc == 2 && std::string(argv[1]) == "--memory") return memory();
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -291,13 +378,15 @@ int main(int argc, char** argv) {
         if (option == "--strictness") strictness = std::atoi(argv[i + 1]);
         if (option == "--route") routes = argv[i + 1];
         if (option == "--set") voiceSet = argv[i + 1];
+        if (option == "--judgements") judgements = std::fopen(argv[i + 1], "w");
+        if (judgements) std::setvbuf(judgements, nullptr, _IOLBF, 0);
         ++i;
     }
     if (!routes.empty()) route_ = routes;
     if (phraseFile.empty()) {
-        if (!routes.empty()) return synthesisedSets({routes}, voiceSet, language);
+        if (!routes.empty()) return synthesisedSets({routes}, language);
         return synthesisedSets({"program", "mapped", "tdt", "ptm", "mapped+tdt", "mapped+ptm"},
-                               voiceSet, language);
+                               language);
     }
     return recordedSet(
         language == "en" ? RecognitionLanguage::English : RecognitionLanguage::Chinese, phraseFile,

@@ -3,16 +3,18 @@
 // synthetic voice, then the bench's command phrases (never among the prompts) and phrases
 // outside the grammar, read by the same voice, are recognised before and after.
 //
-//   training_bench [--strictness N] [--mandarin FOLDER]
+//   training_bench [--strictness N] [--mandarin FOLDER] [--only TEXT]
 //
 // With --mandarin (a Mandarin model folder as the setting speech/mandarinModel names it), the
-// Chinese voices are measured on that model too.
+// Chinese voices are measured on that model too. --only keeps the voices whose name (with
+// " (zh model)" for those) has TEXT.
 
 #include <unistd.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,10 +36,19 @@ namespace fs = std::filesystem;
 
 struct Variant {
     const char* name;
-    speech::AdaptationOptions options;
+    std::optional<speech::AdaptationOptions> options;  // nothing: the chosen method
 };
+using speech::AdaptationMethod;
+// The methods compared on the tuning half; the last is the one chosen for the set-up
+// (voice_adaptation.h).
 const Variant variants[] = {
-    {"1 pass", {1, true}}, {"2 passes", {2, true}}, {"2 passes shift", {2, false}}};
+    {"mllr", speech::AdaptationOptions{1, AdaptationMethod::Transform, 0, 1}},
+    {"mllr 2 passes", speech::AdaptationOptions{2, AdaptationMethod::Transform, 0, 1}},
+    {"map", speech::AdaptationOptions{1, AdaptationMethod::Map, 0, 1}},
+    {"mllr+map", speech::AdaptationOptions{1, AdaptationMethod::TransformThenMap, 0, 1}},
+    {"mllr+map tau 20", speech::AdaptationOptions{1, AdaptationMethod::TransformThenMap, 20, 1}},
+    {"chosen", std::nullopt},
+};
 
 struct Condition {
     const char* name;
@@ -66,10 +77,11 @@ Figures heard(const speech::LanguageSetup& setup, const std::vector<std::string>
 
 int main(int argc, char** argv) {
     int strictness = 50;
-    std::string mandarin;
+    std::string mandarin, only;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--strictness") strictness = std::atoi(argv[i + 1]);
         if (std::string(argv[i]) == "--mandarin") mandarin = argv[i + 1];
+        if (std::string(argv[i]) == "--only") only = argv[i + 1];
     }
     const fs::path folder = ORVOCA_SPEECH_PHRASES;
     std::vector<Condition> conditions = {
@@ -95,20 +107,19 @@ int main(int argc, char** argv) {
         "Trained on the %zu filler prompts; measured on the command phrases, outside phrases and "
         "noise in two halves (tuning, report); strictness %d\n",
         speech::kTrainingPromptCount, strictness);
+    // Every voice is synthesised before anything is decoded: espeak-ng's output depends on what
+    // it said before (the mapped route reads phrases with it too), and so each voice's audio
+    // stays the same whatever is measured and how often.
+    struct Voice {
+        std::vector<speech::Recording> recordings;
+        std::vector<std::string> phrases;
+        std::vector<Sample> halves[2];
+    };
+    std::vector<Voice> voices;
     for (const Condition& c : conditions) {
         const bool english = c.language == RecognitionLanguage::English;
-        MemorySettings settings;
-        if (c.mandarinModel) {
-            settings.setValue(Setting::MandarinModel, mandarin);
-            settings.setValue(Setting::ChineseRoute, "model");
-        }
-        auto setup = speech::languageSetup(c.language, settings);
-        if (!setup) {
-            std::printf("%s: no model\n", c.name);
-            return 1;
-        }
+        Voice& voice = voices.emplace_back();
         // Training: the fillers only, so the command phrases measured below are new to it.
-        std::vector<speech::Recording> recordings;
         const fs::path conditionFolder =
             work / (std::string(c.name) + (c.mandarinModel ? " m" : ""));
         fs::create_directories(conditionFolder);
@@ -120,22 +131,40 @@ int main(int argc, char** argv) {
             audio.insert(audio.end(), 4800, 0);
             if (c.noise > 0) audio = withNoise(audio, c.noise, ++seed);
             const fs::path wav =
-                conditionFolder / ("p" + std::to_string(recordings.size()) + ".wav");
+                conditionFolder / ("p" + std::to_string(voice.recordings.size()) + ".wav");
             speech::writeWavFile(wav, audio);
-            recordings.push_back({wav, prompt});
+            voice.recordings.push_back({wav, prompt});
         }
-        const auto phrases = readLines(folder / (english ? "english.txt" : "chinese.txt"));
+        voice.phrases = readLines(folder / (english ? "english.txt" : "chinese.txt"));
         const auto outside =
             readLines(folder / (english ? "outside_english.txt" : "outside_chinese.txt"));
         // Two halves: the choices of the adaptation are made on the first, the figures to trust
         // are those of the second. Every phrase stays in the grammar for both.
-        std::vector<Sample> halves[2];
-        for (size_t i = 0; i < phrases.size(); ++i)
-            halves[i % 2].push_back({phrases[i], said(phrases[i], c)});
+        for (size_t i = 0; i < voice.phrases.size(); ++i)
+            voice.halves[i % 2].push_back({voice.phrases[i], said(voice.phrases[i], c), c.name});
         for (size_t i = 0; i < outside.size(); ++i)
-            halves[i % 2].push_back({"", said(outside[i], c)});
+            voice.halves[i % 2].push_back({"", said(outside[i], c), c.name});
         for (unsigned i = 0; i < 6; ++i)
-            halves[i % 2].push_back({"", withNoise(Samples(16000, 0), 3000, i)});
+            voice.halves[i % 2].push_back({"", withNoise(Samples(16000, 0), 3000, i), "noise"});
+    }
+
+    for (size_t v = 0; v < conditions.size(); ++v) {
+        const Condition& c = conditions[v];
+        const std::string label = std::string(c.name) + (c.mandarinModel ? " (zh model)" : "");
+        if (label.find(only) == std::string::npos) continue;
+        const auto& [recordings, phrases, halves] = voices[v];
+        const fs::path conditionFolder =
+            work / (std::string(c.name) + (c.mandarinModel ? " m" : ""));
+        MemorySettings settings;
+        if (c.mandarinModel) {
+            settings.setValue(Setting::MandarinModel, mandarin);
+            settings.setValue(Setting::ChineseRoute, "model");
+        }
+        auto setup = speech::languageSetup(c.language, settings);
+        if (!setup) {
+            std::printf("%s: no model\n", c.name);
+            return 1;
+        }
 
         Figures before[2];
         for (int h = 0; h < 2; ++h) before[h] = heard(*setup, phrases, halves[h], c, strictness);
@@ -150,9 +179,17 @@ int main(int argc, char** argv) {
                 continue;
             }
             auto adapted = *setup;
-            adapted.adaptation = speech::transformFile(adaptation);
-            std::printf("%-15s%s %-13s", c.name, c.mandarinModel ? " (zh model)" : "",
-                        variant.name);
+            std::string problem;
+            if (!speech::useAdaptation(adaptation, adapted, problem)) {
+                std::printf("%s %s: adaptation not usable %s\n", c.name, variant.name,
+                            problem.c_str());
+                continue;
+            }
+            // What the adaptation keeps on disk (the recordings beside it not counted).
+            const fs::path kept =
+                adapted.adaptedMeans.empty() ? adapted.adaptation : adapted.adaptedMeans;
+            std::printf("%-26s %-16s %5.0f kB", label.c_str(), variant.name,
+                        double(fs::file_size(kept)) / 1000);
             for (int h = 0; h < 2; ++h) {
                 const Figures after = heard(adapted, phrases, halves[h], c, strictness);
                 std::printf(

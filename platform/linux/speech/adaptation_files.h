@@ -15,22 +15,28 @@ namespace orvoca::speech {
 // model, a Mandarin model) in a user's folder.
 std::filesystem::path adaptationFolder(const std::filesystem::path& userFolder,
                                        RecognitionLanguage language, const LanguageSetup& setup);
-// The transform file in such a folder, and the file naming the acoustic model it was made for.
+// A folder holds one adaptation: an MLLR transform, or the speaker's copy of the model's means;
+// and the file naming the acoustic model it was made for.
 std::filesystem::path transformFile(const std::filesystem::path& folder);
+std::filesystem::path meansFile(const std::filesystem::path& folder);
 std::filesystem::path adaptedModelFile(const std::filesystem::path& folder);
 
 // True when the file is a whole MLLR transform (one class, finite numbers, nothing after it).
 bool isValidTransform(const std::filesystem::path& file);
+// True when the file is a whole means file of the same shape as the model's (finite numbers,
+// nothing after them).
+bool isValidMeans(const std::filesystem::path& file, const std::filesystem::path& acousticModel);
 
-// The transform to load for this set-up: nothing when the folder has none or one made for
-// another model. A damaged transform gives nothing and the user's message in `problem`.
-std::optional<std::filesystem::path> usableTransform(const std::filesystem::path& folder,
-                                                     const LanguageSetup& setup,
-                                                     std::string& problem);
+// Puts the folder's adaptation into the set-up (nothing when the folder has none or one made
+// for another model); false when there is none to use. A damaged one is left out, with the
+// user's message in `problem`.
+bool useAdaptation(const std::filesystem::path& folder, LanguageSetup& setup, std::string& problem);
 
-// Writes the transform and the model it was made for into the folder, replacing the earlier one
+// Write the adaptation and the model it was made for into the folder, replacing the earlier one
 // only once the new one is complete.
 bool installTransform(const std::filesystem::path& folder, const std::filesystem::path& transform,
                       const LanguageSetup& setup);
+bool installMeans(const std::filesystem::path& folder, const std::filesystem::path& means,
+                  const LanguageSetup& setup);
 
 }  // namespace orvoca::speech

@@ -6,6 +6,7 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QIODevice>
 #include <QMediaDevices>
@@ -34,20 +35,13 @@ public:
 
     std::optional<size_t> read(int16_t* buffer, size_t capacity) override {
         if (!audio_ && !start()) return std::nullopt;
-        if (input_->bytesAvailable() < 2) {
-            QEventLoop wait;
-            QTimer::singleShot(50, &wait, &QEventLoop::quit);
-            QObject::connect(input_, &QIODevice::readyRead, &wait, &QEventLoop::quit);
-            wait.exec();
-        }
+        const qint64 bytes = readNow(buffer, capacity);
+        if (bytes > 0) quietSince_.start();
         if (audio_->error() != QAudio::NoError || audio_->state() == QAudio::StoppedState ||
             !stillPresent()) {
             problem_ = "麦克风已断开，语音识别已停止。请检查麦克风后重新开始。";
             return std::nullopt;
         }
-        const qint64 bytes = input_->read(reinterpret_cast<char*>(buffer),
-                                          static_cast<qint64>(capacity * 2) & ~qint64{1});
-        quietReads_ = bytes > 0 ? 0 : quietReads_ + 1;
         return bytes > 0 ? static_cast<size_t>(bytes / 2) : 0;
     }
     std::string problem() const override { return problem_; }
@@ -56,6 +50,7 @@ private:
     bool start() {
         audio_ = std::make_unique<QAudioSource>(device_, recognizerFormat());
         input_ = audio_->start();
+        quietSince_.start();
         if (input_ == nullptr || audio_->error() != QAudio::NoError) {
             problem_ = "无法打开麦克风，语音识别已停止。";
             return false;
@@ -63,20 +58,36 @@ private:
         return true;
     }
 
+    // What the stream holds, waiting a few milliseconds when it holds nothing. Qt tells of new
+    // audio only every 50 ms or more (its period, or the device's latency), and every
+    // millisecond a piece waits is added to the time a command takes; so the stream is asked
+    // again soon rather than waiting for that notice.
+    qint64 readNow(int16_t* buffer, size_t capacity) {
+        const auto bytes = static_cast<qint64>(capacity * 2) & ~qint64{1};
+        qint64 got = input_->read(reinterpret_cast<char*>(buffer), bytes);
+        if (got != 0) return got;
+        QEventLoop wait;
+        QTimer::singleShot(kPollMilliseconds, &wait, &QEventLoop::quit);
+        QObject::connect(input_, &QIODevice::readyRead, &wait, &QEventLoop::quit);
+        wait.exec();
+        return input_->read(reinterpret_cast<char*>(buffer), bytes);
+    }
+
     // A device that is unplugged may leave the stream without an error, only without data: after
-    // about a second without data the device must still be among the inputs.
+    // a second without data the device must still be among the inputs.
     bool stillPresent() {
-        if (quietReads_ < kQuietReadsBeforeCheck) return true;
-        quietReads_ = 0;
+        if (quietSince_.elapsed() < kQuietMillisecondsBeforeCheck) return true;
+        quietSince_.start();
         const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
         return std::any_of(inputs.begin(), inputs.end(), [this](const QAudioDevice& input) {
             return input.id() == device_.id();
         });
     }
 
-    static constexpr int kQuietReadsBeforeCheck = 20;  // of up to 50 ms each
+    static constexpr int kPollMilliseconds = 5;
+    static constexpr qint64 kQuietMillisecondsBeforeCheck = 1000;
     QAudioDevice device_;
-    int quietReads_ = 0;
+    QElapsedTimer quietSince_;
     std::unique_ptr<QAudioSource> audio_;
     QIODevice* input_ = nullptr;
     std::string problem_;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/speech/sphinx_parameter_file.h"
+
 namespace orvoca::speech {
 namespace {
 
@@ -41,10 +43,6 @@ private:
     std::vector<char> bytes_;
     size_t at_ = 0;
 };
-
-void put32(std::ofstream& out, uint32_t value) {
-    out.write(reinterpret_cast<const char*>(&value), 4);
-}
 
 }  // namespace
 
@@ -89,12 +87,11 @@ bool writeMixtureWeightsFromSendump(const std::filesystem::path& sendump,
         for (int d = 0; d < densities; ++d) weights[row * densities + d] /= static_cast<float>(sum);
     }
     std::ofstream out(mixtureWeights, std::ios::binary | std::ios::trunc);
-    out << "s3\nversion 1.0\nendhdr\n";
-    put32(out, 0x11223344);  // byte order mark
-    put32(out, static_cast<uint32_t>(senones));
-    put32(out, static_cast<uint32_t>(streams));
-    put32(out, static_cast<uint32_t>(densities));
-    put32(out, static_cast<uint32_t>(weights.size()));
+    writeParameterHeader(out, "1.0");
+    writeWord(out, static_cast<uint32_t>(senones));
+    writeWord(out, static_cast<uint32_t>(streams));
+    writeWord(out, static_cast<uint32_t>(densities));
+    writeWord(out, static_cast<uint32_t>(weights.size()));
     out.write(reinterpret_cast<const char*>(weights.data()),
               static_cast<std::streamsize>(weights.size() * sizeof(float)));
     return static_cast<bool>(out);

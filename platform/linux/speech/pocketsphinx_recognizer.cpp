@@ -6,8 +6,11 @@
 #include <QThread>
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <system_error>
 #include <thread>
+
+#include <malloc.h>
 
 #include "platform/linux/speech/adaptation_files.h"
 #include "platform/linux/speech/audio_source.h"
@@ -51,8 +54,14 @@ int strictness(const Settings& settings) {
 struct PocketSphinxRecognizer::Shared {
     std::mutex mutex;
     std::optional<std::vector<std::string>> pendingPhrases;  // guarded by mutex
-    int strictness = 0;                                      // set by every start
-    bool dictation = false;
+    // The decoder the pending phrases are heard with; a session that dictates lets it go until
+    // a list comes. Guarded by mutex, written on the user-interface thread only.
+    speech::SphinxDecoder* phrases = nullptr;
+    int strictness = 0;                                   // set by every start
+    speech::LanguageSetup phraseSetup;                    // set by every start
+    std::optional<speech::LanguageSetup> dictationSetup;  // set by every start
+    // Loaded once the session is known to dictate; set before listSettled.
+    speech::SphinxDecoder* dictation = nullptr;
     std::atomic<bool> listSettled{false};  // the caller has had its chance to give a list
     std::atomic<bool> stop{false};
 };
@@ -94,11 +103,7 @@ std::optional<speech::LanguageSetup> PocketSphinxRecognizer::userSetup(
     if (!setup) return setup;
     std::string problem;
     const auto folder = speech::adaptationFolder(currentUserFolder(), language, *setup);
-    if (auto transform = speech::usableTransform(folder, *setup, problem)) {
-        setup->adaptation = *transform;
-    } else if (!problem.empty()) {
-        reportProblem(problem);
-    }
+    if (!speech::useAdaptation(folder, *setup, problem) && !problem.empty()) reportProblem(problem);
     return setup;
 }
 
@@ -106,44 +111,60 @@ PocketSphinxRecognizer::~PocketSphinxRecognizer() {
     stopRecognition();
 }
 
-speech::SphinxDecoder* PocketSphinxRecognizer::decoderFor(const speech::LanguageSetup& setup) {
+speech::SphinxDecoder* PocketSphinxRecognizer::decoderFor(const speech::LanguageSetup& setup,
+                                                          bool dictation) {
+    auto& decoder = decoders_[decoderKey(setup, dictation)];
+    if (!decoder) {
+        decoder = dictation ? speech::SphinxDecoder::openForDictation(setup)
+                            : speech::SphinxDecoder::open(setup);
+    }
+    return decoder.get();
+}
+
+std::string PocketSphinxRecognizer::decoderKey(const speech::LanguageSetup& setup, bool dictation) {
     // A new adaptation is a new file time, so a training is heard from the next start on.
     std::error_code error;
+    const std::filesystem::path adaptation =
+        setup.adaptedMeans.empty() ? setup.adaptation : setup.adaptedMeans;
     const auto adapted =
-        setup.adaptation.empty()
+        adaptation.empty()
             ? 0
-            : std::filesystem::last_write_time(setup.adaptation, error).time_since_epoch().count();
-    const std::string models = setup.files.acousticModel.string() + "|" +
-                               setup.files.dictionary.string() + "|" +
-                               (setup.dictation ? setup.files.languageModel.string() : "") + "|";
-    const std::string key = models + setup.adaptation.string() + "@" + std::to_string(adapted);
-    // A decoder of the same models with an older adaptation is not used again (never the one a
-    // running session decodes with).
-    if (thread_ == nullptr && !decoders_.count(key)) {
-        std::erase_if(decoders_, [&models](const auto& entry) {
-            return entry.first.compare(0, models.size(), models) == 0;
-        });
-    }
-    auto& decoder = decoders_[key];
-    if (!decoder) decoder = speech::SphinxDecoder::open(setup);
-    return decoder.get();
+            : std::filesystem::last_write_time(adaptation, error).time_since_epoch().count();
+    // A phrase decoder does not depend on the language model: English and Chinese through the
+    // English model share one.
+    return std::string(dictation ? "dictation|" : "phrases|") + setup.files.acousticModel.string() +
+           "|" + setup.files.dictionary.string() + "|" +
+           (dictation ? setup.files.languageModel.string() : "") + "|" +
+           (setup.mandarinModel ? "mandarin|" : "|") + adaptation.string() + "@" +
+           std::to_string(adapted);
+}
+
+void PocketSphinxRecognizer::keepOnlyDecoders(const std::set<std::string>& keys) {
+    const size_t before = decoders_.size();
+    std::erase_if(decoders_, [&keys](const auto& entry) { return !keys.count(entry.first); });
+    // A decoder is tens of megabytes in many small blocks: give the freed pages back.
+    if (decoders_.size() < before) ::malloc_trim(0);
 }
 
 bool PocketSphinxRecognizer::offers(RecognitionLanguage language) {
     auto setup = userSetup(language);
-    return setup && decoderFor(*setup) != nullptr;
+    return setup && decoderFor(*setup, false) != nullptr;
 }
 
 bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
     stopListening();
     auto setup = userSetup(language);
     if (!setup) return false;
-    speech::SphinxDecoder* decoder = decoderFor(*setup);
-    if (!decoder) return false;
     speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
     // Dictation may need another model than the phrases (Chinese through the mapped route).
     auto dictationSetup = speech::dictationSetup(language, userSettings);
-    speech::SphinxDecoder* dictation = dictationSetup ? decoderFor(*dictationSetup) : nullptr;
+    // Only this language's decoders are kept: each is tens of megabytes.
+    const std::string phraseKey = decoderKey(*setup, false);
+    std::set<std::string> keep = {phraseKey};
+    if (dictationSetup) keep.insert(decoderKey(*dictationSetup, true));
+    keepOnlyDecoders(keep);
+    speech::SphinxDecoder* decoder = decoderFor(*setup, false);
+    if (!decoder) return false;
 
     std::string problem;
     auto source = speech::openAudioSource(userSettings, problem);
@@ -154,21 +175,36 @@ bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
     language_ = language;
     phrases_.reset();
     shared_ = std::make_shared<Shared>();
+    shared_->phrases = decoder;
     shared_->strictness = strictness(userSettings);
-    shared_->dictation = dictation != nullptr;
+    shared_->phraseSetup = *setup;
+    shared_->dictationSetup = dictationSetup;
     hasPhraseList_ = false;
     running_ = true;
     const unsigned session = ++session_;
-    // Runs once the caller has had its chance to give a phrase list right after starting.
-    deliver(session, [this, shared = shared_] {
+    // Runs once the caller has had its chance to give a phrase list right after starting: only
+    // then is it known whether the session dictates, and the dictation model (the largest by
+    // far) is loaded or let go.
+    deliver(session, [this, shared = shared_, phraseKey] {
+        if (hasPhraseList_) {
+            keepOnlyDecoders({phraseKey});
+        } else if (shared->dictationSetup) {
+            shared->dictation = decoderFor(*shared->dictationSetup, true);
+            if (shared->dictation) {
+                {
+                    std::lock_guard lock(shared->mutex);
+                    shared->phrases = nullptr;
+                }
+                keepOnlyDecoders({decoderKey(*shared->dictationSetup, true)});
+            }
+        }
         shared->listSettled = true;
         if (!shared->dictation && !hasPhraseList_) reportProblem(kNoChineseDictation);
     });
     speech::AudioSource* raw = source.release();
-    thread_ = QThread::create([this, shared = shared_, decoder, dictation, raw, session] {
+    thread_ = QThread::create([this, shared = shared_, raw, session] {
         // The source belongs to this thread from here on (a microphone opens its device here).
-        runSession(shared, session, {decoder, dictation},
-                   std::unique_ptr<speech::AudioSource>(raw));
+        runSession(shared, session, std::unique_ptr<speech::AudioSource>(raw));
     });
     thread_->start();
     return true;
@@ -188,8 +224,12 @@ void PocketSphinxRecognizer::stopListening() {
 void PocketSphinxRecognizer::setPhraseList(const std::vector<std::string>& phrases) {
     hasPhraseList_ = true;
     phrases_ = phrases;
-    if (!shared_) return;
+    if (!shared_ || !running_) return;
+    // A session that dictates has let its phrase decoder go.
+    speech::SphinxDecoder* decoder =
+        shared_->phrases ? shared_->phrases : decoderFor(shared_->phraseSetup, false);
     std::lock_guard lock(shared_->mutex);
+    shared_->phrases = decoder;
     shared_->pendingPhrases = phrases;
 }
 
@@ -203,7 +243,9 @@ bool PocketSphinxRecognizer::showTrainingDialog() {
     // the training produced.
     stopRecognition();
     speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
-    setup->adaptation.clear();  // adaptation starts from the model itself
+    // Adaptation starts from the model itself.
+    setup->adaptation.clear();
+    setup->adaptedMeans.clear();
     speech::TrainingPlan plan{
         speech::trainingPrompts(phrases.value_or(std::vector<std::string>{}), language), *setup,
         speech::adaptationFolder(currentUserFolder(), language, *setup),
@@ -239,7 +281,6 @@ void PocketSphinxRecognizer::deliver(unsigned session, std::function<void()> eve
 }
 
 void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned session,
-                                        SessionDecoders decoders,
                                         std::unique_ptr<speech::AudioSource> source) {
     std::vector<int16_t> buffer(kChunk);
     // Until the caller has had its chance to give a phrase list, the audio is kept rather than
@@ -255,24 +296,30 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
         if (!count) ended = true;
         if (count) early.insert(early.end(), buffer.begin(), buffer.begin() + long(*count));
     }
-    auto takePendingPhrases = [&shared] {
+    // The phrase decoder comes with its list (nothing: none could be loaded).
+    speech::SphinxDecoder* phraseDecoder = nullptr;
+    auto takePendingPhrases = [&] {
         std::optional<std::vector<std::string>> phrases;
         std::lock_guard lock(shared->mutex);
         phrases.swap(shared->pendingPhrases);
+        phraseDecoder = shared->phrases;
         return phrases;
     };
-    speech::SphinxDecoder* decoder = decoders.phrases;
+    speech::SphinxDecoder* decoder = nullptr;
     auto listenForPhrases = [&](const std::vector<std::string>& phrases) {
-        if (decoder != decoders.phrases) decoder->reset();
-        decoder = decoders.phrases;
+        if (phraseDecoder == nullptr) return;
+        if (decoder != nullptr && decoder != phraseDecoder) decoder->reset();
+        decoder = phraseDecoder;
         decoder->listenForPhrases(phrases, shared->strictness);
     };
-    if (auto phrases = takePendingPhrases()) {
-        listenForPhrases(*phrases);
-    } else if (decoders.dictation != nullptr) {
-        decoder = decoders.dictation;
+    const auto phrases = takePendingPhrases();
+    if (phrases) listenForPhrases(*phrases);
+    if (decoder == nullptr && shared->dictation != nullptr) {
+        decoder = shared->dictation;
         decoder->listenForDictation();
-    } else {
+    } else if (decoder == nullptr) {
+        decoder = phraseDecoder;
+        if (decoder == nullptr) return;
         decoder->listenForNothing();
     }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,14 +69,13 @@ private:
     struct Shared;
     bool startListening(RecognitionLanguage language) override;
     void stopListening() override;
-    // The decoder of the language's models, loaded once; nothing when they cannot be loaded.
-    speech::SphinxDecoder* decoderFor(const speech::LanguageSetup& setup);
-    // The decoder for phrase lists and the one for dictation (nothing: none; may be the same).
-    struct SessionDecoders {
-        speech::SphinxDecoder* phrases;
-        speech::SphinxDecoder* dictation;
-    };
-    void runSession(std::shared_ptr<Shared> shared, unsigned session, SessionDecoders decoders,
+    // The decoder of the language's models for phrases or for dictation, loaded once and kept
+    // until a start no longer needs it; nothing when they cannot be loaded.
+    speech::SphinxDecoder* decoderFor(const speech::LanguageSetup& setup, bool dictation);
+    static std::string decoderKey(const speech::LanguageSetup& setup, bool dictation);
+    void keepOnlyDecoders(const std::set<std::string>& keys);
+    // The decoders come through `shared`: a session holds only those it listens with.
+    void runSession(std::shared_ptr<Shared> shared, unsigned session,
                     std::unique_ptr<speech::AudioSource> source);
     void deliver(unsigned session, std::function<void()> event);
     // The set-up of a language for the current speech user, with the user's adaptation.

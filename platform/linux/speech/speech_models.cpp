@@ -81,11 +81,9 @@ fs::path mandarinFolder(const Settings& settings) {
 std::optional<LanguageSetup> mandarinSetup(const fs::path& folder) {
     ModelFiles mandarin = findModelFiles(folder);
     if (!mandarin.usable()) return std::nullopt;
-    return LanguageSetup{mandarin,
-                         true,
-                         !mandarin.languageModel.empty(),
-                         modelSampleRate(mandarin.acousticModel),
-                         {}};
+    return LanguageSetup{
+        mandarin, true, !mandarin.languageModel.empty(), modelSampleRate(mandarin.acousticModel),
+        {},       {}};
 }
 
 }  // namespace
@@ -111,7 +109,7 @@ std::optional<LanguageSetup> languageSetup(RecognitionLanguage language,
     if (!english.usable()) return std::nullopt;
     const bool dictation =
         language == RecognitionLanguage::English && !english.languageModel.empty();
-    return LanguageSetup{english, false, dictation, 16000, {}};
+    return LanguageSetup{english, false, dictation, 16000, {}, {}};
 }
 
 std::optional<LanguageSetup> dictationSetup(RecognitionLanguage language,

@@ -33,10 +33,11 @@ std::filesystem::path userMandarinModelFolder();
 // How one language is recognised.
 struct LanguageSetup {
     ModelFiles files;
-    bool mandarinModel = false;        // phones of a Mandarin model instead of the English one
-    bool dictation = false;            // has the language model for free dictation
-    int sampleRate = 16000;            // of the acoustic model; audio comes at 16 kHz
-    std::filesystem::path adaptation;  // the speaker's MLLR transform; empty: none
+    bool mandarinModel = false;          // phones of a Mandarin model instead of the English one
+    bool dictation = false;              // has the language model for free dictation
+    int sampleRate = 16000;              // of the acoustic model; audio comes at 16 kHz
+    std::filesystem::path adaptation;    // the speaker's MLLR transform; empty: none
+    std::filesystem::path adaptedMeans;  // the speaker's copy of the model's means; empty: none
 };
 
 // How phrase lists of a language are heard; nothing when no model serves it. Chinese phrases

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/linux/speech/dmp_bigrams.h"
 #include "platform/linux/speech/pronunciation.h"
@@ -26,15 +27,23 @@ constexpr int kColdUtterances = 3;
 constexpr double kKeptBeforeSpeechSeconds = 0.5;
 
 // A phrase said slower than this per phone is a longer sentence or a noise that the grammar
-// forced onto it.
+// forced onto it; short phrases may always take the shortest span, since people say a two-word
+// command slowly, with a pause between its words.
 constexpr double kSlowestSecondsPerPhone = 0.2;
+constexpr double kShortestSlowSpanSeconds = 1.2;
 constexpr double kSecondsPerFrame = 0.01;
 
-// The lowest acoustic score per frame of a phrase against the phone loop over the same frames:
-// strictness 0 accepts nearly anything, 50 is the tuned default, 100 takes only clear phrases.
+// The lowest acoustic score per frame of a phrase against the phone loop over the same frames,
+// for a phrase of ten phones: strictness 0 accepts nearly anything, 50 is the tuned default, 100
+// takes only clear phrases.
 double lowestConfidenceFor(int strictness) {
     return -65.0 + 0.5 * strictness;
 }
+// The score over a few frames strays further than over many, so a short phrase gets more room
+// and a long one less, by this much per phone (counted up to 18 phones).
+constexpr double kConfidencePerPhone = 1.25;
+constexpr int kTypicalPhones = 10;
+constexpr int kMostCountedPhones = 18;
 
 // Beams, silence probability and phone insertion, read when a search is made. The phrase grammar
 // is small, so it affords wide beams: with PocketSphinx's defaults the right phrase was often
@@ -62,11 +71,16 @@ void useSearchSettings(ps_decoder_t* decoder, const SearchSettings& settings) {
 // Around the phrase the grammar has only silence and fillers: where those fit the audio this much
 // worse per frame than the phone loop, there was more speech than the phrase (a short phrase
 // matched onto part of a sentence). Judged only when enough frames surround the phrase.
-constexpr double kLowestSurroundConfidence = -15.0;
+constexpr double kLowestSurroundConfidence = -20.0;
 constexpr int kFewestSurroundFrames = 10;
 
 // A phrase needs at least this much voiced sound; noise alone has none.
 constexpr double kLeastVoicedSeconds = 0.09;
+// More voice than this beside the phrase in its utterance: the phrase was part of a sentence.
+constexpr double kMostVoiceBesideSeconds = 0.25;
+// A command comes after a pause: a phrase heard sooner than this after other voice is a piece
+// of talk (a phone call, a colleague), not a command.
+constexpr double kQuietBeforeSeconds = 0.7;
 
 std::string withoutAlternateMark(std::string word) {
     auto open = word.find('(');
@@ -99,6 +113,7 @@ struct PathScore {
     double overSpan = 0;
     double total = 0;
     int frames = 0;
+    int lastFrame = -1;
 };
 
 PathScore pathScore(ps_decoder_t* decoder, const WordSpan& span) {
@@ -112,6 +127,7 @@ PathScore pathScore(ps_decoder_t* decoder, const WordSpan& span) {
         if (frames <= 0) continue;
         result.total += acoustic;
         result.frames += frames;
+        result.lastFrame = std::max(result.lastFrame, last);
         const int overlap = std::min(last, span.last) - std::max(first, span.first) + 1;
         if (overlap > 0) result.overSpan += double(acoustic) * overlap / frames;
     }
@@ -121,50 +137,104 @@ PathScore pathScore(ps_decoder_t* decoder, const WordSpan& span) {
 // sphinxbase opens and closes one process-wide log file whenever a decoder is made or freed.
 std::mutex decoderLifetimeMutex;
 
-// A decoder of the model; `phoneLoop` for the free phone loop that phrases are checked against.
-// Every senone is scored in every frame: PocketSphinx scores each frame relative to its best
-// active senone, so without this the two decoders' scores (each with its own active set) could
-// not be compared. A short end-of-speech window (0.22 s) keeps the latency low; much shorter ones
-// split Chinese phrases at the pauses between syllables.
+// A decoder of the model, without a dictionary: phrase words are added one by one, dictation
+// loads the words of its language model. `phoneLoop` for the free phone loop that phrases are
+// checked against. Every senone is scored in every frame: PocketSphinx scores each frame
+// relative to its best active senone, so without this the two decoders' scores (each with its
+// own active set) could not be compared. A short end-of-speech window (0.22 s) keeps the latency
+// low; much shorter ones split Chinese phrases at the pauses between syllables.
 ps_decoder_t* newDecoder(const LanguageSetup& setup, bool phoneLoop) {
     const std::string hmm = setup.files.acousticModel.string();
-    const std::string dict = setup.files.dictionary.string();
     // Telephone-band models take 8 kHz audio with a 256-point transform.
     const bool narrow = setup.sampleRate == 8000;
-    cmd_ln_t* config =
-        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(), "-logfn",
-                    "/dev/null", "-compallsen", "yes", "-vad_postspeech", "22", "-vad_prespeech",
-                    "20", "-allphone_ci", phoneLoop ? "yes" : "no", "-samprate",
-                    narrow ? "8000" : "16000", "-nfft", narrow ? "256" : "512", nullptr);
+    cmd_ln_t* config = cmd_ln_init(
+        nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-logfn", "/dev/null", "-compallsen", "yes",
+        "-vad_postspeech", "22", "-vad_prespeech", "20", "-allphone_ci", phoneLoop ? "yes" : "no",
+        "-samprate", narrow ? "8000" : "16000", "-nfft", narrow ? "256" : "512", nullptr);
     if (config == nullptr) return nullptr;
     const std::string transform = setup.adaptation.string();
     if (!transform.empty()) cmd_ln_set_str_r(config, "-mllr", transform.c_str());
+    const std::string means = setup.adaptedMeans.string();
+    if (!means.empty()) cmd_ln_set_str_r(config, "-mean", means.c_str());
     ps_decoder_t* decoder = ps_init(config);
     cmd_ln_free_r(config);
     return decoder;
 }
 
-// The language model as the "dictation" search. Debian's loader refuses some DMP trigram tables
-// (the Mandarin model's among them): such a model is heard with its bigrams, rewritten as ARPA
-// into a private temporary file that is gone once loaded.
-bool loadLanguageModel(ps_decoder_t* decoder, const std::filesystem::path& model) {
-    if (ps_set_lm_file(decoder, "dictation", model.c_str()) == 0) return true;
-    if (model.extension() != ".DMP") return false;
-    std::string name = (std::filesystem::temp_directory_path() / "orvoca-bigrams-XXXXXX").string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    ::close(fd);
-    const bool loaded =
-        writeBigramArpa(model, name) && ps_set_lm_file(decoder, "dictation", name.c_str()) == 0;
-    std::error_code ignored;
-    std::filesystem::remove(name, ignored);
+// A private temporary file, gone with this object; the path is empty when none could be made.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const char* stem) {
+        std::string name =
+            (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) return;
+        ::close(fd);
+        path_ = name;
+    }
+    ~TemporaryFile() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove(path_, ignored);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The language model in the decoder's log base. Debian's loader refuses some DMP trigram tables
+// (the Mandarin model's among them): such a model is read from its bigrams, rewritten as ARPA.
+ngram_model_t* readLanguageModel(ps_decoder_t* decoder, const std::filesystem::path& model) {
+    cmd_ln_t* config = ps_get_config(decoder);
+    logmath_t* logBase = ps_get_logmath(decoder);
+    if (ngram_model_t* lm = ngram_model_read(config, model.c_str(), NGRAM_AUTO, logBase)) return lm;
+    if (model.extension() != ".DMP") return nullptr;
+    TemporaryFile arpa("orvoca-bigrams");
+    if (arpa.path().empty() || !writeBigramArpa(model, arpa.path())) return nullptr;
+    return ngram_model_read(config, arpa.path().c_str(), NGRAM_AUTO, logBase);
+}
+
+// The language model as the "dictation" search, with the dictionary entries of its words only:
+// the search knows no other word, and the model's dictionary may hold many more (cmudict 40 %).
+bool loadDictation(ps_decoder_t* decoder, const LanguageSetup& setup) {
+    ngram_model_t* lm = readLanguageModel(decoder, setup.files.languageModel);
+    if (lm == nullptr) return false;
+    std::unordered_set<std::string> words;
+    const uint32 unigrams = ngram_model_get_counts(lm)[0];
+    for (uint32 id = 0; id < unigrams; ++id) words.insert(ngram_word(lm, int32(id)));
+    TemporaryFile dictionary("orvoca-dictation");
+    const bool loaded = !dictionary.path().empty() &&
+                        writeEntriesOfWords(setup.files.dictionary, words, dictionary.path()) &&
+                        ps_load_dict(decoder, dictionary.path().c_str(), nullptr, nullptr) == 0 &&
+                        ps_set_lm(decoder, "dictation", lm) == 0;
+    ngram_model_free(lm);
     return loaded;
 }
 
 }  // namespace
 
 std::unique_ptr<SphinxDecoder> SphinxDecoder::open(const LanguageSetup& setup) {
+    return open(setup, false);
+}
+
+std::unique_ptr<SphinxDecoder> SphinxDecoder::openForDictation(const LanguageSetup& setup) {
+    if (!setup.dictation) return nullptr;
+    auto decoder = open(setup, true);
+    if (!decoder) return nullptr;
+    useSearchSettings(decoder->decoder_, kDictationSearch);
+    if (!loadDictation(decoder->decoder_, setup)) return nullptr;
+    return decoder;
+}
+
+std::unique_ptr<SphinxDecoder> SphinxDecoder::open(const LanguageSetup& setup, bool dictation) {
     if (!setup.files.usable()) return nullptr;
+    std::optional<PronunciationDictionary> dictionary;
+    if (!dictation) {
+        dictionary = PronunciationDictionary::open(setup.files.dictionary);
+        if (!dictionary) return nullptr;
+    }
     std::lock_guard lock(decoderLifetimeMutex);
     ps_decoder_t* decoder = newDecoder(setup, false);
     // The phone loop gets a decoder of its own: the phrase decoder changes its beams.
@@ -175,11 +245,16 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::open(const LanguageSetup& setup) {
         if (decoder) ps_free(decoder);
         return nullptr;
     }
-    return std::unique_ptr<SphinxDecoder>(new SphinxDecoder(decoder, reference, setup));
+    return std::unique_ptr<SphinxDecoder>(
+        new SphinxDecoder(decoder, reference, setup, std::move(dictionary)));
 }
 
-SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup)
-    : decoder_(decoder), reference_(reference), setup_(std::move(setup)) {}
+SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup,
+                             std::optional<PronunciationDictionary> dictionary)
+    : decoder_(decoder),
+      reference_(reference),
+      setup_(std::move(setup)),
+      dictionary_(std::move(dictionary)) {}
 
 SphinxDecoder::~SphinxDecoder() {
     reset();
@@ -189,7 +264,11 @@ SphinxDecoder::~SphinxDecoder() {
 }
 
 bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, int strictness) {
-    reset();
+    endUtterance();
+    if (!dictionary_) {
+        listenForNothing();
+        return false;
+    }
     // Each phrase is one word of the dictionary, so the decoder's result names it exactly.
     std::map<std::string, std::string> phraseOfWord;
     std::map<std::string, int> phoneCount;
@@ -228,13 +307,7 @@ const SphinxDecoder::PhraseWord* SphinxDecoder::wordFor(const std::string& phras
     auto [known, added] = wordOfPhrase_.try_emplace(phrase);
     std::optional<PhraseWord>& word = known->second;
     if (!added) return word ? &*word : nullptr;
-    DictionaryLookup lookup = [this](const std::string& name) -> std::optional<std::string> {
-        char* phones = ps_lookup_word(decoder_, name.c_str());
-        if (phones == nullptr) return std::nullopt;
-        std::string result(phones);
-        ckd_free(phones);
-        return result;
-    };
+    DictionaryLookup lookup = [this](const std::string& name) { return dictionary_->phones(name); };
     const std::vector<std::string> pronunciations =
         phrasePronunciations(phrase, lookup, setup_.mandarinModel);
     if (pronunciations.empty()) return nullptr;
@@ -253,14 +326,8 @@ const SphinxDecoder::PhraseWord* SphinxDecoder::wordFor(const std::string& phras
 }
 
 bool SphinxDecoder::listenForDictation() {
-    reset();
-    if (!setup_.dictation) {
-        listenForNothing();
-        return false;
-    }
-    if (ps_get_lm(decoder_, "dictation") == nullptr) useSearchSettings(decoder_, kDictationSearch);
-    if (ps_get_lm(decoder_, "dictation") == nullptr &&
-        !loadLanguageModel(decoder_, setup_.files.languageModel)) {
+    endUtterance();
+    if (dictionary_) {
         listenForNothing();
         return false;
     }
@@ -269,7 +336,7 @@ bool SphinxDecoder::listenForDictation() {
 }
 
 void SphinxDecoder::listenForNothing() {
-    reset();
+    endUtterance();
     phraseOfWord_.clear();
     activeSearch_.clear();
 }
@@ -294,7 +361,9 @@ std::optional<std::string> SphinxDecoder::process(const int16_t* samples, size_t
         uttStarted_ = true;
         inSpeech_ = false;
         speechSamples_ = 0;
+        utteranceStart_ = heardSamples_;
     }
+    heardSamples_ += count;
     voicing_.feed(samples, count);
     const int16_t* modelSamples = samples;
     size_t modelCount = count;
@@ -342,7 +411,15 @@ std::string SphinxDecoder::finishUtterance() {
     uttStarted_ = false;
     inSpeech_ = false;
     const double voiced = voicing_.voicedSeconds();
+    const double start = double(utteranceStart_) / kRecognizerSampleRate;
+    const double length = double(heardSamples_ - utteranceStart_) / kRecognizerSampleRate;
+    const auto firstVoiced = voicing_.firstVoiced();
+    const double quietBefore =
+        firstVoiced && lastVoiceEnd_ ? start + *firstVoiced - *lastVoiceEnd_ : 1e9;
+    if (voiced >= kLeastVoicedSeconds) lastVoiceEnd_ = start + *voicing_.lastVoiced();
+    const VoicingMeter voicing = voicing_;
     voicing_.reset();
+    judgement_ = {};
     int32 score = 0;
     const char* hyp = ps_get_hyp(decoder_, &score);
     if (hyp == nullptr) return {};
@@ -359,25 +436,59 @@ std::string SphinxDecoder::finishUtterance() {
     if (words.size() != 1) return {};
     auto it = phraseOfWord_.find(words.front());
     if (it == phraseOfWord_.end()) return {};
-    if (voiced < kLeastVoicedSeconds) return {};
+    Judgement& j = judgement_;
+    j.phrase = it->second;
+    j.voicedSeconds = voiced;
+    j.phones = phoneCount_[words.front()];
     const auto span = spanOf(decoder_, words.front());
-    if (!span) return {};
-    if (span->frames() * kSecondsPerFrame / phoneCount_[words.front()] > kSlowestSecondsPerPhone)
+    if (!span) {
+        j.rejectedBy = "no span";
         return {};
+    }
+    j.secondsPerPhone = span->frames() * kSecondsPerFrame / j.phones;
+    j.quietBefore = quietBefore;
     // Judged on the phrase's own frames: a whole-utterance score would mix in the silence and
     // fillers around it, which fit both searches alike.
     const PathScore phrase = pathScore(decoder_, *span);
     const PathScore loop = pathScore(reference_, *span);
-    if ((phrase.overSpan - loop.overSpan) / span->frames() < lowestConfidence_) return {};
-    const int surroundFrames = loop.frames - span->frames();
-    const double surround = (phrase.total - phrase.overSpan) - (loop.total - loop.overSpan);
-    if (surroundFrames >= kFewestSurroundFrames &&
-        surround / surroundFrames < kLowestSurroundConfidence)
-        return {};
+    // The decoders' frames are numbered on across utterances and skip what the speech detector
+    // held back, but they end where the utterance ends: the phrase's place in the audio is
+    // counted back from there.
+    auto secondsAt = [&](int frame) {
+        return length - kSecondsPerFrame * (phrase.lastFrame + 1 - frame);
+    };
+    j.voicedOutside =
+        voicing.voicedSecondsOutside(secondsAt(span->first), secondsAt(span->last + 1));
+    j.confidence = (phrase.overSpan - loop.overSpan) / span->frames();
+    j.surroundFrames = loop.frames - span->frames();
+    if (j.surroundFrames >= kFewestSurroundFrames)
+        j.surround =
+            ((phrase.total - phrase.overSpan) - (loop.total - loop.overSpan)) / j.surroundFrames;
+    const int countedPhones = std::min(j.phones, kMostCountedPhones);
+    if (voiced < kLeastVoicedSeconds)
+        j.rejectedBy = "voicing";
+    else if (span->frames() * kSecondsPerFrame >
+             std::max(kSlowestSecondsPerPhone * j.phones, kShortestSlowSpanSeconds))
+        j.rejectedBy = "slow";
+    else if (j.confidence <
+             lowestConfidence_ + kConfidencePerPhone * (countedPhones - kTypicalPhones))
+        j.rejectedBy = "confidence";
+    else if (j.surround < kLowestSurroundConfidence)
+        j.rejectedBy = "surround";
+    else if (j.voicedOutside > kMostVoiceBesideSeconds)
+        j.rejectedBy = "voice beside";
+    else if (j.quietBefore < kQuietBeforeSeconds)
+        j.rejectedBy = "quiet before";
+    if (!j.rejectedBy.empty()) return {};
     return it->second;
 }
 
 void SphinxDecoder::reset() {
+    endUtterance();
+    lastVoiceEnd_.reset();
+}
+
+void SphinxDecoder::endUtterance() {
     if (uttStarted_) {
         ps_end_utt(decoder_);
         ps_end_utt(reference_);

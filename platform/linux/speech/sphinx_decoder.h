@@ -2,7 +2,8 @@
 #pragma once
 // One PocketSphinx decoder: a phrase grammar checked against a free phone loop, or dictation, over
 // 16 kHz mono 16-bit audio (brought to 8 kHz for telephone-band models), with end-of-utterance
-// detection. Used by one thread at a time.
+// detection. Used by one thread at a time. A decoder is made for phrases or for dictation: only
+// dictation needs a dictionary (of its language model's words) and the language model in memory.
 
 #include <cstdint>
 #include <map>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/linux/speech/half_rate.h"
+#include "platform/linux/speech/pronunciation_dictionary.h"
 #include "platform/linux/speech/speech_models.h"
 #include "platform/linux/speech/voicing_meter.h"
 
@@ -21,19 +23,24 @@ namespace orvoca::speech {
 
 class SphinxDecoder {
 public:
-    // Nothing when the model cannot be loaded.
+    // A decoder for phrase lists; nothing when the model cannot be loaded.
     static std::unique_ptr<SphinxDecoder> open(const LanguageSetup& setup);
+    // A decoder for dictation; nothing when the model or its language model cannot be loaded.
+    static std::unique_ptr<SphinxDecoder> openForDictation(const LanguageSetup& setup);
     ~SphinxDecoder();
     SphinxDecoder(const SphinxDecoder&) = delete;
     SphinxDecoder& operator=(const SphinxDecoder&) = delete;
 
     // Listens for exactly these phrases. A result is rejected when, over the frames the phrase
-    // takes, it scores too far below a free phone loop (`strictness` 0..100 sets how far), when
-    // the audio around it fits silence much worse than the phone loop (more speech than the
-    // phrase), when it is said far too slowly for its phones, or when nothing in it is voiced.
-    // False when not one phrase can be pronounced (then nothing is listened for).
+    // takes, it scores too far below a free phone loop (`strictness` 0..100 sets how far; short
+    // phrases get more room, long ones less), when the audio around it fits silence much worse
+    // than the phone loop or is voiced (more speech than the phrase), when it follows other
+    // voice without a pause (talk, not a command), when it is said far too slowly for its
+    // phones, or when nothing in it is voiced.
+    // False when not one phrase can be pronounced or this is a dictation decoder (then nothing
+    // is listened for).
     bool listenForPhrases(const std::vector<std::string>& phrases, int strictness);
-    // Free dictation with the language model; false when the model has none.
+    // Free dictation with the language model; false for a phrase decoder.
     bool listenForDictation();
     // Drops any search: audio is taken and nothing is reported.
     void listenForNothing();
@@ -43,8 +50,24 @@ public:
     std::optional<std::string> process(const int16_t* samples, size_t count);
     // True while an utterance is being heard (a search change then waits for its end).
     bool hearingSpeech() const { return inSpeech_; }
-    // Ends any utterance without a result.
+    // Ends any utterance without a result; what follows is a new stretch of audio.
     void reset();
+
+    // How the last utterance of a phrase list was judged: the phrase the grammar found, the rule
+    // that rejected it (empty when it was accepted) and the measures the rules look at.
+    struct Judgement {
+        std::string phrase;
+        std::string rejectedBy;
+        double confidence = 0;  // phrase minus phone loop, per frame of the phrase
+        double surround = 0;    // the same over the frames around it (0 when too few)
+        int surroundFrames = 0;
+        double secondsPerPhone = 0;
+        double voicedSeconds = 0;
+        double voicedOutside = 0;  // voiced seconds of the utterance beside the phrase
+        double quietBefore = 0;    // seconds without voice before it (large at the start)
+        int phones = 0;
+    };
+    const Judgement& lastJudgement() const { return judgement_; }
 
     // Words added to the model's dictionary so far (one per distinct phrase ever listed).
     size_t addedWords() const { return addedWords_; }
@@ -52,12 +75,16 @@ public:
     size_t keptSamples() const { return utterance_.size(); }
 
 private:
-    SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup);
+    SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup,
+                  std::optional<PronunciationDictionary> dictionary);
+    static std::unique_ptr<SphinxDecoder> open(const LanguageSetup& setup, bool dictation);
     struct PhraseWord {
         std::string word;
         int phones = 0;
     };
     std::string finishUtterance();
+    // Ends any utterance without a result, in the same stretch of audio.
+    void endUtterance();
     bool activate(const std::string& search);
     // The dictionary word of a phrase, added the first time; nothing when it cannot be said.
     const PhraseWord* wordFor(const std::string& phrase);
@@ -67,6 +94,9 @@ private:
     ps_decoder_s* reference_;
     double lowestConfidence_ = 0;
     LanguageSetup setup_;
+    // The pronunciations of phrase words, looked up in the file; nothing for dictation, whose
+    // decoder holds the dictionary of its language model's words.
+    std::optional<PronunciationDictionary> dictionary_;
     std::map<std::string, std::string> phraseOfWord_;
     std::map<std::string, int> phoneCount_;
     std::string activeSearch_;
@@ -81,6 +111,12 @@ private:
     bool uttStarted_ = false;
     bool inSpeech_ = false;
     size_t speechSamples_ = 0;
+    // Audio fed in all and where the utterance began, at 16 kHz; where the last voiced
+    // utterance's voice ended, in seconds of audio fed.
+    size_t heardSamples_ = 0;
+    size_t utteranceStart_ = 0;
+    std::optional<double> lastVoiceEnd_;
+    Judgement judgement_;
 };
 
 }  // namespace orvoca::speech

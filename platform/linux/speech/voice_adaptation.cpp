@@ -15,6 +15,7 @@
 #include "platform/linux/speech/half_rate.h"
 #include "platform/linux/speech/mixture_weights.h"
 #include "platform/linux/speech/pronunciation.h"
+#include "platform/linux/speech/sphinx_parameter_file.h"
 #include "platform/linux/speech/wav_file.h"
 
 namespace orvoca::speech {
@@ -23,8 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kNoTools =
-    "没有找到语音训练工具（sphinxtrain 的 bw、mllr_solve 和 sphinxbase 的 sphinx_fe），"
-    "不能进行语音训练。";
+    "没有找到语音训练工具（sphinxtrain 的 bw、mllr_solve、mllr_transform、map_adapt，"
+    "sphinxbase 的 sphinx_fe），不能进行语音训练。";
 const std::string kCannotAdapt = "这个语音模型不能进行训练：";
 
 // Names of work files; built by appending (GCC 12 warns falsely about "x" + to_string).
@@ -107,12 +108,8 @@ private:
 // "mixture_weights"); 0 when the file is no such file.
 uint32_t firstDimension(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line) && line != "endhdr") {
-    }
-    uint32_t magic = 0, first = 0;
-    if (!in.read(reinterpret_cast<char*>(&magic), 4) || magic != 0x11223344) return 0;
-    if (!in.read(reinterpret_cast<char*>(&first), 4)) return 0;
+    uint32_t first = 0;
+    if (!readParameterHeader(in) || !in.read(reinterpret_cast<char*>(&first), 4)) return 0;
     return first;
 }
 
@@ -189,15 +186,23 @@ bool writeTranscripts(const LanguageSetup& setup, const std::vector<Recording>& 
 
 }  // namespace
 
+AdaptationOptions chosenAdaptation(const LanguageSetup& setup) {
+    if (setup.mandarinModel) return {};
+    return {2, AdaptationMethod::TransformThenMap, 0, 2};
+}
+
 AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Recording>& recordings,
                             const fs::path& folder, const std::atomic<bool>& cancel,
                             const std::function<void(int)>& progress,
-                            const AdaptationOptions& options) {
+                            const std::optional<AdaptationOptions>& chosen) {
+    const AdaptationOptions options = chosen.value_or(chosenAdaptation(setup));
     AdaptationResult result;
     const QString bw = findTool("bw"), solve = findTool("mllr_solve"),
+                  applyTransform = findTool("mllr_transform"), mapAdapt = findTool("map_adapt"),
                   frontEnd = findTool("sphinx_fe"),
                   mdefConvert = findTool("pocketsphinx_mdef_convert");
-    if (bw.isEmpty() || solve.isEmpty() || frontEnd.isEmpty() || mdefConvert.isEmpty()) {
+    if (bw.isEmpty() || solve.isEmpty() || applyTransform.isEmpty() || mapAdapt.isEmpty() ||
+        frontEnd.isEmpty() || mdefConvert.isEmpty()) {
         result.message = kNoTools;
         return result;
     }
@@ -262,60 +267,108 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
     // bw names the decoder's whole-utterance normalisation "current".
     const std::string cmn =
         features["-cmn"].empty() || features["-cmn"] == "batch" ? "current" : features["-cmn"];
-    QStringList counting = {
-        "-moddeffn",
-        q(mdef),
-        "-ts2cbfn",
-        codebooks,
-        "-meanfn",
-        q(model / "means"),
-        "-varfn",
-        q(model / "variances"),
-        "-mixwfn",
-        q(weights),
-        "-tmatfn",
-        q(model / "transition_matrices"),
-        "-feat",
-        QString::fromStdString(features["-feat"].empty() ? "1s_c_d_dd" : features["-feat"]),
-        "-cmn",
-        QString::fromStdString(cmn),
-        "-agc",
-        "none",
-        "-dictfn",
-        q(work / "recordings.dict"),
-        "-fdictfn",
-        q(model / "noisedict"),
-        "-ctlfn",
-        q(work / "recordings.fileids"),
-        "-lsnfn",
-        q(work / "recordings.transcription"),
-        "-cepdir",
-        q(work)};
-    if (!features["-svspec"].empty())
-        counting << "-svspec" << QString::fromStdString(features["-svspec"]);
+    const fs::path means = model / "means", variances = model / "variances";
+    // bw's counts of how the recordings fit the model with these means (changed by the
+    // transform, when there is one).
+    const auto count = [&](const fs::path& meanFile, const fs::path& counts,
+                           const fs::path& transform, int progressAfter) {
+        fs::create_directories(counts, error);
+        QStringList arguments = {
+            "-moddeffn",
+            q(mdef),
+            "-ts2cbfn",
+            codebooks,
+            "-meanfn",
+            q(meanFile),
+            "-varfn",
+            q(variances),
+            "-mixwfn",
+            q(weights),
+            "-tmatfn",
+            q(model / "transition_matrices"),
+            "-feat",
+            QString::fromStdString(features["-feat"].empty() ? "1s_c_d_dd" : features["-feat"]),
+            "-cmn",
+            QString::fromStdString(cmn),
+            "-agc",
+            "none",
+            "-dictfn",
+            q(work / "recordings.dict"),
+            "-fdictfn",
+            q(model / "noisedict"),
+            "-ctlfn",
+            q(work / "recordings.fileids"),
+            "-lsnfn",
+            q(work / "recordings.transcription"),
+            "-cepdir",
+            q(work),
+            "-accumdir",
+            q(counts)};
+        if (!features["-svspec"].empty())
+            arguments << "-svspec" << QString::fromStdString(features["-svspec"]);
+        if (!transform.empty()) arguments << "-mllrmat" << q(transform);
+        return run.tool(bw, arguments, progressAfter);
+    };
+    const bool map = options.method != AdaptationMethod::Transform;
+    const bool transformFirst = options.method != AdaptationMethod::Map;
     // Each pass aligns the recordings with the model as the previous pass's transform changed it,
     // and estimates the transform from the model's own means again.
     fs::path transform;
-    const int passes = std::max(1, options.passes);
+    const int passes = transformFirst ? std::max(1, options.passes) : 0;
+    const int span = map ? 40 : 65;
     for (int pass = 0; pass < passes; ++pass) {
         const fs::path counts = work / numbered("pass", static_cast<size_t>(pass));
-        fs::create_directories(counts, error);
-        QStringList arguments = counting;
-        arguments << "-accumdir" << q(counts);
-        if (!transform.empty()) arguments << "-mllrmat" << q(transform);
-        const int done = 30 + 65 * pass / passes;
-        const int share = 65 / passes;
-        if (!run.tool(bw, arguments, done + share * 3 / 4)) return finish(false);
+        const int done = 30 + span * pass / passes;
+        const int share = span / passes;
+        if (!count(means, counts, transform, done + share * 3 / 4)) return finish(false);
         transform = counts / "mllr_matrix";
         if (!run.tool(solve,
-                      {"-meanfn", q(model / "means"), "-varfn", q(model / "variances"),
-                       "-outmllrfn", q(transform), "-accumdir", q(counts), "-mllrmult",
-                       options.multiplicative ? "yes" : "no"},
+                      {"-meanfn", q(means), "-varfn", q(variances), "-outmllrfn", q(transform),
+                       "-accumdir", q(counts)},
                       done + share))
             return finish(false);
     }
-    if (cancel || !installTransform(folder, transform, setup)) {
-        if (!cancel) run.fail("训练结果不能保存到用户文件夹。");
+    // The means as the transform changed them, when they are kept as the speaker's copy or MAP
+    // starts from them.
+    fs::path adaptedMeans = means;
+    if (map && !transform.empty()) {
+        adaptedMeans = work / "transformed_means";
+        if (!run.tool(
+                applyTransform,
+                {"-inmeanfn", q(means), "-outmeanfn", q(adaptedMeans), "-mllrmat", q(transform)},
+                70))
+            return finish(false);
+    }
+    if (map) {
+        // MAP moves each Gaussian the recordings reached towards them. A later pass aligns the
+        // recordings with the means the earlier one made (a voice the model fits badly aligns
+        // better then: of a slow voice's 20 prompts 12 align with the model, 19 after one
+        // adaptation) and moves the prior means again.
+        const fs::path prior = adaptedMeans;
+        const int mapPasses = std::max(1, options.mapPasses);
+        for (int pass = 0; pass < mapPasses; ++pass) {
+            const fs::path counts = work / numbered("map", static_cast<size_t>(pass));
+            const int done = 70 + 25 * pass / mapPasses, share = 25 / mapPasses;
+            if (!count(adaptedMeans, counts, {}, done + share / 2)) return finish(false);
+            adaptedMeans = work / numbered("means", static_cast<size_t>(pass));
+            QStringList arguments = {
+                "-moddeffn", q(mdef),    "-ts2cbfn",   codebooks,
+                "-meanfn",   q(prior),   "-varfn",     q(variances),
+                "-mixwfn",   q(weights), "-tmatfn",    q(model / "transition_matrices"),
+                "-accumdir", q(counts),  "-mapmeanfn", q(adaptedMeans)};
+            if (options.tau > 0)
+                arguments << "-bayesmean"
+                          << "no"
+                          << "-fixedtau"
+                          << "yes"
+                          << "-tau" << QString::number(options.tau);
+            if (!run.tool(mapAdapt, arguments, done + share)) return finish(false);
+        }
+    }
+    if (cancel) return finish(false);
+    if (map ? !installMeans(folder, adaptedMeans, setup)
+            : !installTransform(folder, transform, setup)) {
+        run.fail("训练结果不能保存到用户文件夹。");
         return finish(false);
     }
     progress(100);

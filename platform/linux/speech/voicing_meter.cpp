@@ -8,7 +8,8 @@
 namespace orvoca::speech {
 namespace {
 
-constexpr size_t kFrame = 480;       // 30 ms at 16 kHz: two periods of the lowest pitch
+constexpr size_t kFrame = 480;  // 30 ms at 16 kHz: two periods of the lowest pitch
+constexpr double kFrameSeconds = double(kFrame) / kRecognizerSampleRate;
 constexpr size_t kShortestLag = 40;  // 400 Hz
 constexpr size_t kLongestLag = 200;  // 80 Hz
 // Below this level a frame is silence, whatever its shape.
@@ -45,19 +46,39 @@ bool isVoiced(const int16_t* frame) {
 void VoicingMeter::feed(const int16_t* samples, size_t count) {
     pending_.insert(pending_.end(), samples, samples + count);
     size_t at = 0;
-    for (; at + kFrame <= pending_.size(); at += kFrame) {
-        if (isVoiced(pending_.data() + at)) ++voicedFrames_;
+    for (; at + kFrame <= pending_.size(); at += kFrame, ++frames_) {
+        if (isVoiced(pending_.data() + at)) voicedFrames_.push_back(frames_);
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 double VoicingMeter::voicedSeconds() const {
-    return voicedFrames_ * double(kFrame) / kRecognizerSampleRate;
+    return double(voicedFrames_.size()) * kFrameSeconds;
+}
+
+double VoicingMeter::voicedSecondsOutside(double start, double end) const {
+    size_t outside = 0;
+    for (size_t frame : voicedFrames_) {
+        const double begins = double(frame) * kFrameSeconds;
+        if (begins + kFrameSeconds <= start || begins >= end) ++outside;
+    }
+    return double(outside) * kFrameSeconds;
+}
+
+std::optional<double> VoicingMeter::firstVoiced() const {
+    if (voicedFrames_.empty()) return std::nullopt;
+    return double(voicedFrames_.front()) * kFrameSeconds;
+}
+
+std::optional<double> VoicingMeter::lastVoiced() const {
+    if (voicedFrames_.empty()) return std::nullopt;
+    return double(voicedFrames_.back() + 1) * kFrameSeconds;
 }
 
 void VoicingMeter::reset() {
     pending_.clear();
-    voicedFrames_ = 0;
+    frames_ = 0;
+    voicedFrames_.clear();
 }
 
 }  // namespace orvoca::speech

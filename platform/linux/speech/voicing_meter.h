@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace orvoca::speech {
@@ -16,11 +17,19 @@ public:
     void feed(const int16_t* samples, size_t count);
     // Seconds of voiced sound fed since the last reset.
     double voicedSeconds() const;
+    // Of those, the seconds that lie outside the stretch from `start` to `end` (seconds since the
+    // last reset): voice beside a phrase is more speech than the phrase.
+    double voicedSecondsOutside(double start, double end) const;
+    // Where the first and last voiced sound fed since the last reset begin and end, in seconds
+    // since it; nothing when none was voiced.
+    std::optional<double> firstVoiced() const;
+    std::optional<double> lastVoiced() const;
     void reset();
 
 private:
     std::vector<int16_t> pending_;
-    int voicedFrames_ = 0;
+    size_t frames_ = 0;
+    std::vector<size_t> voicedFrames_;  // their numbers since the last reset
 };
 
 }  // namespace orvoca::speech

@@ -60,6 +60,17 @@ std::string contentOf(const fs::path& file) {
     return text.str();
 }
 
+// Whatever adaptation the folder holds, as it would be loaded (empty: none).
+std::string adaptationIn(const fs::path& folder) {
+    return contentOf(transformFile(folder)) + "|" + contentOf(meansFile(folder));
+}
+
+bool holdsUsableAdaptation(const fs::path& folder, const LanguageSetup& setup) {
+    LanguageSetup adapted = setup;
+    std::string problem;
+    return useAdaptation(folder, adapted, problem) && problem.empty();
+}
+
 // A WAV-fed microphone that stops at a gate until the test opens it, so the test can look at
 // the dialog between two prompts, as a user pausing would let it.
 class GatedSource final : public AudioSource {
@@ -147,7 +158,7 @@ TEST_F(Training, AdaptationOfSynthesisedPromptsIsInstalledAndTheDecoderLoadsIt) 
             const AdaptationResult result =
                 adaptVoice(setup, recordings(language), folder, cancel, track);
             ASSERT_TRUE(result.done) << result.message;
-            EXPECT_TRUE(isValidTransform(transformFile(folder)));
+            EXPECT_TRUE(holdsUsableAdaptation(folder, setup));
             EXPECT_FALSE(fs::exists(folder / "work"));
             EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
             ASSERT_FALSE(progress.empty());
@@ -155,8 +166,10 @@ TEST_F(Training, AdaptationOfSynthesisedPromptsIsInstalledAndTheDecoderLoadsIt) 
 
             std::string problem;
             auto adapted = setup;
-            adapted.adaptation = usableTransform(folder, setup, problem).value_or(fs::path{});
-            ASSERT_FALSE(adapted.adaptation.empty()) << problem;
+            ASSERT_TRUE(useAdaptation(folder, adapted, problem)) << problem;
+            // The English model gets the speaker's own means, a Mandarin model a transform.
+            EXPECT_EQ(adapted.adaptedMeans.empty(), mandarinModel);
+            EXPECT_EQ(adapted.adaptation.empty(), !mandarinModel);
             auto decoder = SphinxDecoder::open(adapted);
             ASSERT_NE(decoder, nullptr);
             const std::string phrase =
@@ -181,14 +194,14 @@ TEST_F(Training, CancellingOrAFailureLeavesTheEarlierAdaptationInPlace) {
     const fs::path folder = adaptationFolder(path("user"), RecognitionLanguage::English, setup);
     const auto said = recordings(RecognitionLanguage::English);
     ASSERT_TRUE(adaptVoice(setup, said, folder, cancel, track).done);
-    const std::string before = contentOf(transformFile(folder));
+    const std::string before = adaptationIn(folder);
 
     // Cancelled while the first tool runs.
     std::function<void(int)> cancelAtOnce = [this](int) { cancel = true; };
     const AdaptationResult cancelled = adaptVoice(setup, said, folder, cancel, cancelAtOnce);
     EXPECT_FALSE(cancelled.done);
     EXPECT_TRUE(cancelled.cancelled);
-    EXPECT_EQ(contentOf(transformFile(folder)), before);
+    EXPECT_EQ(adaptationIn(folder), before);
     EXPECT_FALSE(fs::exists(folder / "work"));
 
     // A recording that is no WAV file: a message, the transform untouched.
@@ -199,39 +212,52 @@ TEST_F(Training, CancellingOrAFailureLeavesTheEarlierAdaptationInPlace) {
     EXPECT_FALSE(failed.done);
     EXPECT_FALSE(failed.cancelled);
     EXPECT_FALSE(failed.message.empty());
-    EXPECT_EQ(contentOf(transformFile(folder)), before);
+    EXPECT_EQ(adaptationIn(folder), before);
 }
 
-// The recognizer of a speech user: a damaged adaptation is refused with a message, and the
-// unadapted model still hears the phrase.
+// The recognizer of a speech user: a damaged adaptation of either kind is refused with a
+// message, and the unadapted model still hears the phrase.
 TEST_F(Training, ADamagedAdaptationIsRefusedAndTheModelItselfIsUsed) {
-    ScriptedDialogs dialogs;
-    PocketSphinxRecognizer recognizer(settings, &dialogs, path("users"));
-    std::vector<std::string> heard, problems;
-    bool ended = false;
-    recognizer.setPhraseHandler([&](const std::string& p) { heard.push_back(p); });
-    recognizer.setProblemHandler([&](const std::string& p) { problems.push_back(p); });
-    recognizer.setAudioEndedHandler([&] { ended = true; });
-
     const LanguageSetup setup = setupFor(RecognitionLanguage::English);
-    const fs::path folder =
-        adaptationFolder(path("users") / kDefaultSpeechUser, RecognitionLanguage::English, setup);
-    fs::create_directories(folder);
-    std::ofstream(transformFile(folder)) << "1\n3\n13\n1.0 0.0 garbage";
-    std::ofstream(adaptedModelFile(folder)) << setup.files.acousticModel.string();
-
+    const std::string means = contentOf(setup.files.acousticModel / "means");
+    struct Case {
+        const char* name;
+        fs::path (*file)(const fs::path&);
+        std::string content;
+    };
+    const Case damaged[] = {
+        {"transform", transformFile, "1\n3\n13\n1.0 0.0 garbage"},
+        {"means cut off", meansFile, means.substr(0, means.size() / 2)},
+    };
     Samples audio(8000, 0);
     append(audio, said("close window", RecognitionLanguage::English));
     append(audio, Samples(16000, 0));
     ASSERT_TRUE(writeWavFile(path("phrase.wav"), audio));
     settings.setValue(Setting::AudioSource, "file:" + path("phrase.wav").string());
-    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::English));
-    recognizer.setPhraseList({"open notepad", "close window"});
-    ASSERT_TRUE(processEventsUntil([&] { return ended; }, std::chrono::minutes(2)));
-    recognizer.stopRecognition();
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("损坏"), std::string::npos);
-    EXPECT_EQ(heard, std::vector<std::string>{"close window"});
+    for (const Case& c : damaged) {
+        SCOPED_TRACE(c.name);
+        const fs::path users = path(std::string("users-") + c.name);
+        const fs::path folder =
+            adaptationFolder(users / kDefaultSpeechUser, RecognitionLanguage::English, setup);
+        fs::create_directories(folder);
+        std::ofstream(c.file(folder), std::ios::binary) << c.content;
+        std::ofstream(adaptedModelFile(folder)) << setup.files.acousticModel.string();
+
+        ScriptedDialogs dialogs;
+        PocketSphinxRecognizer recognizer(settings, &dialogs, users);
+        std::vector<std::string> heard, problems;
+        bool ended = false;
+        recognizer.setPhraseHandler([&](const std::string& p) { heard.push_back(p); });
+        recognizer.setProblemHandler([&](const std::string& p) { problems.push_back(p); });
+        recognizer.setAudioEndedHandler([&] { ended = true; });
+        ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::English));
+        recognizer.setPhraseList({"open notepad", "close window"});
+        ASSERT_TRUE(processEventsUntil([&] { return ended; }, std::chrono::minutes(2)));
+        recognizer.stopRecognition();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("损坏"), std::string::npos);
+        EXPECT_EQ(heard, std::vector<std::string>{"close window"});
+    }
 }
 
 // The dialog hears the prompts one after another from one recording, as a user reads them, and
@@ -281,7 +307,7 @@ TEST_F(Training, TheDialogRecordsEveryPromptAndAdaptsInTheBackground) {
     EXPECT_TRUE(bar->isVisibleTo(&dialog));
     EXPECT_GT(shown.size(), 2u);
     EXPECT_EQ(bar->value(), 100);
-    EXPECT_TRUE(isValidTransform(transformFile(folder)));
+    EXPECT_TRUE(holdsUsableAdaptation(folder, setup));
     for (size_t i = 0; i < prompts.size(); ++i)
         EXPECT_TRUE(
             fs::exists(folder / "recordings" / ("prompt" + std::to_string(i + 1) + ".wav")));
@@ -310,7 +336,7 @@ TEST_F(Training, ClosingTheDialogBeforeTheEndChangesNothing) {
         dialog.findChild<QPushButton*>("cancelButton")->click();
         EXPECT_FALSE(dialog.isVisible());
     }
-    EXPECT_FALSE(fs::exists(transformFile(folder)));
+    EXPECT_EQ(adaptationIn(folder), "|");
     EXPECT_FALSE(fs::exists(folder / "recordings"));
     EXPECT_FALSE(fs::exists(folder / "recordings.new"));
 }
@@ -370,7 +396,9 @@ TEST(VoiceTrainingFromControl, AdaptsAndTheNextStartUsesTheAdaptation) {
     EXPECT_FALSE(core.state().started);
     EXPECT_FALSE(core.state().paused);
     const fs::path folder = users / fs::path(u8"默认用户") / "adaptation" / "chinese-on-english";
-    EXPECT_TRUE(isValidTransform(transformFile(folder)));
+    const auto setup = languageSetup(RecognitionLanguage::Chinese, rig.settings);
+    ASSERT_TRUE(setup.has_value());
+    EXPECT_TRUE(holdsUsableAdaptation(folder, *setup));
     EXPECT_TRUE(rig.folder.journal().empty());  // nothing said during training was run
 
     // The next start: a phrase of the scheme, heard with the adaptation loaded.

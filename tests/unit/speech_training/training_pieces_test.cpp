@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces of voice training that need no model: prompts, cutting audio into utterances,
-// and checking a transform file before the decoder gets it.
+// and checking an adaptation (a transform, or the speaker's copy of the means) before the
+// decoder gets it.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -152,23 +153,123 @@ TEST_F(TransformFile, ADamagedOneIsRefusedWithAMessageAndOneForAnotherModelIsPas
     const auto transform = write(identity(3, 13));
     ASSERT_TRUE(installTransform(folder / "english", transform, setup));
     std::string problem;
-    EXPECT_EQ(usableTransform(folder / "english", setup, problem),
-              transformFile(folder / "english"));
+    LanguageSetup adapted = setup;
+    EXPECT_TRUE(useAdaptation(folder / "english", adapted, problem));
+    EXPECT_EQ(adapted.adaptation, transformFile(folder / "english"));
+    EXPECT_TRUE(adapted.adaptedMeans.empty());
     EXPECT_TRUE(problem.empty());
 
     LanguageSetup other = setup;
     other.files.acousticModel = "/models/another";
-    EXPECT_FALSE(usableTransform(folder / "english", other, problem).has_value());
+    EXPECT_FALSE(useAdaptation(folder / "english", other, problem));
+    EXPECT_TRUE(other.adaptation.empty());
     EXPECT_TRUE(problem.empty());
 
     std::ofstream(transformFile(folder / "english"), std::ios::trunc) << "1\n3\n13\n0.5";
-    EXPECT_FALSE(usableTransform(folder / "english", setup, problem).has_value());
+    adapted = setup;
+    EXPECT_FALSE(useAdaptation(folder / "english", adapted, problem));
+    EXPECT_TRUE(adapted.adaptation.empty());
     EXPECT_NE(problem.find("损坏"), std::string::npos);
 
     // A damaged new transform never replaces a good one.
     ASSERT_TRUE(installTransform(folder / "english", transform, setup));
     EXPECT_FALSE(installTransform(folder / "english", write("garbage"), setup));
     EXPECT_TRUE(isValidTransform(transformFile(folder / "english")));
+}
+
+// A SphinxTrain means file: `codebooks` x 1 stream x `densities` x 3 values, the values given
+// (their count may be wrong on purpose); with a checksum word after them as the model's have.
+std::string meansContent(uint32_t codebooks, uint32_t densities, const std::vector<float>& values,
+                         bool checksum = false) {
+    std::string text =
+        checksum ? "s3\nversion 1.0\nchksum0 yes\n   endhdr\n" : "s3\nversion 1.0\nendhdr\n";
+    const uint32_t head[] = {0x11223344, codebooks, 1, densities, 3, codebooks * densities * 3};
+    text.append(reinterpret_cast<const char*>(head), sizeof head);
+    text.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(float));
+    if (checksum) text.append(4, '\x07');
+    return text;
+}
+
+class MeansCopy : public ::testing::Test {
+protected:
+    MeansCopy() {
+        std::filesystem::create_directories(model());
+        std::ofstream(model() / "means", std::ios::binary) << meansContent(2, 2, values(12), true);
+        setup.files.acousticModel = model();
+    }
+    std::filesystem::path model() const {
+        return std::filesystem::path(dir.path().toStdString()) / "model";
+    }
+    std::filesystem::path write(const std::string& content) {
+        const auto file = std::filesystem::path(dir.path().toStdString()) / "adapted";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+        return file;
+    }
+    static std::vector<float> values(size_t count) {
+        std::vector<float> v(count);
+        for (size_t i = 0; i < count; ++i) v[i] = 0.5f * float(i) - 2;
+        return v;
+    }
+    QTemporaryDir dir;
+    LanguageSetup setup;
+};
+
+TEST_F(MeansCopy, OnlyWholeMeansOfTheModelsShapeWithFiniteNumbersPass) {
+    EXPECT_TRUE(isValidMeans(write(meansContent(2, 2, values(12))), model()));
+    EXPECT_TRUE(isValidMeans(write(meansContent(2, 2, values(12), true)), model()));
+    std::vector<float> withNan = values(12);
+    withNan[7] = std::nanf("");
+    const std::string good = meansContent(2, 2, values(12));
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case damaged[] = {
+        {"empty", ""},
+        {"no header", good.substr(good.find("endhdr") + 7)},
+        {"cut short", good.substr(0, good.size() - 5)},
+        {"something after it", good + "more"},
+        {"another shape", meansContent(3, 2, values(18))},
+        {"fewer densities", meansContent(2, 1, values(6))},
+        {"nan", meansContent(2, 2, withNan)},
+        {"a transform", "1\n1\n3\n1 0 0 0 1 0 0 0 1\n0 0 0\n1 1 1\n"},
+    };
+    for (const Case& c : damaged) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(isValidMeans(write(c.content), model()));
+    }
+}
+
+// A folder holds one kind of adaptation: installing one removes the other, a damaged copy is
+// refused with the message, and a damaged new one never replaces a good one.
+TEST_F(MeansCopy, InstallingReplacesTheOtherKindAndNeverAGoodOneByADamagedOne) {
+    const std::filesystem::path folder = std::filesystem::path(dir.path().toStdString()) / "user";
+    ASSERT_TRUE(installTransform(folder, write(identity(3, 13)), setup));
+    ASSERT_TRUE(installMeans(folder, write(meansContent(2, 2, values(12))), setup));
+    EXPECT_FALSE(std::filesystem::exists(transformFile(folder)));
+    std::string problem;
+    LanguageSetup adapted = setup;
+    ASSERT_TRUE(useAdaptation(folder, adapted, problem));
+    EXPECT_EQ(adapted.adaptedMeans, meansFile(folder));
+    EXPECT_TRUE(adapted.adaptation.empty());
+
+    EXPECT_FALSE(installMeans(folder, write(meansContent(3, 2, values(18))), setup));
+    EXPECT_FALSE(installTransform(folder, write("garbage"), setup));
+    EXPECT_TRUE(isValidMeans(meansFile(folder), model()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "means.new"));
+
+    std::ofstream(meansFile(folder), std::ios::binary | std::ios::trunc)
+        << meansContent(2, 2, values(11));
+    adapted = setup;
+    EXPECT_FALSE(useAdaptation(folder, adapted, problem));
+    EXPECT_TRUE(adapted.adaptedMeans.empty());
+    EXPECT_NE(problem.find("损坏"), std::string::npos);
+
+    ASSERT_TRUE(installTransform(folder, write(identity(3, 13)), setup));
+    EXPECT_FALSE(std::filesystem::exists(meansFile(folder)));
+    adapted = setup;
+    EXPECT_TRUE(useAdaptation(folder, adapted, problem));
+    EXPECT_EQ(adapted.adaptation, transformFile(folder));
 }
 
 }  // namespace

@@ -62,5 +62,28 @@ TEST(VoicingMeter, PiecesOfAnySizeCountAlikeAndResetStartsAgain) {
     EXPECT_EQ(meter.voicedSeconds(), 0.0);
 }
 
+// Where the voice lies: a phrase placed after 1 s of silence and followed by 1 s more is voiced
+// between its own edges, and none of it lies outside them.
+TEST(VoicingMeter, PlacesTheVoiceInTime) {
+    const Samples phrase = espeakSpeech("关机", "cmn-latn-pinyin", 175).value();
+    Samples audio(16000, 0);
+    audio.insert(audio.end(), phrase.begin(), phrase.end());
+    audio.insert(audio.end(), 16000, 0);
+    VoicingMeter meter;
+    for (size_t at = 0; at < audio.size(); at += 512)
+        meter.feed(audio.data() + at, std::min<size_t>(512, audio.size() - at));
+    const double end = 1.0 + double(phrase.size()) / 16000;
+    ASSERT_TRUE(meter.firstVoiced() && meter.lastVoiced());
+    EXPECT_GE(*meter.firstVoiced(), 1.0);
+    EXPECT_LE(*meter.lastVoiced(), end + 0.03);
+    EXPECT_EQ(meter.voicedSecondsOutside(1.0, end + 0.03), 0.0);
+    // Shifted by half a second, a part of the voice lies outside.
+    EXPECT_GT(meter.voicedSecondsOutside(1.5, end + 0.5), 0.0);
+    EXPECT_EQ(meter.voicedSecondsOutside(3.0, 4.0), meter.voicedSeconds());
+
+    meter.reset();
+    EXPECT_FALSE(meter.firstVoiced());
+}
+
 }  // namespace
 }  // namespace orvoca::speech

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the decoder's rejection lets through: short commands however they are said, and no
+// command out of continuous talk.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/fake/memory_settings.h"
+#include "platform/linux/speech/espeak_voice.h"
+#include "platform/linux/speech/speech_models.h"
+#include "platform/linux/speech/sphinx_decoder.h"
+
+namespace orvoca::speech {
+namespace {
+
+using Samples = std::vector<int16_t>;
+
+const std::vector<std::string> kChinesePhrases = {
+    "暂停控制", "继续控制", "停止控制", "语音控制", "我的电脑", "显示桌面", "复制", "粘贴",
+    "抓屏",     "关机",     "重启",     "注销",     "剪切",     "全选",     "撤销", "保存",
+    "关闭窗口", "最大化",   "最小化",   "回收站",   "录音",     "刷新",     "静音", "打开浏览器"};
+const std::vector<std::string> kEnglishPhrases = {
+    "open notepad", "close window", "copy that!", "paste",       "select all",  "undo",
+    "redo",         "save file",    "new tab",    "scroll down", "scroll up",   "go back",
+    "zoom in",      "zoom out",     "volume up",  "stop music",  "lock screen", "show desktop"};
+
+Samples said(const std::string& text, const char* voice, int speed) {
+    return espeakSpeech(text, voice, speed).value_or(Samples{});
+}
+
+// The stretch of `s` between its first and last loud sample.
+Samples trimmed(const Samples& s) {
+    size_t first = 0, last = s.size();
+    while (first < last && std::abs(s[first]) <= 500) ++first;
+    while (last > first && std::abs(s[last - 1]) <= 500) --last;
+    return Samples(s.begin() + long(first), s.begin() + long(last));
+}
+
+void append(Samples& to, const Samples& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+void appendSilence(Samples& to, double seconds) {
+    to.insert(to.end(), static_cast<size_t>(seconds * 16000), 0);
+}
+
+// Feeds audio in 32 ms steps as the recognizer does; the phrases heard.
+std::vector<std::string> heard(SphinxDecoder& decoder, const Samples& audio) {
+    std::vector<std::string> phrases;
+    for (size_t at = 0; at < audio.size(); at += 512) {
+        auto text = decoder.process(audio.data() + at, std::min<size_t>(512, audio.size() - at));
+        if (text && !text->empty()) phrases.push_back(*text);
+    }
+    return phrases;
+}
+
+// A decoder listening for the phrases that has heard a few of them, as in a session: the first
+// utterances are heard while the channel normalisation is still learning the audio.
+std::unique_ptr<SphinxDecoder> decoderFor(RecognitionLanguage language,
+                                          const std::vector<std::string>& phrases) {
+    MemorySettings settings;
+    auto setup = languageSetup(language, settings);
+    auto decoder = setup ? SphinxDecoder::open(*setup) : nullptr;
+    if (!decoder || !decoder->listenForPhrases(phrases, 50)) return nullptr;
+    const char* voice = language == RecognitionLanguage::English ? "en-us" : "cmn-latn-pinyin";
+    Samples warm;
+    for (size_t i = 0; i < 3; ++i) {
+        appendSilence(warm, 1.0);
+        append(warm, said(phrases[i], voice, 160));
+    }
+    appendSilence(warm, 1.0);
+    heard(*decoder, warm);
+    decoder->reset();
+    return decoder;
+}
+
+// A short phrase said slowly, or word by word with a short pause (0.15 s) between its words, as
+// people say commands, is heard, and nothing else is.
+TEST(Rejection, ShortPhrasesSaidSlowlyOrWordByWordAreHeard) {
+    struct Case {
+        RecognitionLanguage language;
+        const char* voice;
+        std::string phrase;
+        int speed;  // 0: word by word
+    };
+    const Case cases[] = {
+        {RecognitionLanguage::English, "en-us", "undo", 100},
+        {RecognitionLanguage::English, "en-us", "go back", 0},
+        {RecognitionLanguage::English, "en-us", "new tab", 0},
+        {RecognitionLanguage::Chinese, "cmn-latn-pinyin", "关机", 0},
+        {RecognitionLanguage::Chinese, "cmn-latn-pinyin+m3", "粘贴", 100},
+    };
+    auto english = decoderFor(RecognitionLanguage::English, kEnglishPhrases);
+    auto chinese = decoderFor(RecognitionLanguage::Chinese, kChinesePhrases);
+    ASSERT_TRUE(english && chinese);
+    for (const Case& c : cases) {
+        Samples audio;
+        appendSilence(audio, 0.3);
+        if (c.speed > 0) {
+            append(audio, said(c.phrase, c.voice, c.speed));
+        } else {
+            // English words at their spaces, Chinese character by character.
+            const bool spaced = c.phrase.find(' ') != std::string::npos;
+            for (size_t at = 0; at < c.phrase.size();) {
+                const size_t length =
+                    spaced ? std::min(c.phrase.find(' ', at), c.phrase.size()) - at : 3;
+                if (at > 0) appendSilence(audio, 0.15);
+                append(audio, trimmed(said(c.phrase.substr(at, length), c.voice, 140)));
+                at += length + (spaced ? 1 : 0);
+            }
+        }
+        appendSilence(audio, 1.0);
+        SphinxDecoder& decoder = c.language == RecognitionLanguage::English ? *english : *chinese;
+        EXPECT_EQ(heard(decoder, audio), std::vector<std::string>{c.phrase})
+            << c.phrase << " by " << c.voice << (c.speed > 0 ? " slowly" : " word by word");
+        decoder.reset();
+    }
+}
+
+// Talk that holds words of the phrases, said on without a break, fires no command; a command
+// said after it, after a pause, is heard.
+TEST(Rejection, TalkHoldingPhraseWordsIsNoCommand) {
+    struct Case {
+        RecognitionLanguage language;
+        const char* voice;
+        std::vector<std::string> talk;
+        std::string command;
+    };
+    const Case cases[] = {
+        {RecognitionLanguage::Chinese,
+         "cmn-latn-pinyin",
+         {"上次你发给我的那份报告我已经看完了。", "我下午把文件保存好以后再发给你一份新的。",
+          "你记得先复制一份留着，免得又找不到了。", "昨天我的电脑突然坏了，修了一个多小时才好。",
+          "后来才知道是系统要更新，重启了好几次。",
+          "我儿子说晚上不用的时候最好关机，省电也对机器好。"},
+         "显示桌面"},
+        {RecognitionLanguage::English,
+         "en-us",
+         {"I will save the new version this afternoon and send it to you.",
+          "please keep a copy somewhere safe so we don't lose it again.",
+          "my computer broke down yesterday and it took an hour to fix.",
+          "if it rains we can watch a film or just stay at home.",
+          "oh, I have to go now, the children are coming out of school."},
+         "show desktop"},
+    };
+    for (const Case& c : cases) {
+        const bool english = c.language == RecognitionLanguage::English;
+        auto decoder = decoderFor(c.language, english ? kEnglishPhrases : kChinesePhrases);
+        ASSERT_TRUE(decoder);
+        std::string paragraph;
+        for (const auto& sentence : c.talk) paragraph += sentence + " ";
+        for (int speed : {140, 175}) {
+            Samples audio;
+            appendSilence(audio, 0.3);
+            append(audio, said(paragraph, c.voice, speed));
+            appendSilence(audio, 1.2);
+            append(audio, said(c.command, c.voice, 160));
+            appendSilence(audio, 1.0);
+            EXPECT_EQ(heard(*decoder, audio), std::vector<std::string>{c.command})
+                << c.voice << " at " << speed;
+            decoder->reset();
+        }
+    }
+}
+
+// A phrase said right after other speech is a piece of that talk; after a pause it is a command,
+// and so it is at once when the audio starts anew (control stopped and started again).
+TEST(Rejection, APhraseRightAfterTalkIsNoCommandButAfterAPauseItIs) {
+    auto decoder = decoderFor(RecognitionLanguage::Chinese, kChinesePhrases);
+    ASSERT_TRUE(decoder);
+    const Samples talk = trimmed(said("我下午把文件整理好以后再发给你", "cmn-latn-pinyin", 160));
+    const Samples phrase = trimmed(said("保存", "cmn-latn-pinyin", 160));
+    auto talkThenPhrase = [&](double gap, bool anew) {
+        Samples before;
+        appendSilence(before, 0.3);
+        append(before, talk);
+        Samples after;
+        appendSilence(after, gap);
+        append(after, phrase);
+        appendSilence(after, 1.0);
+        auto phrases = heard(*decoder, before);
+        if (anew) decoder->reset();
+        for (const auto& p : heard(*decoder, after)) phrases.push_back(p);
+        decoder->reset();
+        return phrases;
+    };
+    EXPECT_TRUE(talkThenPhrase(0.35, false).empty());
+    EXPECT_EQ(talkThenPhrase(1.0, false), std::vector<std::string>{"保存"});
+    EXPECT_EQ(talkThenPhrase(0.35, true), std::vector<std::string>{"保存"});
+}
+
+}  // namespace
+}  // namespace orvoca::speech
