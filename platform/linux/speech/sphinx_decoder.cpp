@@ -45,19 +45,15 @@ constexpr double kConfidencePerPhone = 1.25;
 constexpr int kTypicalPhones = 10;
 constexpr int kMostCountedPhones = 18;
 
-// Beams, silence probability and phone insertion, read when a search is made. The phrase grammar
-// is small, so it affords wide beams: with PocketSphinx's defaults the right phrase was often
-// pruned early in mapped Mandarin speech. Cheap silence lets a pause between syllables be a pause
-// rather than a stretched phone. Mandarin syllables on English phones get a small bonus per
-// phone: without it the search gave a syllable's long tonal ends to the silence around the phrase,
-// which then no longer fit silence. Dictation keeps the defaults, which its large language model
-// needs for speed.
+// Beams and silence probability, read when a search is made. The phrase grammar is small, so
+// it affords wide beams: with PocketSphinx's defaults the right phrase was often pruned early in
+// mapped Mandarin speech. Cheap silence lets a pause between syllables be a pause rather than a
+// stretched phone. Dictation keeps the defaults, which its large language model needs for speed.
 struct SearchSettings {
-    double beam, wordBeam, phoneBeam, silenceProbability, phoneInsertion;
+    double beam, wordBeam, phoneBeam, silenceProbability;
 };
-constexpr SearchSettings kPhraseSearch{1e-80, 1e-60, 1e-80, 0.1, 1.0};
-constexpr SearchSettings kMappedMandarinSearch{1e-80, 1e-60, 1e-80, 0.1, 1.5};
-constexpr SearchSettings kDictationSearch{1e-48, 7e-29, 1e-48, 0.005, 1.0};
+constexpr SearchSettings kPhraseSearch{1e-80, 1e-60, 1e-80, 0.1};
+constexpr SearchSettings kDictationSearch{1e-48, 7e-29, 1e-48, 0.005};
 
 void useSearchSettings(ps_decoder_t* decoder, const SearchSettings& settings) {
     cmd_ln_t* config = ps_get_config(decoder);
@@ -65,7 +61,6 @@ void useSearchSettings(ps_decoder_t* decoder, const SearchSettings& settings) {
     cmd_ln_set_float_r(config, "-wbeam", settings.wordBeam);
     cmd_ln_set_float_r(config, "-pbeam", settings.phoneBeam);
     cmd_ln_set_float_r(config, "-silprob", settings.silenceProbability);
-    cmd_ln_set_float_r(config, "-pip", settings.phoneInsertion);
 }
 
 // Around the phrase the grammar has only silence and fillers: where those fit the audio this much
@@ -284,9 +279,7 @@ bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, in
         listenForNothing();
         return false;
     }
-    const bool mappedMandarin =
-        !setup_.mandarinModel && std::any_of(phrases.begin(), phrases.end(), isChinesePhrase);
-    useSearchSettings(decoder_, mappedMandarin ? kMappedMandarinSearch : kPhraseSearch);
+    useSearchSettings(decoder_, kPhraseSearch);
     ++grammarCount_;
     std::ostringstream jsgf;
     jsgf << "#JSGF V1.0;\ngrammar orvoca;\npublic <phrase> = " << alternatives << ";\n";
