@@ -103,14 +103,19 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
     std::vector<std::vector<std::string>> results(decoders.size());
     std::vector<std::string> endings;  // every utterance end of the first decoder, rejections too
     double latency = -1;
+    // When the decoding thread is free again, in seconds of audio: a step is decoded once it has
+    // arrived at the pace of real audio and the steps before it are done.
+    double idle = 0;
     std::vector<std::string> lostBy, stoppedBy;
     for (size_t at = 0; at < audio.size(); at += 512) {
         const size_t count = std::min<size_t>(512, audio.size() - at);
+        idle = std::max(idle, double(at + count) / 16000);
         for (size_t d = 0; d < decoders.size(); ++d) {
             const auto start = Clock::now();
             auto text = decoders[d]->process(audio.data() + at, count);
             const double took = std::chrono::duration<double>(Clock::now() - start).count();
             figures.decodeSeconds += took;
+            idle += took;
             if (text && d == 0) {
                 endings.push_back(*text);
                 const auto& judgement = decoders[d]->lastJudgement();
@@ -127,7 +132,7 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
             if (text && !text->empty()) {
                 results[d].push_back(*text);
                 if (*text == sample.expected && at + count >= end)
-                    latency = std::max(latency, double(at + count - end) / 16000 + took);
+                    latency = std::max(latency, idle - double(end) / 16000);
             }
         }
     }

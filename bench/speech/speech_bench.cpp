@@ -26,9 +26,9 @@
 // user speaks) and shuffled; the result of an utterance must not depend on what came before.
 //
 // Latency is the time from the end of speech to the result, as a live run would see it: the
-// audio that still has to arrive after the speech (the end-of-speech window) plus the time to
-// decode the step that completes the utterance. The real-time factor is decoding time over
-// audio time, on one thread.
+// audio arrives at its real pace and each step is decoded once it has arrived and the steps
+// before it are done, so the end-of-speech window counts and so does audio decoded late. The
+// real-time factor is decoding time over audio time, on one thread.
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -105,14 +106,21 @@ Samples noiseOnly(unsigned seed) {
     return withNoise(Samples(16000, 0), 3000, seed);
 }
 
-// One recognizer hears every sample clean and noisy, in the given order.
-void hearAll(Route& route, const std::vector<Sample>& samples, const std::string& name,
-             bool shortLine = true) {
+// The samples' indices in their own order.
+std::vector<size_t> inOrder(const std::vector<Sample>& samples) {
+    std::vector<size_t> order(samples.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    return order;
+}
+
+// One recognizer hears every sample clean and noisy, in the given order. A sample gets the same
+// noise in every order, so that orders differ in nothing but the order.
+void hearAll(Route& route, const std::vector<Sample>& samples, const std::vector<size_t>& order,
+             const std::string& name, bool shortLine = true) {
     Figures figures, shortFigures;
-    unsigned seed = 0;
-    for (const Sample& sample : samples) {
-        measure(route, sample, 0, 0, figures, shortFigures);
-        measure(route, sample, 300, ++seed, figures, shortFigures);
+    for (size_t index : order) {
+        measure(route, samples[index], 0, 0, figures, shortFigures);
+        measure(route, samples[index], 300, unsigned(index) + 1, figures, shortFigures);
     }
     report(name, figures);
     if (confusions) reportConfusions(figures);
@@ -258,29 +266,30 @@ int synthesisedSets(const std::vector<std::string>& routes, const std::string& l
             }
         }
         for (unsigned i = 0; i < 10; ++i) samples.push_back({"", noiseOnly(i), "noise"});
-        std::vector<Sample> shuffled = samples;
+        std::vector<size_t> grouped = inOrder(samples);
+        std::vector<size_t> shuffled = grouped;
         std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
         const bool english = set.language == RecognitionLanguage::English;
         for (const std::string& route : routes) {
             if (english && route != routes.front()) continue;
             const std::string name = std::string(set.name) + (english ? "" : " " + route);
-            for (const auto* order : {&samples, &shuffled}) {
+            for (const auto* order : {&grouped, &shuffled}) {
                 Route decoders = routeFor(set.language, english ? "program" : route, phrases);
                 if (decoders.empty()) {
                     std::printf("%s: no model\n", name.c_str());
                     break;
                 }
                 const std::string orderName =
-                    name + (order == &samples ? ", grouped" : ", shuffled");
+                    name + (order == &grouped ? ", grouped" : ", shuffled");
                 writeJudgements(judgements, orderName);
-                hearAll(decoders, *order, orderName);
+                hearAll(decoders, samples, *order, orderName);
             }
             Route decoders = routeFor(set.language, english ? "program" : route, phrases);
             if (decoders.empty()) continue;
             const std::string pacedName = name + ", short phrases slow/fast/word by word";
             writeJudgements(judgements, pacedName);
-            hearAll(decoders, shortPhrasesAtOtherPaces(phrases, voicesOf(set.voices)), pacedName,
-                    false);
+            const auto paced = shortPhrasesAtOtherPaces(phrases, voicesOf(set.voices));
+            hearAll(decoders, paced, inOrder(paced), pacedName, false);
             // A pair fires only what both hear at once; the long talk is measured on single routes.
             decoders = routeFor(set.language, english ? "program" : route, phrases);
             if (decoders.size() != 1) continue;

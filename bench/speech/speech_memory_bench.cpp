@@ -12,8 +12,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,49 +28,15 @@ const std::filesystem::path kPhrases = ORVOCA_SPEECH_PHRASES;
 const std::string kMandarinModels = ORVOCA_MANDARIN_MODELS;
 const std::string kEnglishModels = "/usr/share/pocketsphinx/";
 
-// The phrases of a scheme's key commands ("phrase<TAB>key_keys"): commands that only send keys.
+// The phrases of a scheme's key commands: commands that only send keys.
 std::vector<std::string> keyCommandPhrases(const std::filesystem::path& scheme) {
     std::vector<std::string> phrases;
-    for (const std::string& line : readLines(scheme)) {
-        const size_t tab = line.find('\t');
-        if (tab != std::string::npos && line.compare(tab + 1, 4, "key_") == 0)
-            phrases.push_back(line.substr(0, tab));
-    }
+    for (const KeyCommand& command : keyCommands(scheme)) phrases.push_back(command.phrase);
     return phrases;
 }
 
-// The resident set in kB, in all and by what the pages belong to.
-struct Resident {
-    long total = -1, libraries = 0, models = 0, otherFiles = 0, anonymous = 0;
-};
-
-Resident residentOf(qint64 pid) {
-    Resident resident;
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) resident.total = std::atol(line.c_str() + 6);
-    }
-    // A mapping's header line ("start-end perms offset dev inode [path]"), then its fields.
-    static const std::regex header(R"(^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$)");
-    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
-    long* bucket = &resident.anonymous;
-    std::smatch match;
-    for (std::string line; std::getline(smaps, line);) {
-        if (std::regex_match(line, match, header)) {
-            const std::string path = match[1];
-            if (path.empty() || path[0] != '/' || path.rfind("/memfd:", 0) == 0)
-                bucket = &resident.anonymous;  // heap, stack, anonymous and shared memory
-            else if (path.find(".so") != std::string::npos)
-                bucket = &resident.libraries;
-            else if (path.rfind(kEnglishModels, 0) == 0 || path.rfind(kMandarinModels, 0) == 0)
-                bucket = &resident.models;
-            else
-                bucket = &resident.otherFiles;
-        } else if (line.rfind("Rss:", 0) == 0) {
-            *bucket += std::atol(line.c_str() + 4);
-        }
-    }
-    return resident;
+Resident residentMemory(qint64 pid) {
+    return bench::residentOf(pid, {kEnglishModels, kMandarinModels});
 }
 
 struct Case {
@@ -106,7 +70,8 @@ void run(const Case& test, int count) {
     Resident loaded;
     for (int attempt = 0; attempt < 30 && loaded.total < 0; ++attempt) {
         say(test.phrases.front());
-        if (voicecontrol.awaitJournalLine(heard, 3)) loaded = residentOf(voicecontrol.processId());
+        if (voicecontrol.awaitJournalLine(heard, 3))
+            loaded = residentMemory(voicecontrol.processId());
     }
     if (loaded.total < 0) {
         std::printf("%-31s never handled a phrase\n", test.name);
@@ -117,7 +82,7 @@ void run(const Case& test, int count) {
     // A phrase misheard as a control phrase may change the mode, and with it the models: the
     // phrases stop there, and the figures are those from before.
     int said = 0, handled = 0;
-    Resident after = residentOf(voicecontrol.processId());
+    Resident after = residentMemory(voicecontrol.processId());
     std::string modeChangedBy;
     for (; said < count && modeChangedBy.empty(); ++said) {
         const std::string& phrase = test.phrases[size_t(said) % test.phrases.size()];
@@ -126,7 +91,7 @@ void run(const Case& test, int count) {
         if (voicecontrol.setting("moshi") != test.settings.at("moshi"))
             modeChangedBy = phrase;
         else
-            after = residentOf(voicecontrol.processId());
+            after = residentMemory(voicecontrol.processId());
     }
     std::printf(
         "%-31s VmRSS %4ld MB loaded, %4ld MB after %d phrases (%d handled): libraries %ld, "

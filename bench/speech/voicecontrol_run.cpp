@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <thread>
 #include <vector>
 
@@ -15,9 +16,56 @@
 namespace orvoca::bench {
 namespace {
 
-constexpr size_t kChunk = 320;  // 20 ms of 16 kHz audio
+constexpr size_t kSampleRate = 16000;
+constexpr size_t kChunk = 320;  // 20 ms
+constexpr auto kChunkTime = std::chrono::milliseconds(20);
 
 }  // namespace
+
+std::vector<KeyCommand> keyCommands(const std::filesystem::path& schemeFile) {
+    std::vector<KeyCommand> commands;
+    for (const std::string& line : readLines(schemeFile)) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos && line.compare(tab + 1, 4, "key_") == 0)
+            commands.push_back({line.substr(0, tab), "Send\t" + line.substr(tab + 5)});
+    }
+    return commands;
+}
+
+Resident residentOf(qint64 pid, const std::vector<std::string>& modelFolders) {
+    Resident resident;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) resident.total = std::atol(line.c_str() + 6);
+    }
+    auto isModel = [&modelFolders](const std::string& path) {
+        for (const std::string& folder : modelFolders) {
+            if (!folder.empty() && path.rfind(folder, 0) == 0) return true;
+        }
+        return false;
+    };
+    // A mapping's header line ("start-end perms offset dev inode [path]"), then its fields.
+    static const std::regex header(R"(^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$)");
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    long* bucket = &resident.anonymous;
+    std::smatch match;
+    for (std::string line; std::getline(smaps, line);) {
+        if (std::regex_match(line, match, header)) {
+            const std::string path = match[1];
+            if (path.empty() || path[0] != '/' || path.rfind("/memfd:", 0) == 0)
+                bucket = &resident.anonymous;  // heap, stack, anonymous and shared memory
+            else if (path.find(".so") != std::string::npos)
+                bucket = &resident.libraries;
+            else if (isModel(path))
+                bucket = &resident.models;
+            else
+                bucket = &resident.otherFiles;
+        } else if (line.rfind("Rss:", 0) == 0) {
+            *bucket += std::atol(line.c_str() + 4);
+        }
+    }
+    return resident;
+}
 
 std::pair<Samples, size_t> saidAfterPause(const std::string& phrase, const char* voice) {
     Samples audio(8000, 0);
@@ -34,15 +82,27 @@ PipeMicrophone::~PipeMicrophone() {
 }
 
 Clock::time_point PipeMicrophone::play(const Samples& audio, size_t end) {
-    Clock::time_point endWritten{};
+    Clock::time_point endSaid{};
     for (size_t at = 0; at < audio.size(); at += kChunk) {
-        next_ = std::max(next_, Clock::now()) + std::chrono::milliseconds(20);
+        next_ = std::max(next_, Clock::now()) + kChunkTime;
         std::this_thread::sleep_until(next_);
         const size_t count = std::min(kChunk, audio.size() - at);
         if (::write(pipe_, audio.data() + at, count * 2) <= 0) break;
-        if (at < end && end <= at + count) endWritten = Clock::now();
+        if (at < end && end <= at + count)
+            endSaid = Clock::now() -
+                      std::chrono::microseconds((at + count - end) * 1000000 / kSampleRate);
     }
-    return endWritten;
+    return endSaid;
+}
+
+void PipeMicrophone::keepUp() {
+    const Samples silence(kChunk, 0);
+    const auto now = Clock::now();
+    next_ = std::max(next_, now - 2 * kChunkTime);
+    while (next_ + kChunkTime <= now) {
+        next_ += kChunkTime;
+        if (::write(pipe_, silence.data(), kChunk * 2) <= 0) break;
+    }
 }
 
 QString VoicecontrolRun::settingsFile() const {
@@ -67,6 +127,7 @@ VoicecontrolRun::VoicecontrolRun(const std::map<std::string, std::string>& setti
     env.insert(QStringLiteral("HOME"), home_.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
     process_.start(QString::fromStdString((folder_.path() / "voicecontrol").string()), {});
@@ -79,23 +140,18 @@ VoicecontrolRun::~VoicecontrolRun() {
 }
 
 std::optional<std::string> VoicecontrolRun::nextJournalLine() {
-    std::ifstream in(folder_.journalFile());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> lines = folder_.journal();
     if (lines.size() > journalLinesSeen_) return lines[journalLinesSeen_++];
     return std::nullopt;
 }
 
 std::optional<std::pair<std::string, Clock::time_point>> VoicecontrolRun::awaitJournalLine(
     PipeMicrophone* microphone, double seconds) {
-    const Samples silence(kChunk, 0);
-    for (int step = 0; step < seconds * 50; ++step) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < deadline) {
         if (auto line = nextJournalLine()) return std::pair{*line, Clock::now()};
-        // Nobody records from a microphone that is not listened to: its pipe is not read.
-        if (microphone != nullptr)
-            microphone->play(silence, 0);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (microphone != nullptr) microphone->keepUp();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bench/speech/phrase_figures.h"
 #include "tests/support/test_program_folder.h"
@@ -19,6 +20,21 @@
 namespace orvoca::bench {
 
 using Clock = std::chrono::steady_clock;
+
+// A scheme's key commands ("phrase<TAB>key_keys"): commands that only send keys, each with the
+// line the journal automation library writes for it.
+struct KeyCommand {
+    std::string phrase, journalLine;
+};
+std::vector<KeyCommand> keyCommands(const std::filesystem::path& schemeFile);
+
+// A process's resident set in kB, in all and by what the pages belong to: shared libraries,
+// the speech models (files under one of `modelFolders`), other mapped files, and heap and
+// anonymous memory.
+struct Resident {
+    long total = -1, libraries = 0, models = 0, otherFiles = 0, anonymous = 0;
+};
+Resident residentOf(qint64 pid, const std::vector<std::string>& modelFolders);
 
 // A phrase said by an espeak-ng voice after a pause, and the sample where its speech ends;
 // empty when espeak-ng could not say it.
@@ -32,8 +48,12 @@ public:
     PipeMicrophone(const PipeMicrophone&) = delete;
     PipeMicrophone& operator=(const PipeMicrophone&) = delete;
     bool isOpen() const { return pipe_ >= 0; }
-    // Plays the audio and returns when its sample `end` was written.
+    // Plays the audio and returns when its sample `end` was due. A piece is written once its
+    // last sample is due, as a sound card hands over what it has recorded; the sample `end` was
+    // said that much earlier than its piece was written.
     Clock::time_point play(const Samples& audio, size_t end);
+    // Writes the silence that is due by now, as a live microphone goes on delivering audio.
+    void keepUp();
 
 private:
     int pipe_;
@@ -51,7 +71,7 @@ public:
     // The next journal line, if one was written since the last call.
     std::optional<std::string> nextJournalLine();
     // The next journal line within `seconds` while the microphone (when given) hears silence,
-    // as a live one goes on delivering audio, and when it was seen (at 20 ms steps).
+    // and when it was seen (looked for every 2 ms).
     std::optional<std::pair<std::string, Clock::time_point>> awaitJournalLine(
         PipeMicrophone* microphone, double seconds);
     // A setting as the program stored it; empty when it has none.

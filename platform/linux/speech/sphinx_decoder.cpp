@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <sstream>
+#include <system_error>
 #include <unordered_set>
 
 #include "platform/linux/speech/dmp_bigrams.h"
@@ -20,11 +22,10 @@ namespace {
 
 // Speech that goes on longer than this is cut into utterances of this length.
 constexpr double kLongestUtteranceSeconds = 15;
-// Utterances decoded twice while the channel normalisation is still cold.
-constexpr int kColdUtterances = 3;
-// The audio kept before speech is detected for that second pass: the detector's lead-in
-// (0.2 s) with room to spare.
+// The audio held before speech is detected: the detector's lead-in (0.2 s) with room to spare.
 constexpr double kKeptBeforeSpeechSeconds = 0.5;
+// Held audio is heard in steps this long, by the phrase search and the phone loop side by side.
+constexpr double kHeldStepSeconds = 0.1;
 
 // A phrase said slower than this per phone is a longer sentence or a noise that the grammar
 // forced onto it; short phrases may always take the shortest span, since people say a two-word
@@ -234,26 +235,31 @@ std::unique_ptr<SphinxDecoder> SphinxDecoder::open(const LanguageSetup& setup, b
     ps_decoder_t* decoder = newDecoder(setup, false);
     // The phone loop gets a decoder of its own: the phrase decoder changes its beams.
     ps_decoder_t* reference = decoder ? newDecoder(setup, true) : nullptr;
-    if (reference == nullptr || ps_set_allphone(reference, "phones", nullptr) != 0 ||
+    auto mean = reference ? UtteranceMean::like(decoder) : nullptr;
+    if (mean == nullptr || ps_set_allphone(reference, "phones", nullptr) != 0 ||
         ps_set_search(reference, "phones") != 0) {
+        mean.reset();
         if (reference) ps_free(reference);
         if (decoder) ps_free(decoder);
         return nullptr;
     }
     return std::unique_ptr<SphinxDecoder>(
-        new SphinxDecoder(decoder, reference, setup, std::move(dictionary)));
+        new SphinxDecoder(decoder, reference, std::move(mean), setup, std::move(dictionary)));
 }
 
-SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup,
+SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference,
+                             std::unique_ptr<UtteranceMean> mean, LanguageSetup setup,
                              std::optional<PronunciationDictionary> dictionary)
     : decoder_(decoder),
       reference_(reference),
       setup_(std::move(setup)),
-      dictionary_(std::move(dictionary)) {}
+      dictionary_(std::move(dictionary)),
+      mean_(std::move(mean)) {}
 
 SphinxDecoder::~SphinxDecoder() {
     reset();
     std::lock_guard lock(decoderLifetimeMutex);
+    mean_.reset();
     ps_free(reference_);
     ps_free(decoder_);
 }
@@ -346,38 +352,98 @@ bool SphinxDecoder::activate(const std::string& search) {
     return true;
 }
 
+bool SphinxDecoder::hearingSpeech() const {
+    return inSpeech_ || (!meanGiven_ && mean_->frames() > 0);
+}
+
 std::optional<std::string> SphinxDecoder::process(const int16_t* samples, size_t count) {
     if (activeSearch_.empty()) return std::nullopt;
+    mean_->feed(atModelRate(aheadHalfRate_, samples, count));
+    if (meanGiven_) {
+        // The estimate goes on to take in the speech as it comes.
+        if (inSpeech_) giveMean();
+        auto text = decode(samples, count);
+        // Speech the search did not take for an utterance: the next one gets its own mean.
+        if (!text && !inSpeech_ && mean_->speechEnded()) holdForTheNextMean();
+        return text;
+    }
+    held_.insert(held_.end(), samples, samples + count);
+    if (mean_->known()) {
+        giveMean();
+        meanGiven_ = true;
+        return decodeHeld();
+    }
+    // Before speech only the lead-in is held, so a long silence costs neither memory nor time.
+    const auto kept = static_cast<size_t>(kKeptBeforeSpeechSeconds * kRecognizerSampleRate);
+    if (mean_->frames() > 0 || held_.size() <= kept) return std::nullopt;
+    const size_t older = held_.size() - kept;
+    auto text = decode(held_.data(), older);
+    held_.erase(held_.begin(), held_.begin() + static_cast<long>(older));
+    return text;
+}
+
+std::vector<int16_t> SphinxDecoder::atModelRate(HalfRate& halfRate, const int16_t* samples,
+                                                size_t count) const {
+    if (setup_.sampleRate == kRecognizerSampleRate) return {samples, samples + count};
+    std::vector<int16_t> halved;
+    halfRate.feed(samples, count, halved);
+    return halved;
+}
+
+std::optional<std::string> SphinxDecoder::decodeHeld() {
+    std::vector<int16_t> audio;
+    audio.swap(held_);
+    // Steps shorter than the end-of-speech window: an utterance cannot begin and end in one.
+    const auto step = static_cast<size_t>(kHeldStepSeconds * kRecognizerSampleRate);
+    for (size_t at = 0; at < audio.size(); at += step) {
+        const size_t count = std::min(step, audio.size() - at);
+        if (auto text = decode(audio.data() + at, count)) {
+            held_.assign(audio.begin() + static_cast<long>(at + count), audio.end());
+            return text;
+        }
+    }
+    return std::nullopt;
+}
+
+void SphinxDecoder::giveMean() {
+    mean_->applyTo(decoder_);
+    mean_->applyTo(reference_);
+}
+
+void SphinxDecoder::holdForTheNextMean() {
+    meanGiven_ = false;
+    utteranceAudio_.clear();
+    mean_->nextUtterance();
+}
+
+std::optional<std::string> SphinxDecoder::decode(const int16_t* samples, size_t count) {
     if (!uttStarted_) {
         if (ps_start_utt(decoder_) != 0) return std::nullopt;
         ps_start_utt(reference_);
         uttStarted_ = true;
         inSpeech_ = false;
         speechSamples_ = 0;
-        utteranceStart_ = heardSamples_;
     }
     heardSamples_ += count;
     voicing_.feed(samples, count);
-    const int16_t* modelSamples = samples;
-    size_t modelCount = count;
-    if (setup_.sampleRate != kRecognizerSampleRate) {
-        halved_.clear();
-        halfRate_.feed(samples, count, halved_);
-        modelSamples = halved_.data();
-        modelCount = halved_.size();
+    if (meanGiven_) utteranceAudio_.insert(utteranceAudio_.end(), samples, samples + count);
+    const std::vector<int16_t> model = atModelRate(halfRate_, samples, count);
+    auto loop = [&] { ps_process_raw(reference_, model.data(), model.size(), FALSE, FALSE); };
+    // Held audio comes at once and waits to be heard: the two searches share the work.
+    std::future<void> loopDone;
+    if (count >= kHeldStepSeconds * kRecognizerSampleRate) {
+        try {
+            loopDone = std::async(std::launch::async, loop);
+        } catch (const std::system_error&) {
+        }
     }
-    ps_process_raw(decoder_, modelSamples, modelCount, FALSE, FALSE);
-    ps_process_raw(reference_, modelSamples, modelCount, FALSE, FALSE);
-    const bool speech = ps_get_in_speech(decoder_) != 0;
-    if (warmUtterances_ < kColdUtterances) {
-        utterance_.insert(utterance_.end(), modelSamples, modelSamples + modelCount);
-        // Before speech only the lead-in the end-of-utterance pass needs is kept, so a long
-        // silence costs neither memory nor decoding time.
-        const auto kept = static_cast<size_t>(kKeptBeforeSpeechSeconds * setup_.sampleRate);
-        if (!speech && !inSpeech_ && utterance_.size() > kept)
-            utterance_.erase(utterance_.begin(), utterance_.end() - static_cast<long>(kept));
+    ps_process_raw(decoder_, model.data(), model.size(), FALSE, FALSE);
+    if (loopDone.valid()) {
+        loopDone.wait();
+    } else {
+        loop();
     }
-    if (speech) {
+    if (ps_get_in_speech(decoder_) != 0) {
         inSpeech_ = true;
         speechSamples_ += count;
         if (speechSamples_ < kLongestUtteranceSeconds * kRecognizerSampleRate) return std::nullopt;
@@ -390,28 +456,40 @@ std::optional<std::string> SphinxDecoder::process(const int16_t* samples, size_t
 std::string SphinxDecoder::finishUtterance() {
     ps_end_utt(decoder_);
     ps_end_utt(reference_);
-    if (warmUtterances_ < kColdUtterances) {
-        // The channel normalisation starts from a generic guess and learns this audio with
-        // each utterance: the first ones are heard a second time with what it has learnt.
-        ++warmUtterances_;
-        for (ps_decoder_t* d : {decoder_, reference_}) {
-            ps_start_utt(d);
-            ps_process_raw(d, utterance_.data(), utterance_.size(), FALSE, TRUE);
-            ps_end_utt(d);
-        }
-    }
-    utterance_.clear();
     uttStarted_ = false;
     inSpeech_ = false;
     const double voiced = voicing_.voicedSeconds();
     const double start = double(utteranceStart_) / kRecognizerSampleRate;
     const double length = double(heardSamples_ - utteranceStart_) / kRecognizerSampleRate;
+    // The next utterance, and the voicing meter's count, start here.
+    utteranceStart_ = heardSamples_;
     const auto firstVoiced = voicing_.firstVoiced();
     const double quietBefore =
         firstVoiced && lastVoiceEnd_ ? start + *firstVoiced - *lastVoiceEnd_ : 1e9;
     if (voiced >= kLeastVoicedSeconds) lastVoiceEnd_ = start + *voicing_.lastVoiced();
     const VoicingMeter voicing = voicing_;
     voicing_.reset();
+    std::string text = judge(voicing, voiced, quietBefore, length);
+    // The utterance was heard with an early estimate of its mean. A phrase the rules turned down
+    // is heard again with the mean of the whole utterance before it is given up.
+    if (text.empty() && !judgement_.phrase.empty() && !utteranceAudio_.empty()) {
+        giveMean();
+        HalfRate halfRate;
+        const std::vector<int16_t> model =
+            atModelRate(halfRate, utteranceAudio_.data(), utteranceAudio_.size());
+        for (ps_decoder_t* d : {decoder_, reference_}) {
+            ps_start_utt(d);
+            ps_process_raw(d, model.data(), model.size(), FALSE, TRUE);
+            ps_end_utt(d);
+        }
+        text = judge(voicing, voiced, quietBefore, length);
+    }
+    holdForTheNextMean();
+    return text;
+}
+
+std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, double quietBefore,
+                                 double length) {
     judgement_ = {};
     int32 score = 0;
     const char* hyp = ps_get_hyp(decoder_, &score);
@@ -486,9 +564,13 @@ void SphinxDecoder::endUtterance() {
         ps_end_utt(decoder_);
         ps_end_utt(reference_);
     }
-    utterance_.clear();
+    held_.clear();
+    holdForTheNextMean();
+    mean_->reset();
     voicing_.reset();
     halfRate_.reset();
+    aheadHalfRate_.reset();
+    utteranceStart_ = heardSamples_;
     uttStarted_ = false;
     inSpeech_ = false;
 }

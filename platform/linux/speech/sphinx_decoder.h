@@ -15,6 +15,7 @@
 #include "platform/linux/speech/half_rate.h"
 #include "platform/linux/speech/pronunciation_dictionary.h"
 #include "platform/linux/speech/speech_models.h"
+#include "platform/linux/speech/utterance_mean.h"
 #include "platform/linux/speech/voicing_meter.h"
 
 struct ps_decoder_s;
@@ -49,7 +50,7 @@ public:
     // dictated words, or "" when it was rejected as out of grammar or noise.
     std::optional<std::string> process(const int16_t* samples, size_t count);
     // True while an utterance is being heard (a search change then waits for its end).
-    bool hearingSpeech() const { return inSpeech_; }
+    bool hearingSpeech() const;
     // Ends any utterance without a result; what follows is a new stretch of audio.
     void reset();
 
@@ -71,18 +72,31 @@ public:
 
     // Words added to the model's dictionary so far (one per distinct phrase ever listed).
     size_t addedWords() const { return addedWords_; }
-    // Audio held for the end-of-utterance pass, at the model's rate.
-    size_t keptSamples() const { return utterance_.size(); }
+    // Audio held back from the search until the utterance's mean is known, at 16 kHz.
+    size_t keptSamples() const { return held_.size(); }
 
 private:
-    SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference, LanguageSetup setup,
+    SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference,
+                  std::unique_ptr<UtteranceMean> mean, LanguageSetup setup,
                   std::optional<PronunciationDictionary> dictionary);
     static std::unique_ptr<SphinxDecoder> open(const LanguageSetup& setup, bool dictation);
     struct PhraseWord {
         std::string word;
         int phones = 0;
     };
+    // Gives both searches audio whose utterance already has its mean.
+    std::optional<std::string> decode(const int16_t* samples, size_t count);
+    std::optional<std::string> decodeHeld();
+    // The samples at the model's rate, through this half-rate filter when it is 8 kHz.
+    std::vector<int16_t> atModelRate(HalfRate& halfRate, const int16_t* samples,
+                                     size_t count) const;
+    // Both searches take the current utterance's mean as their channel normalisation.
+    void giveMean();
+    void holdForTheNextMean();
     std::string finishUtterance();
+    // The verdict on the utterance the searches last heard: the phrase, or "" when rejected.
+    std::string judge(const VoicingMeter& voicing, double voiced, double quietBefore,
+                      double length);
     // Ends any utterance without a result, in the same stretch of audio.
     void endUtterance();
     bool activate(const std::string& search);
@@ -103,16 +117,23 @@ private:
     unsigned grammarCount_ = 0;
     std::map<std::string, std::optional<PhraseWord>> wordOfPhrase_;
     size_t addedWords_ = 0;
-    std::vector<int16_t> utterance_;  // at the model's rate, kept only while it is cold
-    HalfRate halfRate_;               // for 8 kHz models
-    std::vector<int16_t> halved_;
+    std::unique_ptr<UtteranceMean> mean_;
+    // From shortly before an utterance's speech until its mean is known.
+    std::vector<int16_t> held_;
+    bool meanGiven_ = false;
+    // What the searches heard of the utterance since its mean was first given, for a second
+    // hearing with the mean of all of it.
+    std::vector<int16_t> utteranceAudio_;
+    // For 8 kHz models: the audio the search hears, and the same audio as the mean hears it
+    // ahead of the search.
+    HalfRate halfRate_;
+    HalfRate aheadHalfRate_;
     VoicingMeter voicing_;
-    int warmUtterances_ = 0;
     bool uttStarted_ = false;
     bool inSpeech_ = false;
     size_t speechSamples_ = 0;
-    // Audio fed in all and where the utterance began, at 16 kHz; where the last voiced
-    // utterance's voice ended, in seconds of audio fed.
+    // Audio the search has heard in all and where the utterance began, at 16 kHz; where the
+    // last voiced utterance's voice ended, in seconds of that audio.
     size_t heardSamples_ = 0;
     size_t utteranceStart_ = 0;
     std::optional<double> lastVoiceEnd_;

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The decoder over long runs: what it keeps and what it adds to the model's dictionary.
+// The decoder over long runs: what it keeps, what it adds to the model's dictionary, and that
+// what it heard before does not change what it hears next.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 #include "platform/fake/memory_settings.h"
 #include "platform/linux/speech/espeak_voice.h"
@@ -13,11 +17,15 @@ namespace {
 
 using Samples = std::vector<int16_t>;
 
-std::unique_ptr<SphinxDecoder> chineseDecoder() {
+std::unique_ptr<SphinxDecoder> decoderFor(RecognitionLanguage language) {
     MemorySettings settings;
-    auto setup = languageSetup(RecognitionLanguage::Chinese, settings);
+    auto setup = languageSetup(language, settings);
     if (!setup) return nullptr;
     return SphinxDecoder::open(*setup);
+}
+
+std::unique_ptr<SphinxDecoder> chineseDecoder() {
+    return decoderFor(RecognitionLanguage::Chinese);
 }
 
 // Feeds audio as the recognizer does, in 32 ms steps; the texts of the utterances that ended.
@@ -31,8 +39,8 @@ std::vector<std::string> feed(SphinxDecoder& decoder, const Samples& audio, size
     return texts;
 }
 
-// Minutes of silence while the channel normalisation is still cold keep no more than a second
-// of audio, and the phrase said afterwards is still heard.
+// Minutes of silence keep no more than a second of audio held back from the search, and the
+// phrase said afterwards is still heard.
 TEST(Decoder, LongSilenceBeforeTheFirstPhraseKeepsOnlyTheLeadIn) {
     auto decoder = chineseDecoder();
     ASSERT_TRUE(decoder);
@@ -65,6 +73,51 @@ TEST(Decoder, RepeatedPhraseListsDoNotGrowTheDictionary) {
     Samples phrase = espeakSpeech("关闭窗口", "cmn-latn-pinyin", 170).value_or(Samples{});
     phrase.insert(phrase.end(), 16000, 0);
     EXPECT_EQ(feed(*decoder, phrase, nullptr), std::vector<std::string>{"关闭窗口"});
+}
+
+// Speech at another level, in another voice, with or without noise.
+Samples changed(Samples audio, double gain, double noiseRms) {
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0.0, noiseRms);
+    for (auto& sample : audio) {
+        const double value = sample * gain + (noiseRms > 0 ? noise(random) : 0.0);
+        sample = static_cast<int16_t>(std::clamp(value, -32000.0, 32000.0));
+    }
+    return audio;
+}
+
+// A phrase is heard as it is when it comes first, also right after a run of much quieter speech
+// or of loud speech in noise: the channel normalisation is the utterance's own.
+TEST(Decoder, APhraseIsHeardAsWhenItComesFirstAfterQuieterOrLouderSpeech) {
+    const std::vector<std::string> phrases = {"close window", "select all", "scroll down",
+                                              "open browser", "zoom in",    "volume up"};
+    Samples before;
+    for (const char* phrase : {"open browser", "zoom in", "volume up", "open browser"}) {
+        const Samples said = espeakSpeech(phrase, "en-us+f2", 150).value_or(Samples{});
+        ASSERT_FALSE(said.empty());
+        before.insert(before.end(), said.begin(), said.end());
+        before.insert(before.end(), 16000, 0);
+    }
+    struct Case {
+        const char* name;
+        double gain, noiseRms;
+    } cases[] = {{"much quieter speech", 0.03, 0}, {"louder speech in noise", 2.5, 2500}};
+    for (const std::string target : {"close window", "select all", "scroll down"}) {
+        Samples said = espeakSpeech(target, "en-us", 170).value_or(Samples{});
+        ASSERT_FALSE(said.empty());
+        said.insert(said.begin(), 4800, 0);
+        said.insert(said.end(), 16000, 0);
+        auto first = decoderFor(RecognitionLanguage::English);
+        ASSERT_TRUE(first && first->listenForPhrases(phrases, 50));
+        ASSERT_EQ(feed(*first, said, nullptr), std::vector<std::string>{target});
+        for (const Case& c : cases) {
+            auto decoder = decoderFor(RecognitionLanguage::English);
+            ASSERT_TRUE(decoder && decoder->listenForPhrases(phrases, 50));
+            feed(*decoder, changed(before, c.gain, c.noiseRms), nullptr);
+            EXPECT_EQ(feed(*decoder, said, nullptr), std::vector<std::string>{target})
+                << target << " after " << c.name;
+        }
+    }
 }
 
 }  // namespace
