@@ -75,8 +75,10 @@ constexpr double kLeastVoicedSeconds = 0.09;
 // More voice than this beside the phrase in its utterance: the phrase was part of a sentence.
 constexpr double kMostVoiceBesideSeconds = 0.25;
 // A command comes after a pause: a phrase heard sooner than this after other voice is a piece
-// of talk (a phone call, a colleague), not a command.
+// of talk (a phone call, a colleague), not a command. After a command a shorter pause will do,
+// so that commands can follow each other quickly; what comes sooner still is the rest of it.
 constexpr double kQuietBeforeSeconds = 0.7;
+constexpr double kQuietAfterCommandSeconds = 0.4;
 
 std::string withoutAlternateMark(std::string word) {
     auto open = word.find('(');
@@ -307,12 +309,20 @@ const SphinxDecoder::PhraseWord* SphinxDecoder::wordFor(const std::string& phras
     std::optional<PhraseWord>& word = known->second;
     if (!added) return word ? &*word : nullptr;
     DictionaryLookup lookup = [this](const std::string& name) { return dictionary_->phones(name); };
-    auto phones = phrasePhones(phrase, lookup, setup_.mandarinModel);
-    if (!phones) return nullptr;
+    const std::vector<std::string> pronunciations =
+        phrasePronunciations(phrase, lookup, setup_.mandarinModel);
+    if (pronunciations.empty()) return nullptr;
+    const std::string& phones = pronunciations.front();
     const std::string name = "orvoca_" + std::to_string(addedWords_);
-    if (ps_add_word(decoder_, name.c_str(), phones->c_str(), FALSE) < 0) return nullptr;
+    if (ps_add_word(decoder_, name.c_str(), phones.c_str(), FALSE) < 0) return nullptr;
+    // Other readings are the word's alternative pronunciations, name(2) and on, which the
+    // grammar search tries as well.
+    for (size_t i = 1; i < pronunciations.size(); ++i) {
+        const std::string alternative = name + "(" + std::to_string(i + 1) + ")";
+        ps_add_word(decoder_, alternative.c_str(), pronunciations[i].c_str(), FALSE);
+    }
     ++addedWords_;
-    word = PhraseWord{name, static_cast<int>(std::count(phones->begin(), phones->end(), ' ') + 1)};
+    word = PhraseWord{name, static_cast<int>(std::count(phones.begin(), phones.end(), ' ') + 1)};
     return &*word;
 }
 
@@ -458,10 +468,15 @@ std::string SphinxDecoder::finishUtterance() {
     const auto firstVoiced = voicing_.firstVoiced();
     const double quietBefore =
         firstVoiced && lastVoiceEnd_ ? start + *firstVoiced - *lastVoiceEnd_ : 1e9;
-    if (voiced >= kLeastVoicedSeconds) lastVoiceEnd_ = start + *voicing_.lastVoiced();
+    const double leastQuiet =
+        lastVoiceWasCommand_ ? kQuietAfterCommandSeconds : kQuietBeforeSeconds;
+    if (voiced >= kLeastVoicedSeconds) {
+        lastVoiceEnd_ = start + *voicing_.lastVoiced();
+        lastVoiceWasCommand_ = false;
+    }
     const VoicingMeter voicing = voicing_;
     voicing_.reset();
-    std::string text = judge(voicing, voiced, quietBefore, length);
+    std::string text = judge(voicing, voiced, quietBefore, leastQuiet, length);
     // The utterance was heard with an early estimate of its mean. A phrase the rules turned down
     // is heard again with the mean of the whole utterance before it is given up.
     if (text.empty() && !judgement_.phrase.empty() && !utteranceAudio_.empty()) {
@@ -474,14 +489,14 @@ std::string SphinxDecoder::finishUtterance() {
             ps_process_raw(d, model.data(), model.size(), FALSE, TRUE);
             ps_end_utt(d);
         }
-        text = judge(voicing, voiced, quietBefore, length);
+        text = judge(voicing, voiced, quietBefore, leastQuiet, length);
     }
     holdForTheNextMean();
     return text;
 }
 
 std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, double quietBefore,
-                                 double length) {
+                                 double leastQuiet, double length) {
     judgement_ = {};
     int32 score = 0;
     const char* hyp = ps_get_hyp(decoder_, &score);
@@ -540,15 +555,17 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
         j.rejectedBy = "surround";
     else if (j.voicedOutside > kMostVoiceBesideSeconds)
         j.rejectedBy = "voice beside";
-    else if (j.quietBefore < kQuietBeforeSeconds)
+    else if (j.quietBefore < leastQuiet)
         j.rejectedBy = "quiet before";
     if (!j.rejectedBy.empty()) return {};
+    lastVoiceWasCommand_ = true;
     return it->second;
 }
 
 void SphinxDecoder::reset() {
     endUtterance();
     lastVoiceEnd_.reset();
+    lastVoiceWasCommand_ = false;
 }
 
 void SphinxDecoder::endUtterance() {

@@ -95,8 +95,9 @@ private:
     void holdForTheNextMean();
     std::string finishUtterance();
     // The verdict on the utterance the searches last heard: the phrase, or "" when rejected.
+    // `leastQuiet`: the quiet before it that a command needs.
     std::string judge(const VoicingMeter& voicing, double voiced, double quietBefore,
-                      double length);
+                      double leastQuiet, double length);
     // Ends any utterance without a result, in the same stretch of audio.
     void endUtterance();
     bool activate(const std::string& search);
@@ -133,10 +134,11 @@ private:
     bool inSpeech_ = false;
     size_t speechSamples_ = 0;
     // Audio the search has heard in all and where the utterance began, at 16 kHz; where the
-    // last voiced utterance's voice ended, in seconds of that audio.
+    // last voiced utterance's voice ended, in seconds of that audio, and whether it was a command.
     size_t heardSamples_ = 0;
     size_t utteranceStart_ = 0;
     std::optional<double> lastVoiceEnd_;
+    bool lastVoiceWasCommand_ = false;
     Judgement judgement_;
 };
 

@@ -165,7 +165,8 @@ TEST(Rejection, TalkHoldingPhraseWordsIsNoCommand) {
 }
 
 // A phrase said right after other speech is a piece of that talk; after a pause it is a command,
-// and so it is at once when the audio starts anew (control stopped and started again).
+// and so it is at once when the audio starts anew (control stopped and started again) and after
+// a shorter pause when what came before was a command.
 TEST(Rejection, APhraseRightAfterTalkIsNoCommandButAfterAPauseItIs) {
     auto decoder = decoderFor(RecognitionLanguage::Chinese, kChinesePhrases);
     ASSERT_TRUE(decoder);
@@ -188,6 +189,15 @@ TEST(Rejection, APhraseRightAfterTalkIsNoCommandButAfterAPauseItIs) {
     EXPECT_TRUE(talkThenPhrase(0.35, false).empty());
     EXPECT_EQ(talkThenPhrase(1.0, false), std::vector<std::string>{"保存"});
     EXPECT_EQ(talkThenPhrase(0.35, true), std::vector<std::string>{"保存"});
+
+    // Commands may follow each other more quickly than they may follow talk.
+    Samples commands;
+    appendSilence(commands, 0.3);
+    append(commands, trimmed(said("复制", "cmn-latn-pinyin", 160)));
+    appendSilence(commands, 0.5);
+    append(commands, phrase);
+    appendSilence(commands, 1.0);
+    EXPECT_EQ(heard(*decoder, commands), (std::vector<std::string>{"复制", "保存"}));
 }
 
 }  // namespace
