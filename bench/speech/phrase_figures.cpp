@@ -15,6 +15,14 @@ using Clock = std::chrono::steady_clock;
 std::FILE* judgementFile = nullptr;
 std::string judgementTag;
 
+// What one decoder reported over a sample, in words.
+std::string heard(const std::vector<std::string>& results) {
+    std::string text;
+    for (const std::string& result : results)
+        text += (text.empty() ? "" : ", ") + (result.empty() ? "(rejected)" : result);
+    return text.empty() ? "(nothing)" : text;
+}
+
 }  // namespace
 
 size_t speechEnd(const Samples& s) {
@@ -93,6 +101,7 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
     audio.insert(audio.end(), 16000, 0);
     if (noiseRms > 0) audio = withNoise(audio, noiseRms, seed);
     std::vector<std::vector<std::string>> results(decoders.size());
+    std::vector<std::string> endings;  // every utterance end of the first decoder, rejections too
     double latency = -1;
     // When the decoding thread is free again, in seconds of audio: a step is decoded once it has
     // arrived at the pace of real audio and the steps before it are done.
@@ -108,6 +117,7 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
             figures.decodeSeconds += took;
             idle += took;
             if (text && d == 0) {
+                endings.push_back(*text);
                 const auto& judgement = decoders[d]->lastJudgement();
                 writeJudgement(judgement, sample.expected,
                                sample.source + (noiseRms > 0 ? " noisy #" : " clean #") +
@@ -133,6 +143,9 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
         if (other != reported) reported.clear();
     }
     const bool correct = reported.size() == 1 && reported[0] == sample.expected;
+    if (sample.expected.empty() ? !reported.empty() : !correct)
+        ++figures.confusions[(sample.expected.empty() ? "(outside)" : sample.expected) + " -> " +
+                             heard(endings)];
     // The short-phrase figures count phrases only: accuracy and latency.
     for (Figures* f : {&figures, isShortPhrase(sample.expected) ? shortFigures : nullptr}) {
         if (f == nullptr) continue;
@@ -166,6 +179,16 @@ void report(const std::string& name, const Figures& f) {
         for (const auto& [rule, count] : *counts) std::printf(" %s %d", rule.c_str(), count);
         std::printf("\n");
     }
+}
+
+void reportConfusions(const Figures& figures) {
+    std::vector<std::pair<int, std::string>> sorted;
+    for (const auto& [confusion, count] : figures.confusions) sorted.emplace_back(count, confusion);
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    for (const auto& [count, confusion] : sorted)
+        std::printf("  %3d  %s\n", count, confusion.c_str());
 }
 
 }  // namespace orvoca::bench

@@ -26,6 +26,9 @@ struct Figures {
     int correct = 0, inGrammar = 0, falseAccepts = 0, outside = 0;
     std::vector<double> latencies;
     double decodeSeconds = 0, audioSeconds = 0;
+    // What was heard instead, "expected -> heard", counted: another phrase, "(rejected)" when
+    // the decoder ended the utterance without a phrase, "(nothing)" when it never ended one.
+    std::map<std::string, int> confusions;
     // Utterances of a listed phrase that the grammar found but a rule rejected, and utterances of
     // outside speech that the grammar matched onto a phrase, by rule ("accepted": a false accept).
     std::map<std::string, int> phrasesLostBy, outsideStoppedBy;
@@ -57,5 +60,7 @@ void writeJudgement(const speech::SphinxDecoder::Judgement& judgement, const std
                     const std::string& source);
 // One line of figures; false accepts and the real-time factor only where they were counted.
 void report(const std::string& name, const Figures& figures);
+// The confusions, most frequent first, one per line.
+void reportConfusions(const Figures& figures);
 
 }  // namespace orvoca::bench

@@ -12,6 +12,9 @@
 //                                         ../shared/models/zh, a pair that must agree, or what the
 //                                         program would choose (default: every route in turn)
 //   --memory                              resident memory after loading each route's decoders
+//   --confusions                          after each line, what was heard instead of each
+//                                         phrase that was not recognised, and how often
+//   --language zh|en                      without --phrases: only that language's synthesised set
 //   --set tune|report|all                 the synthesised voices to use: the one the thresholds
 //                                         were tuned on, the two they never saw, or all three
 //   --judgements FILE                     every judged utterance as a tab-separated line (set,
@@ -52,6 +55,7 @@ using namespace orvoca;
 using namespace orvoca::bench;
 int strictness = 50;
 std::string route_ = "program";
+bool confusions = false;
 // The decoders of a route: one, or two that must agree on the phrase.
 using Route = std::vector<std::unique_ptr<speech::SphinxDecoder>>;
 
@@ -119,6 +123,7 @@ void hearAll(Route& route, const std::vector<Sample>& samples, const std::vector
         measure(route, samples[index], 300, unsigned(index) + 1, figures, shortFigures);
     }
     report(name, figures);
+    if (confusions) reportConfusions(figures);
     if (shortLine) report(name + ", short phrases", shortFigures);
 }
 
@@ -217,7 +222,7 @@ std::vector<const char*> voicesOf(const std::vector<const char*>& voices) {
 
 std::FILE* judgements = nullptr;
 
-int synthesisedSets(const std::vector<std::string>& routes) {
+int synthesisedSets(const std::vector<std::string>& routes, const std::string& language) {
     const std::filesystem::path folder = ORVOCA_SPEECH_PHRASES;
     struct Set {
         const char* name;
@@ -244,6 +249,9 @@ int synthesisedSets(const std::vector<std::string>& routes) {
     std::printf("Synthesised (%s voices): speeds 140/175 x (clean, noise at about 20 dB SNR)\n",
                 voiceSet.c_str());
     for (const Set& set : sets) {
+        if (!language.empty() &&
+            (language == "en") != (set.language == RecognitionLanguage::English))
+            continue;
         const auto phrases = readLines(folder / set.phrases);
         std::vector<Sample> samples;
         for (const char* voice : voicesOf(set.voices)) {
@@ -321,6 +329,7 @@ int recordedSet(RecognitionLanguage language, const std::string& phraseFile,
     const std::string name =
         language == RecognitionLanguage::Chinese ? "Chinese " + route_ : "English";
     report(name, figures);
+    if (confusions) reportConfusions(figures);
     report(name + ", short phrases", shortFigures);
     return 0;
 }
@@ -365,8 +374,13 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string language, phraseFile, wavs, routes;
     if (argc == 2 && std::string(argv[1]) == "--memory") return memory();
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--confusions") {
+            confusions = true;
+            continue;
+        }
+        if (i + 1 == argc) break;
         if (option == "--language") language = argv[i + 1];
         if (option == "--phrases") phraseFile = argv[i + 1];
         if (option == "--wavs") wavs = argv[i + 1];
@@ -375,11 +389,13 @@ int main(int argc, char** argv) {
         if (option == "--set") voiceSet = argv[i + 1];
         if (option == "--judgements") judgements = std::fopen(argv[i + 1], "w");
         if (judgements) std::setvbuf(judgements, nullptr, _IOLBF, 0);
+        ++i;
     }
     if (!routes.empty()) route_ = routes;
     if (phraseFile.empty()) {
-        if (!routes.empty()) return synthesisedSets({routes});
-        return synthesisedSets({"program", "mapped", "tdt", "ptm", "mapped+tdt", "mapped+ptm"});
+        if (!routes.empty()) return synthesisedSets({routes}, language);
+        return synthesisedSets({"program", "mapped", "tdt", "ptm", "mapped+tdt", "mapped+ptm"},
+                               language);
     }
     return recordedSet(
         language == "en" ? RecognitionLanguage::English : RecognitionLanguage::Chinese, phraseFile,

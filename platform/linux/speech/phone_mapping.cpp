@@ -94,7 +94,8 @@ const Table& englishTable() {
 // espeak-ng cmn-latn-pinyin mnemonics (tone digits removed) -> the nearest English phones.
 // Aspiration carries the pinyin voicing contrast: p/ph = b/p, t/th = d/t, k/kh = g/k. Where
 // the nearest English phone was not the one that the English model heard best in espeak-ng's
-// Mandarin speech, the table follows the model ("ong" as AO NG, final "N" as N, "S;" as S).
+// Mandarin speech, the table follows the model ("ong" as AO NG, final "N" as N). x is heard as
+// English sh, and the ü of -üan keeps its e (全 Y UW EH N, apart from 群 Y UW N).
 const Table& mandarinTable() {
     static const Table table = {
         // initials
@@ -119,7 +120,7 @@ const Table& mandarinTable() {
         {"z.", "R"},
         {"tS;", "CH"},
         {"tS;h", "CH"},
-        {"S;", "S"},
+        {"S;", "SH"},
         {"j", "Y"},
         {"w", "W"},
         {";", ""},
@@ -138,7 +139,7 @@ const Table& mandarinTable() {
         {"i[", "IH"},
         {"u", "UW"},
         {"y", "Y UW"},
-        {"y&", "Y UW"},
+        {"y&", "Y UW EH"},
         {"y@", "Y UW"},
         {"yE", "Y UW EH"},
         {"yu", "Y UW"},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/speech/pronunciation.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -105,6 +106,55 @@ std::vector<std::string> saidCharacters(const std::string& text) {
     return said;
 }
 
+// Syllables in espeak-ng's Mandarin reading: its tone digits, outside English stretches.
+size_t mandarinSyllableCount(const std::vector<std::string>& tokens) {
+    size_t count = 0;
+    bool english = false;
+    for (const std::string& token : tokens) {
+        if (token.size() > 2 && token.front() == '(' && token.back() == ')')
+            english = token == "(en)";
+        else if (!english && !token.empty() && token.back() >= '0' && token.back() <= '9')
+            ++count;
+    }
+    return count;
+}
+
+size_t ideographCount(const std::vector<std::string>& said) {
+    return static_cast<size_t>(std::count_if(said.begin(), said.end(), [](const std::string& c) {
+        return static_cast<unsigned char>(c[0]) >= 0x80;
+    }));
+}
+
+// espeak-ng's cmn-latn-pinyin readings of a Chinese phrase, the right one first. Its word readings
+// settle characters with several readings, but a few of its words carry a syllable too many
+// (浏览 as liú lán, then 览 again): a Chinese character is one syllable, so where a phrase of
+// characters alone reads longer, it is read in the longest pieces that do not, and espeak-ng's
+// own reading follows as the second, since its voice says the phrase that way. (Digits and
+// letters may take several syllables each, so phrases with them are taken as read.)
+std::vector<std::vector<std::string>> mandarinVoiceReadings(const std::string& phrase) {
+    auto whole = espeakPhonemes(phrase, "cmn-latn-pinyin");
+    if (!whole) return {};
+    const std::vector<std::string> said = saidCharacters(phrase);
+    if (ideographCount(said) < said.size() || mandarinSyllableCount(*whole) <= ideographCount(said))
+        return {*whole};
+    std::vector<std::string> tokens;
+    for (size_t at = 0; at < said.size();) {
+        for (size_t length = said.size() - at; length > 0; --length) {
+            const std::vector<std::string> piece(said.begin() + long(at),
+                                                 said.begin() + long(at + length));
+            std::string text;
+            for (const std::string& character : piece) text += character;
+            auto read = espeakPhonemes(text, "cmn-latn-pinyin");
+            if (!read) return {};
+            if (length > 1 && mandarinSyllableCount(*read) > ideographCount(piece)) continue;
+            tokens.insert(tokens.end(), read->begin(), read->end());
+            at += length;
+            break;
+        }
+    }
+    return {tokens, *whole};
+}
+
 // A Mandarin model's dictionary holds words as well as characters, and a word settles the
 // reading of a character with several (重启 chóng qǐ, not zhòng): the longest word that starts
 // at each point is taken, a character alone only when no word starts there.
@@ -170,26 +220,39 @@ bool isChinesePhrase(const std::string& phrase) {
 
 std::optional<std::string> phrasePhones(const std::string& phrase,
                                         const DictionaryLookup& dictionary, bool mandarinModel) {
+    auto pronunciations = phrasePronunciations(phrase, dictionary, mandarinModel);
+    if (pronunciations.empty()) return std::nullopt;
+    return pronunciations.front();
+}
+
+std::vector<std::string> phrasePronunciations(const std::string& phrase,
+                                              const DictionaryLookup& dictionary,
+                                              bool mandarinModel) {
     std::vector<std::string> parts;
     if (mandarinModel) {
         auto phones = mandarinPhones(phrase, dictionary);
-        if (!phones) return std::nullopt;
+        if (!phones) return {};
         parts.push_back(*phones);
     } else if (isChinesePhrase(phrase)) {
-        auto phones = espeakPhones(phrase, "cmn-latn-pinyin", PhonemeSource::MandarinVoice);
-        if (!phones) return std::nullopt;
-        parts.push_back(*phones);
+        std::vector<std::string> pronunciations;
+        for (const auto& tokens : mandarinVoiceReadings(phrase)) {
+            std::string phones = joined(modelPhones(tokens, PhonemeSource::MandarinVoice));
+            if (phones.empty()) return {};
+            if (pronunciations.empty() || pronunciations.front() != phones)
+                pronunciations.push_back(std::move(phones));
+        }
+        return pronunciations;
     } else {
         for (const std::string& word : spokenEnglishWords(phrase)) {
             auto phones = dictionary(word);
             if (!phones) phones = espeakPhones(word, "en-us", PhonemeSource::EnglishVoice);
-            if (!phones) return std::nullopt;
+            if (!phones) return {};
             parts.push_back(*phones);
         }
     }
     std::string phones = joined(parts);
-    if (phones.empty()) return std::nullopt;
-    return phones;
+    if (phones.empty()) return {};
+    return {phones};
 }
 
 }  // namespace orvoca::speech

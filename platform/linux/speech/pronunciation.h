@@ -27,4 +27,11 @@ bool isChinesePhrase(const std::string& phrase);
 std::optional<std::string> phrasePhones(const std::string& phrase,
                                         const DictionaryLookup& dictionary, bool mandarinModel);
 
+// `phrasePhones` first, then other readings the phrase is said with: for a Chinese phrase on
+// the English model, espeak-ng's own reading where it has a syllable too many. Empty when the
+// phrase cannot be pronounced.
+std::vector<std::string> phrasePronunciations(const std::string& phrase,
+                                              const DictionaryLookup& dictionary,
+                                              bool mandarinModel);
+
 }  // namespace orvoca::speech

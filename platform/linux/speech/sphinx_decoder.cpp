@@ -309,12 +309,20 @@ const SphinxDecoder::PhraseWord* SphinxDecoder::wordFor(const std::string& phras
     std::optional<PhraseWord>& word = known->second;
     if (!added) return word ? &*word : nullptr;
     DictionaryLookup lookup = [this](const std::string& name) { return dictionary_->phones(name); };
-    auto phones = phrasePhones(phrase, lookup, setup_.mandarinModel);
-    if (!phones) return nullptr;
+    const std::vector<std::string> pronunciations =
+        phrasePronunciations(phrase, lookup, setup_.mandarinModel);
+    if (pronunciations.empty()) return nullptr;
+    const std::string& phones = pronunciations.front();
     const std::string name = "orvoca_" + std::to_string(addedWords_);
-    if (ps_add_word(decoder_, name.c_str(), phones->c_str(), FALSE) < 0) return nullptr;
+    if (ps_add_word(decoder_, name.c_str(), phones.c_str(), FALSE) < 0) return nullptr;
+    // Other readings are the word's alternative pronunciations, name(2) and on, which the
+    // grammar search tries as well.
+    for (size_t i = 1; i < pronunciations.size(); ++i) {
+        const std::string alternative = name + "(" + std::to_string(i + 1) + ")";
+        ps_add_word(decoder_, alternative.c_str(), pronunciations[i].c_str(), FALSE);
+    }
     ++addedWords_;
-    word = PhraseWord{name, static_cast<int>(std::count(phones->begin(), phones->end(), ' ') + 1)};
+    word = PhraseWord{name, static_cast<int>(std::count(phones.begin(), phones.end(), ' ') + 1)};
     return &*word;
 }
 

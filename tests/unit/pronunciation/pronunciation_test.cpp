@@ -78,6 +78,20 @@ TEST(PhrasePhones, MandarinWordsBeforeCharacters) {
     EXPECT_EQ(phrasePhones("打开电脑", dictionary, true), "x x x n ao");
 }
 
+// A Chinese character is one syllable: espeak-ng reads 浏览 with a third syllable (liú lán lǎn),
+// so that phrase is read in the longest pieces that do not; espeak-ng's reading, which its voice
+// says, is the second pronunciation. A phrase read right has only the one.
+TEST(PhrasePhones, MappedMandarinHasOneSyllableACharacter) {
+    const DictionaryLookup none = [](const std::string&) { return std::nullopt; };
+    EXPECT_EQ(phrasePhones("打开浏览器", none, false), "D AA K AY L Y OW L AA N CH IY");
+    EXPECT_EQ(phrasePhones("打开浏览器", none, false), *phrasePhones("打开", none, false) + " " +
+                                                           *phrasePhones("浏", none, false) + " " +
+                                                           *phrasePhones("览器", none, false));
+    EXPECT_EQ(phrasePronunciations("打开浏览器", none, false),
+              (Words{"D AA K AY L Y OW L AA N CH IY", "D AA K AY L Y OW L AA N L AA N CH IY"}));
+    EXPECT_EQ(phrasePronunciations("关闭窗口", none, false).size(), 1u);
+}
+
 // espeak-ng's reading of characters, as the Mandarin models' dictionary spells them: initials,
 // the apical vowels, ü after j/q/x and alone, the glides, and syllables without an initial.
 TEST(MandarinModelPhones, EspeakReadingsSpelledAsTheDictionary) {
