@@ -21,6 +21,7 @@
 #include "platform/linux/speech/speech_user_settings.h"
 #include "platform/linux/speech/speech_users_dialog.h"
 #include "platform/linux/speech/wav_file.h"
+#include "tests/support/modal_dialog_watch.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/unit/core/core_fixture.h"
 
@@ -35,6 +36,11 @@ T* child(QWidget& parent, const char* name) {
     T* found = parent.findChild<T*>(name);
     EXPECT_NE(found, nullptr) << name;
     return found;
+}
+
+// The training dialog has taken its first prompt's reading and shows the second.
+bool isReadingSecondPrompt(QDialog& dialog) {
+    return dialog.findChild<QLabel*>("promptNumber")->text().startsWith(QStringLiteral("第 2 句"));
 }
 
 TEST(SpeechSettingsDialog, ShowsWhatIsFoundAndSavesTheChoices) {
@@ -178,22 +184,15 @@ TEST(VoiceTrainingDialog, OpensWhileRecognitionRunsAndHandsTheAudioBackAfterward
 
     // The file is heard at once; the dialog is looked at once its first prompt has been read.
     QString secondPrompt;
-    QTimer poll;
-    QElapsedTimer waited;
-    waited.start();
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || dialog->objectName() != "voiceTrainingDialog") return;
-        const bool read = dialog->findChild<QLabel*>("promptNumber")
-                              ->text()
-                              .startsWith(QStringLiteral("第 2 句"));
-        if (!read && waited.elapsed() < 60000) return;
-        secondPrompt = dialog->findChild<QLabel*>("promptText")->text();
-        dialog->findChild<QPushButton*>("cancelButton")->click();
-    });
-    poll.start(20);
+    test::ModalDialogWatch watch(
+        QStringLiteral("voiceTrainingDialog"),
+        [](QDialog& dialog) { return isReadingSecondPrompt(dialog); },
+        [&](QDialog& dialog) {
+            secondPrompt = dialog.findChild<QLabel*>("promptText")->text();
+            dialog.findChild<QPushButton*>("cancelButton")->click();
+        },
+        60000);
     EXPECT_TRUE(recognizer.showTrainingDialog());
-    poll.stop();
     // The scheme's phrases come first: 显示桌面 was read, 复制 is next.
     EXPECT_EQ(secondPrompt, QStringLiteral("复制"));
     EXPECT_TRUE(heard.empty());
@@ -232,22 +231,15 @@ TEST(VoiceTrainingDialog, TrainingWhileStoppedInChinesePromptsTheSchemeAndRunsNo
 
     // The file is heard at once; the dialog is looked at once its first prompt has been read.
     QString nextPrompt;
-    QTimer poll;
-    QElapsedTimer waited;
-    waited.start();
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || dialog->objectName() != "voiceTrainingDialog") return;
-        const bool read = dialog->findChild<QLabel*>("promptNumber")
-                              ->text()
-                              .startsWith(QStringLiteral("第 2 句"));
-        if (!read && waited.elapsed() < 60000) return;
-        nextPrompt = dialog->findChild<QLabel*>("promptText")->text();
-        dialog->findChild<QPushButton*>("cancelButton")->click();
-    });
-    poll.start(20);
+    test::ModalDialogWatch watch(
+        QStringLiteral("voiceTrainingDialog"),
+        [](QDialog& dialog) { return isReadingSecondPrompt(dialog); },
+        [&](QDialog& dialog) {
+            nextPrompt = dialog.findChild<QLabel*>("promptText")->text();
+            dialog.findChild<QPushButton*>("cancelButton")->click();
+        },
+        60000);
     core.voiceTraining();
-    poll.stop();
     EXPECT_TRUE(problems.empty()) << problems.front();
     // The scheme's phrase was the first prompt, then the control phrases in the list's order.
     EXPECT_EQ(nextPrompt, QStringLiteral("语音控制"));

@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -27,6 +25,7 @@
 #include "platform/linux/speech/voice_adaptation.h"
 #include "platform/linux/speech/voice_training_dialog.h"
 #include "platform/linux/speech/wav_file.h"
+#include "tests/support/modal_dialog_watch.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/unit/core/core_fixture.h"
 
@@ -376,22 +375,19 @@ TEST(VoiceTrainingFromControl, AdaptsAndTheNextStartUsesTheAdaptation) {
 
     int progressShown = -1;
     QString state;
-    QTimer poll;
-    QElapsedTimer waited;
-    waited.start();
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || dialog->objectName() != "voiceTrainingDialog") return;
-        auto* close = dialog->findChild<QPushButton*>("cancelButton");
+    test::ModalDialogWatch watch(
+        QStringLiteral("voiceTrainingDialog"),
         // 取消 becomes 关闭 once the adaptation has ended.
-        if (close->text() != QStringLiteral("关闭") && waited.elapsed() < 240000) return;
-        progressShown = dialog->findChild<QProgressBar*>("adaptationProgress")->value();
-        state = dialog->findChild<QLabel*>("trainingState")->text();
-        close->click();
-    });
-    poll.start(50);
+        [](QDialog& dialog) {
+            return dialog.findChild<QPushButton*>("cancelButton")->text() == QStringLiteral("关闭");
+        },
+        [&](QDialog& dialog) {
+            progressShown = dialog.findChild<QProgressBar*>("adaptationProgress")->value();
+            state = dialog.findChild<QLabel*>("trainingState")->text();
+            dialog.findChild<QPushButton*>("cancelButton")->click();
+        },
+        240000, 50);
     core.voiceTraining();
-    poll.stop();
     EXPECT_EQ(progressShown, 100) << state.toStdString();
     EXPECT_FALSE(core.state().started);
     EXPECT_FALSE(core.state().paused);
