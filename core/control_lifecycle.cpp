@@ -62,6 +62,11 @@ void VoiceControl::refreshPhraseList() {
     }
 }
 
+void VoiceControl::listenAlsoFor(std::vector<std::string> phrases) {
+    extraPhrases_ = std::move(phrases);
+    refreshPhraseList();
+}
+
 void VoiceControl::blinkTick() {
     // A tick that was already queued when control stopped must not replace the normal icon.
     if (!state_.started) return;
@@ -78,6 +83,7 @@ std::vector<std::string> VoiceControl::phraseList() const {
     std::vector<std::string> texts;
     for (const CommandEntry& entry : services_.store.entries()) texts.push_back(entry.voiceText);
     texts.insert(texts.end(), phraseListControlPhrases.begin(), phraseListControlPhrases.end());
+    texts.insert(texts.end(), extraPhrases_.begin(), extraPhrases_.end());
     return texts;
 }
 
