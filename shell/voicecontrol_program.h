@@ -9,6 +9,7 @@
 #include "platform/active_window_watch.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
+#include "platform/linux/qt/qt_step_scheduler.h"
 #include "platform/speech_recognizer.h"
 #include "shell/main_window.h"
 #include "shell/mouse_grid_window.h"
@@ -40,6 +41,7 @@ public:
     ShellServices services();
 
     const ProgramPlatform platform;
+    QtStepScheduler steps;
     CoreAssembly core;
     MainWindow window;
     MouseGridWindow gridWindow;
