@@ -16,6 +16,7 @@
 #include "platform/program_folder.h"
 #include "platform/user_data_folder.h"
 #include "schemes/data_location.h"
+#include "shell/program_icon.h"
 #include "shell/qt_dialogs.h"
 #include "tools/backup/backup_archive.h"
 #include "tools/backup/backup_window.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     installChineseQtTranslations(app);
+    useProgramIcon();
     QtDialogs dialogs;
     BackupWindow window(places, dialogs);
     window.exec();
