@@ -167,7 +167,9 @@ void StagedRestore::unpack(const std::filesystem::path& archive, const Places& p
     archive_read_support_format_zip_seekable(in.get());
     archive_read_support_filter_gzip(in.get());
     if (archive_read_open_filename(in.get(), archive.c_str(), 64 * 1024) != ARCHIVE_OK) {
-        error_ = unreadable;
+        std::error_code ec;
+        error_ = std::filesystem::exists(archive, ec) || ec ? unreadable
+                                                            : "找不到备份文件：" + text(archive);
         return;
     }
     std::uint64_t budget = kMaxBytes;

@@ -39,7 +39,7 @@ int commandLine(const Places& places, const std::string& command,
             std::cerr << *error << '\n';
             return 1;
         }
-        std::cout << files.size() << " files\n";
+        std::cout << backupDoneMessage(files.size(), archive) << '\n';
         return 0;
     }
     if (command != "list" && command != "restore") return usage();
