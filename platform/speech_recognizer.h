@@ -30,12 +30,12 @@ public:
     // (offers() is false) or when the audio cannot be heard (the problem handler has been told
     // why). Without a phrase list the recognizer reports free dictation.
     bool startRecognition(RecognitionLanguage language) {
-        pendingPhrases_.clear();
+        phrasesToDeliver_.clear();
         return startListening(language);
     }
     // Stops listening; no phrase event follows, not even one that was already waiting.
     void stopRecognition() {
-        pendingPhrases_.clear();
+        phrasesToDeliver_.clear();
         stopListening();
     }
     // From now on only these phrases are reported, exactly as listed. Replaces any earlier list.
@@ -57,12 +57,12 @@ protected:
     // A phrase's handling may open a modal window whose event loop lets the back end report
     // the next phrase: that one waits until the first is handled to its end.
     void reportPhrase(const std::string& phrase) {
-        pendingPhrases_.push_back(phrase);
+        phrasesToDeliver_.push_back(phrase);
         if (delivering_) return;
         delivering_ = true;
-        while (!pendingPhrases_.empty()) {
-            const std::string next = pendingPhrases_.front();
-            pendingPhrases_.pop_front();
+        while (!phrasesToDeliver_.empty()) {
+            const std::string next = phrasesToDeliver_.front();
+            phrasesToDeliver_.pop_front();
             if (phraseHandler_) phraseHandler_(next);
         }
         delivering_ = false;
@@ -71,7 +71,7 @@ protected:
         if (problemHandler_) problemHandler_(message);
     }
     void reportStopped() {
-        pendingPhrases_.clear();
+        phrasesToDeliver_.clear();
         if (stoppedHandler_) stoppedHandler_();
     }
 
@@ -79,7 +79,7 @@ private:
     PhraseHandler phraseHandler_;
     ProblemHandler problemHandler_;
     StoppedHandler stoppedHandler_;
-    std::deque<std::string> pendingPhrases_;
+    std::deque<std::string> phrasesToDeliver_;
     bool delivering_ = false;
 };
 

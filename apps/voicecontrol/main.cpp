@@ -16,17 +16,18 @@
 #include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_settings.h"
 #include "platform/linux/qt/qt_translations.h"
-#include "platform/linux/speech/espeak_text_to_speech.h"
 #include "platform/program_folder.h"
 #include "platform/user_runtime_folder.h"
 #include "reader/compact_reader.h"
 #include "reader/reader_message.h"
 #include "reader/reader_window.h"
+#include "reader/voice/espeak_text_to_speech.h"
 #include "schemes/data_location.h"
 #include "shell/autostart_entry.h"
 #include "shell/instance_start.h"
 #include "shell/program_icon.h"
 #include "shell/qt_dialogs.h"
+#include "shell/qt_speech_windows.h"
 #include "shell/startup.h"
 #include "shell/voicecontrol_program.h"
 
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
     }
 
     const std::filesystem::path programFolder = runningProgramFolder();
-    auto recognizer = chooseRecognizer(settings, dialogs);
+    QtSpeechWindows speechWindows(dialogs);
+    auto recognizer = chooseRecognizer(settings, speechWindows);
     LinuxDesktop desktop(dialogs);
     QtHttpClient http;
     // The same data folder as the core finds for the store.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/qt/qt_settings.h"
 
+#include "platform/settings_file.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QString>
@@ -72,6 +74,10 @@ void QtSettings::write(std::string_view name, std::string_view value) {
 void QtSettings::erase(std::string_view name) {
     settings_->remove(q(name));
     settings_->sync();
+}
+
+std::unique_ptr<Settings> openSettingsFile(const std::filesystem::path& file) {
+    return std::make_unique<QtSettings>(file);
 }
 
 }  // namespace orvoca
