@@ -13,7 +13,7 @@ CoreAssembly::CoreAssembly(const std::filesystem::path& programFolder, const Cor
       automation(programFolder),
       builtIns(makeBuiltIns(automation)),
       dispatcher({automation, platform.clipboard, platform.desktopShell, platform.hyperlink,
-                  *builtIns, paths}) {}
+                  *builtIns, paths, platform.steps, platform.dialogs}) {}
 
 VoiceControlServices CoreAssembly::services(SpeechRecognizer& recognizer, ControlView& view) {
     return {recognizer, store, dispatcher, platform.clipboard, automation, platform.settings, view};

@@ -13,7 +13,9 @@
 #include "core/voice_control.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_shell.h"
+#include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/step_scheduler.h"
 #include "schemes/data_paths.h"
 #include "schemes/scheme_store.h"
 
@@ -25,6 +27,8 @@ struct CorePlatform {
     DesktopShell& desktopShell;
     Hyperlink& hyperlink;
     Settings& settings;
+    StepScheduler& steps;
+    Dialogs& dialogs;
 };
 
 // The built-in commands, made once the automation library is bound.

@@ -18,6 +18,14 @@ bool isPlainFileName(std::string_view name) {
            name != "." && name != "..";
 }
 
+SchemeNameProblem schemeNameProblem(std::string_view name) {
+    if (name.empty()) return SchemeNameProblem::Empty;
+    if (name == "." || name == "..") return SchemeNameProblem::DotName;
+    if (!isPlainFileName(name)) return SchemeNameProblem::Separator;
+    if (name.size() > kLongestSchemeName) return SchemeNameProblem::TooLong;
+    return SchemeNameProblem::None;
+}
+
 std::filesystem::path DataPaths::schemeFolder(std::string_view languageCode) const {
     return dataFolder_ / "fangan" / pathFromUtf8(languageCode);
 }

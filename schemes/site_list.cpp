@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <system_error>
+#include <unordered_set>
 
 #include "platform/text.h"
 
@@ -21,6 +22,12 @@ std::string_view trimmed(std::string_view s) {
 
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string lowered(std::string_view s) {
+    std::string result(s);
+    for (char& c : result) c = lower(c);
+    return result;
 }
 
 // INI names match ignoring ASCII case, as the system's profile functions match them.
@@ -104,13 +111,12 @@ std::vector<Site> SiteList::sites() const {
     const auto lines = readLines(file_);
     if (!lines) return {};
     std::vector<Site> result;
+    std::unordered_set<std::string> known;  // the names so far, in lower case
     Site* current = nullptr;
     for (const auto& line : *lines) {
         if (const auto name = sectionName(line)) {
             current = nullptr;
-            bool known = false;
-            for (const auto& site : result) known = known || sameName(site.name, *name);
-            if (known) continue;
+            if (!known.insert(lowered(*name)).second) continue;
             result.push_back({std::string(*name), {}});
             current = &result.back();
             continue;
@@ -153,14 +159,14 @@ SiteWrite SiteList::add(std::string_view name, std::string_view address) const {
 bool SiteList::remove(std::string_view name) const {
     auto lines = readLines(file_);
     if (!lines) return false;
-    bool changed = false;
     // Every section of that name goes, so that no hidden repeat turns up in its place.
-    while (const auto section = findSection(*lines, name)) {
-        lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(section->begin),
-                     lines->begin() + static_cast<std::ptrdiff_t>(section->end));
-        changed = true;
+    std::vector<std::string> kept;
+    bool removing = false;
+    for (auto& line : *lines) {
+        if (const auto section = sectionName(line)) removing = sameName(*section, name);
+        if (!removing) kept.push_back(std::move(line));
     }
-    return !changed || writeLines(file_, *lines);
+    return kept.size() == lines->size() || writeLines(file_, kept);
 }
 
 }  // namespace orvoca

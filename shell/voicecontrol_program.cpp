@@ -8,7 +8,8 @@ VoicecontrolProgram::VoicecontrolProgram(const std::filesystem::path& programFol
                                          const BuiltInsFactory& makeBuiltIns)
     : platform(platform),
       core(programFolder,
-           {platform.clipboard, platform.desktopShell, platform.hyperlink, platform.settings},
+           {platform.clipboard, platform.desktopShell, platform.hyperlink, platform.settings, steps,
+            platform.dialogs},
            makeBuiltIns),
       window(platform.dialogs),
       control(core.services(platform.recognizer, window)) {

@@ -7,6 +7,7 @@
 #include "editor/editor_aids.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
+#include "platform/linux/qt/qt_step_scheduler.h"
 #include "platform/speech_recognizer.h"
 #include "shell/main_window.h"
 #include "shell/shell_services.h"
@@ -34,6 +35,7 @@ public:
     ShellServices services();
 
     const ProgramPlatform platform;
+    QtStepScheduler steps;
     CoreAssembly core;
     MainWindow window;
     VoiceControl control;

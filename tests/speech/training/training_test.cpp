@@ -149,6 +149,9 @@ TEST_F(Training, AdaptationOfSynthesisedPromptsIsInstalledAndTheDecoderLoadsIt) 
             GTEST_SKIP() << "no Mandarin model in ../shared/models/zh";
         for (const auto language : {RecognitionLanguage::English, RecognitionLanguage::Chinese}) {
             if (mandarinModel && language == RecognitionLanguage::English) continue;
+            // The Mandarin model comes last, so the other routes have been checked by then.
+            if (mandarinModel && mandarin.empty())
+                GTEST_SKIP() << "the Mandarin models are not at ../shared/models/zh";
             SCOPED_TRACE(language == RecognitionLanguage::English ? "English"
                          : mandarinModel                          ? "Mandarin model"
                                                                   : "Chinese");
