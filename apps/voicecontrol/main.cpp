@@ -27,6 +27,7 @@
 #include "schemes/data_location.h"
 #include "shell/autostart_entry.h"
 #include "shell/instance_start.h"
+#include "shell/power_countdown.h"
 #include "shell/program_icon.h"
 #include "shell/qt_dialogs.h"
 #include "shell/qt_speech_windows.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
         QApplication::setWindowIcon(icon);
         program.window.setWindowIcon(icon);
     }
+    desktop.powerCountdown.setCancelPhraseHook(cancelByPhrase(*recognizer, program.control));
     if (auto* extras = program.window.findChild<QMenu*>(QStringLiteral("附加功能")))
         addAutostartEntry(*extras, autostart, dialogs);
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
