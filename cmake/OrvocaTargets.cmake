@@ -13,10 +13,11 @@ function(orvoca_target_options target)
   endif()
 endfunction()
 
-# A library of ours from every source file of one or more folders (folders own their files).
+# A library of ours from every source file of one or more folders (folders own their files),
+# and from single SOURCES where a folder's files go to more than one library.
 function(orvoca_library target type)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS;PUBLIC_LIBS" ${ARGN})
-  set(sources)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
+  set(sources ${ARG_SOURCES})
   foreach(folder ${ARG_FOLDERS})
     file(GLOB found CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
     list(APPEND sources ${found})

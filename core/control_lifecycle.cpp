@@ -19,8 +19,22 @@ void VoiceControl::startControl() {
         return;
     }
     if (!startRecognizer()) return;
-    if (!textMode) services_.recognizer.setPhraseList(phraseList());
+    if (!textMode) {
+        // The bindings may have been edited since the window became active.
+        followProgram();
+        services_.recognizer.setPhraseList(phraseList());
+    }
     markStarted();
+}
+
+void VoiceControl::followActiveWindow(const std::string& windowClass) {
+    activeClass_ = windowClass;
+    if (followProgram()) refreshPhraseList();
+}
+
+bool VoiceControl::followProgram() {
+    return services_.programSchemes.follow(languageCode(language_), activeClass_,
+                                           currentSchemeName_);
 }
 
 bool VoiceControl::startRecognizer() {
@@ -62,6 +76,11 @@ void VoiceControl::refreshPhraseList() {
     }
 }
 
+void VoiceControl::listenAlsoFor(std::vector<std::string> phrases) {
+    extraPhrases_ = std::move(phrases);
+    refreshPhraseList();
+}
+
 void VoiceControl::blinkTick() {
     // A tick that was already queued when control stopped must not replace the normal icon.
     if (!state_.started) return;
@@ -75,9 +94,14 @@ const ControlState& VoiceControl::state() const {
 }
 
 std::vector<std::string> VoiceControl::phraseList() const {
+    if (mouseGrid_ != nullptr && mouseGrid_->isShown()) return mouseGridWords(language_);
     std::vector<std::string> texts;
     for (const CommandEntry& entry : services_.store.entries()) texts.push_back(entry.voiceText);
+    for (const CommandEntry& entry : services_.programSchemes.entries())
+        texts.push_back(entry.voiceText);
+    if (mouseGrid_ != nullptr) texts.emplace_back(mouseGridPhrase(language_));
     texts.insert(texts.end(), phraseListControlPhrases.begin(), phraseListControlPhrases.end());
+    texts.insert(texts.end(), extraPhrases_.begin(), extraPhrases_.end());
     return texts;
 }
 

@@ -10,10 +10,13 @@
 #include "commands/automation_binding.h"
 #include "commands/builtin_runner.h"
 #include "commands/command_dispatcher.h"
+#include "core/program_schemes.h"
 #include "core/voice_control.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_shell.h"
+#include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/step_scheduler.h"
 #include "schemes/data_paths.h"
 #include "schemes/scheme_store.h"
 
@@ -25,6 +28,8 @@ struct CorePlatform {
     DesktopShell& desktopShell;
     Hyperlink& hyperlink;
     Settings& settings;
+    StepScheduler& steps;
+    Dialogs& dialogs;
 };
 
 // The built-in commands, made once the automation library is bound.
@@ -43,6 +48,7 @@ public:
     const CorePlatform platform;
     const DataPaths paths;
     SchemeStore store;
+    ProgramSchemes programSchemes;
     AutomationBinding automation;
     const std::unique_ptr<BuiltInRunner> builtIns;
     CommandDispatcher dispatcher;

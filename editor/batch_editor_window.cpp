@@ -138,7 +138,10 @@ void BatchEditorWindow::insertCommandLine(CommandType type) {
     fields.y = coordinateOrSpace(fields.y);
     const auto command = commandTextOf(type, fields);
     if (type == CommandType::SimulateMouse) fields_.clearCoordinates();
-    if (!command) return;
+    if (!command) {
+        tell(emptyCommandMessage(type));
+        return;
+    }
     // Straight into the text at the caret, over any selection: the clipboard stays the user's.
     text_->textCursor().insertText(q(*command + "\n\n"));
     text_->setFocus();

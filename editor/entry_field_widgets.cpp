@@ -36,8 +36,11 @@ void EntryFieldWidgets::show(CommandType type, const EntryFields& fields) const 
             keys->setText(q(fields.keys));
             break;
         case CommandType::SimulateMouse:
-            if (fields.leftButton) leftButton->setChecked(true);
-            if (fields.rightButton) rightButton->setChecked(true);
+            // Neither may be chosen: exclusive buttons cannot both be cleared while exclusive.
+            for (QRadioButton* button : {leftButton, rightButton}) button->setAutoExclusive(false);
+            leftButton->setChecked(fields.leftButton);
+            rightButton->setChecked(fields.rightButton);
+            for (QRadioButton* button : {leftButton, rightButton}) button->setAutoExclusive(true);
             x->setText(q(fields.x));
             y->setText(q(fields.y));
             break;

@@ -52,6 +52,28 @@ std::optional<std::string> commandTextOf(CommandType type, const EntryFields& fi
     return std::nullopt;
 }
 
+std::string emptyCommandMessage(CommandType type) {
+    switch (type) {
+        case CommandType::OpenFile:
+            return "执行命令为空：请输入要打开的文件或程序。";
+        case CommandType::BrowseWeb:
+            return "执行命令为空：请输入要打开的网页地址。";
+        case CommandType::SimulateKeyboard:
+            return "执行命令为空：请输入要模拟的按键。";
+        case CommandType::SimulateMouse:
+            return "请选择要模拟的鼠标按键：左键或右键。";
+        case CommandType::PasteText:
+            return "执行命令为空：请输入要粘贴的文字。";
+        case CommandType::BuiltIn:
+            return "执行命令为空：请从列表中选择一条内置命令。";
+        case CommandType::Batch:
+            return "批处理文件名为空，请输入批处理文件名。";
+        case CommandType::Unrecognised:
+            break;
+    }
+    return "执行命令为空，请先输入要执行的命令。";
+}
+
 EntryFields fieldsOf(std::string_view commandText) {
     EntryFields fields;
     const std::string body = commandBody(commandText);
@@ -67,10 +89,8 @@ EntryFields fieldsOf(std::string_view commandText) {
             break;
         case CommandType::SimulateMouse: {
             const auto parts = splitAtCommas(body);
-            if (parts[0] == "l" || parts[0] == "r") {
-                fields.leftButton = parts[0] == "l";
-                fields.rightButton = parts[0] == "r";
-            }
+            fields.leftButton = parts[0] == "l";
+            fields.rightButton = parts[0] == "r";
             if (parts.size() > 1) fields.x = parts[1];
             if (parts.size() > 2) fields.y = parts[2];
             break;

@@ -22,6 +22,7 @@ struct EntryFields {
     std::string paste;
     std::string builtIn;
     std::string batchName;
+    bool operator==(const EntryFields&) const = default;
 };
 
 // An empty mouse coordinate means the current mouse position, written as one space.
@@ -32,8 +33,13 @@ std::string coordinateOrSpace(std::string coordinate);
 // checked against the batch folder here.
 std::optional<std::string> commandTextOf(CommandType type, const EntryFields& fields);
 
+// What to tell a user whose 添 加 found the kind's field empty (or, for the mouse, no button
+// chosen), so that nothing could be added.
+std::string emptyCommandMessage(CommandType type);
+
 // The fields a command text fills when it is loaded for changing: the kind's field gets the
-// body; a mouse body is split at its commas into button, x and y.
+// body; a mouse body is split at its commas into button, x and y, and a first part that is
+// neither "l" nor "r" chooses no button.
 EntryFields fieldsOf(std::string_view commandText);
 
 }  // namespace orvoca

@@ -35,7 +35,8 @@ constexpr const char* kDuplicate = "已经存在同名语音文字，请换名�
 constexpr const char* kNoBatchToAdd = "批处理文件名为空或该批处理文件不存在，不能添加！";
 constexpr const char* kNoBatchToSave = "批处理文件名为空或该批处理文件不存在，不能修改！";
 constexpr const char* kNotFoundToSave = "没有找到该语音文字，修改失败！";
-constexpr const char* kNotOneSelected = "未找到与之匹配的语音文字";
+constexpr const char* kNoneSelected = "请先在列表中选中要删除的语音文字。";
+constexpr const char* kSeveralSelected = "一次只能删除一条语音文字，请只选中一条。";
 constexpr const char* kCommandTooWide =
     "执行命令太长：最多200个字节（一个汉字算两个字节），请缩短后再试。";
 constexpr const char* kWriteFailed = "方案文件无法写入，本次更改没有保存！";
@@ -267,7 +268,7 @@ void SchemeEditorWindow::enterAddingMode() {
     addButton_->setText(QString::fromUtf8(kAddCaption));
     saveButton_->setVisible(false);
     voiceText_->setEnabled(true);
-    loadedCommand_.clear();
+    loadedFields_.reset();
 }
 
 CommandType SchemeEditorWindow::currentType() const {
@@ -320,7 +321,9 @@ void SchemeEditorWindow::add() {
         tell(kNoBatchToAdd);
         return;
     }
-    if (command && commandFits(*command)) {
+    if (!command) {
+        tell(emptyCommandMessage(currentType()));
+    } else if (commandFits(*command)) {
         if (services_.store.appendEntry(voice, *command))
             refill();
         else
@@ -336,7 +339,7 @@ void SchemeEditorWindow::cancelChange() {
 void SchemeEditorWindow::deleteSelected() {
     const auto selected = list_->selectedItems();
     if (selected.size() != 1) {
-        tell(kNotOneSelected);
+        tell(selected.isEmpty() ? kNoneSelected : kSeveralSelected);
         return;
     }
     if (!services_.store.findEntry(selected.front()->text(0).toStdString())) return;
@@ -354,12 +357,16 @@ void SchemeEditorWindow::loadSelectedForChange() {
     voiceText_->setEnabled(false);
     addButton_->setText(QString::fromUtf8(kCancelCaption));
     saveButton_->setVisible(true);
-    loadedCommand_ = row->data(0, kCommandRole).toString().toStdString();
-    const CommandType type = commandTypeOf(loadedCommand_);
-    if (type == CommandType::Unrecognised) return;
-    // The page first: showing the batch page proposes the voice text, which the body replaces.
-    pages_->setCurrentIndex(commandTypeInfo(type).tabPage);
-    fields_.show(type, fieldsOf(loadedCommand_));
+    const std::string command = row->data(0, kCommandRole).toString().toStdString();
+    const CommandType type = commandTypeOf(command);
+    if (type != CommandType::Unrecognised) {
+        // The page first: showing the batch page proposes the voice text, which the body replaces.
+        pages_->setCurrentIndex(commandTypeInfo(type).tabPage);
+        fields_.show(type, fieldsOf(command));
+    }
+    // What the fields show now, whatever the entry held (an unknown kind, a name the built-in
+    // list lacks): only an edit from here on is a change to ask about.
+    loadedFields_ = fields_.read();
 }
 
 bool SchemeEditorWindow::saveChange() {
@@ -433,11 +440,7 @@ void SchemeEditorWindow::editBatchFile() {
 }
 
 bool SchemeEditorWindow::unsavedChange() const {
-    if (!changing()) return false;
-    EntryFields fields = fields_.read();
-    fields.x = coordinateOrSpace(fields.x);
-    fields.y = coordinateOrSpace(fields.y);
-    return commandTextOf(currentType(), fields) != std::optional<std::string>(loadedCommand_);
+    return changing() && loadedFields_ && fields_.read() != *loadedFields_;
 }
 
 void SchemeEditorWindow::reject() {

@@ -4,6 +4,7 @@
 // Every change goes to the scheme file at once.
 
 #include <QDialog>
+#include <optional>
 #include <string>
 
 #include "editor/entry_field_widgets.h"
@@ -65,7 +66,8 @@ private:
 
     SchemeEditorServices services_;
     EditedScheme scheme_;
-    std::string loadedCommand_;
+    // The fields as 修改 filled them; empty in adding mode.
+    std::optional<EntryFields> loadedFields_;
 
     QTreeWidget* list_ = nullptr;
     QCheckBox* scrollToEnd_ = nullptr;

@@ -26,9 +26,9 @@ class ReaderChannelListener {
 public:
     using Receiver = std::function<void(const std::string& bytes)>;
     virtual ~ReaderChannelListener() = default;
-    // Listens for the whole life of the object; every whole message of at most
-    // kReaderChannelMaximumBytes goes to `receive` on the thread that called listen(). False when
-    // the receiving end cannot be opened.
+    // Listens for the whole life of the object; every whole message of 1 to
+    // kReaderChannelMaximumBytes bytes goes to `receive` on the thread that called listen(). False
+    // when the receiving end cannot be opened or another program listens there.
     virtual bool listen(Receiver receive) = 0;
 };
 

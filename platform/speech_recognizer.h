@@ -20,6 +20,8 @@ public:
     using ProblemHandler = std::function<void(const std::string& message)>;
     // Recognition ended by itself (a device that vanished); it is not listening any more.
     using StoppedHandler = std::function<void()>;
+    // Takes a phrase (true) or leaves it to the phrase handler (false).
+    using InterruptHandler = std::function<bool(const std::string& phrase)>;
 
     virtual ~SpeechRecognizer() = default;
 
@@ -55,6 +57,10 @@ public:
     void setPhraseHandler(PhraseHandler handler) { phraseHandler_ = std::move(handler); }
     void setProblemHandler(ProblemHandler handler) { problemHandler_ = std::move(handler); }
     void setStoppedHandler(StoppedHandler handler) { stoppedHandler_ = std::move(handler); }
+    // While set, every phrase is offered here first, as soon as it is heard, also while an
+    // earlier phrase is still being handled (a countdown that its phrase opened waits for
+    // "取消"); a phrase it takes goes no further.
+    void setInterruptHandler(InterruptHandler handler) { interruptHandler_ = std::move(handler); }
 
 protected:
     virtual bool startListening(RecognitionLanguage language) = 0;
@@ -63,6 +69,7 @@ protected:
     // A phrase's handling may open a modal window whose event loop lets the back end report
     // the next phrase: that one waits until the first is handled to its end.
     void reportPhrase(const std::string& phrase) {
+        if (interruptHandler_ && interruptHandler_(phrase)) return;
         pendingPhrases_.push_back(phrase);
         if (delivering_) return;
         delivering_ = true;
@@ -85,6 +92,7 @@ private:
     PhraseHandler phraseHandler_;
     ProblemHandler problemHandler_;
     StoppedHandler stoppedHandler_;
+    InterruptHandler interruptHandler_;
     std::deque<std::string> pendingPhrases_;
     bool delivering_ = false;
 };

@@ -18,6 +18,14 @@ bool isPlainFileName(std::string_view name) {
            name != "." && name != "..";
 }
 
+SchemeNameProblem schemeNameProblem(std::string_view name) {
+    if (name.empty()) return SchemeNameProblem::Empty;
+    if (name == "." || name == "..") return SchemeNameProblem::DotName;
+    if (!isPlainFileName(name)) return SchemeNameProblem::Separator;
+    if (name.size() > kLongestSchemeName) return SchemeNameProblem::TooLong;
+    return SchemeNameProblem::None;
+}
+
 std::filesystem::path DataPaths::schemeFolder(std::string_view languageCode) const {
     return dataFolder_ / "fangan" / pathFromUtf8(languageCode);
 }
@@ -43,6 +51,11 @@ std::filesystem::path DataPaths::schemeFile(std::string_view languageCode,
         if (std::filesystem::exists(candidate, ec)) return candidate;
     }
     return folder / pathFromUtf8(std::string(name) + ".fga");
+}
+
+std::filesystem::path DataPaths::programBindings(std::string_view languageCode) const {
+    if (languageCode.empty() || !isPlainFileName(languageCode)) return {};
+    return schemeFolder(languageCode) / "programs.txt";
 }
 
 std::filesystem::path DataPaths::batchFolder() const {

@@ -4,6 +4,7 @@
 // below the data folder, the installed files (help/) below the program folder. Which folder is
 // the data folder is decided by locateDataPaths (data_location.h).
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,13 @@ namespace orvoca {
 // A scheme name, batch name or language code is a file name, never a path: no separator, no
 // NUL, not "." or "..".
 bool isPlainFileName(std::string_view name);
+
+// Why a scheme name cannot be the name of a scheme file, so that a refusal can say it.
+enum class SchemeNameProblem { None, Empty, Separator, DotName, TooLong };
+SchemeNameProblem schemeNameProblem(std::string_view name);
+// The longest scheme name in UTF-8 bytes: the file system's limit of 255 for a file name, less
+// ".fga-journal", the name of the file SQLite writes beside the scheme at every change.
+inline constexpr std::size_t kLongestSchemeName = 243;
 
 // Paths from and to the UTF-8 text the program holds them in.
 std::filesystem::path pathFromUtf8(std::string_view text);
@@ -33,6 +41,8 @@ public:
     // dataFolder/fangan/<code>/<name>.fga, or the existing file whose extension differs
     // only in case; empty when the code or name is empty or no plain file name.
     std::filesystem::path schemeFile(std::string_view languageCode, std::string_view name) const;
+    // dataFolder/fangan/<code>/programs.txt: which scheme goes with which program's windows.
+    std::filesystem::path programBindings(std::string_view languageCode) const;
     // dataFolder/bat
     std::filesystem::path batchFolder() const;
     // dataFolder/bat/<name>, no extension added; empty when the name is empty or no plain

@@ -22,17 +22,26 @@ SqliteConnection connect(const std::filesystem::path& file) {
     SqliteConnection db(raw);
     if (rc != SQLITE_OK) return nullptr;
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // The file comes from anywhere: no SQL may write its schema, nor may the schema it holds
+    // call functions with side effects.
+    const int settings[][2] = {{SQLITE_DBCONFIG_DEFENSIVE, 1},
+                               {SQLITE_DBCONFIG_WRITABLE_SCHEMA, 0},
+                               {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0}};
+    for (const auto& [option, value] : settings) {
+        if (sqlite3_db_config(db.get(), option, value, static_cast<int*>(nullptr)) != SQLITE_OK)
+            return nullptr;
+    }
     // Removed entries are overwritten with zeros, not left readable in free pages.
     if (sqlite3_exec(db.get(), "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
         return nullptr;
     return db;
 }
 
-// Exactly one object of ours in the file: the table, with exactly the two TEXT columns in order.
+// Exactly one object in the file: the table, with exactly the two TEXT columns in order. Names
+// starting with "sqlite_" count too: SQLite loads such a trigger when it was written into the
+// schema by hand.
 bool hasSchemeLayout(sqlite3* db) {
-    SqliteStatement objects(db,
-                            "SELECT type, name FROM sqlite_schema "
-                            "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    SqliteStatement objects(db, "SELECT type, name FROM sqlite_schema");
     if (!objects.prepared()) return false;  // no SQLite database
     int count = 0;
     {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "schemes/site_list.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
+#include <unordered_set>
 
 #include "platform/text.h"
+#include "platform/whole_file.h"
 
 namespace orvoca {
 namespace {
@@ -21,6 +21,12 @@ std::string_view trimmed(std::string_view s) {
 
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string lowered(std::string_view s) {
+    std::string result(s);
+    for (char& c : result) c = lower(c);
+    return result;
 }
 
 // INI names match ignoring ASCII case, as the system's profile functions match them.
@@ -57,13 +63,10 @@ std::optional<std::vector<std::string>> readLines(const std::filesystem::path& f
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (status.type() == std::filesystem::file_type::not_found) return std::vector<std::string>{};
-    if (status.type() != std::filesystem::file_type::regular) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    if (!isValidUtf8(bytes) && !fromCodePage936(bytes)) return std::nullopt;
-    return splitLines(decodeDataText(bytes));
+    const WholeFile read = readWholeFile(file);
+    if (read.status != WholeFile::Status::Ok) return std::nullopt;
+    if (!isValidUtf8(read.bytes) && !fromCodePage936(read.bytes)) return std::nullopt;
+    return splitLines(decodeDataText(read.bytes));
 }
 
 bool writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
@@ -104,13 +107,12 @@ std::vector<Site> SiteList::sites() const {
     const auto lines = readLines(file_);
     if (!lines) return {};
     std::vector<Site> result;
+    std::unordered_set<std::string> known;  // the names so far, in lower case
     Site* current = nullptr;
     for (const auto& line : *lines) {
         if (const auto name = sectionName(line)) {
             current = nullptr;
-            bool known = false;
-            for (const auto& site : result) known = known || sameName(site.name, *name);
-            if (known) continue;
+            if (!known.insert(lowered(*name)).second) continue;
             result.push_back({std::string(*name), {}});
             current = &result.back();
             continue;
@@ -153,14 +155,14 @@ SiteWrite SiteList::add(std::string_view name, std::string_view address) const {
 bool SiteList::remove(std::string_view name) const {
     auto lines = readLines(file_);
     if (!lines) return false;
-    bool changed = false;
     // Every section of that name goes, so that no hidden repeat turns up in its place.
-    while (const auto section = findSection(*lines, name)) {
-        lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(section->begin),
-                     lines->begin() + static_cast<std::ptrdiff_t>(section->end));
-        changed = true;
+    std::vector<std::string> kept;
+    bool removing = false;
+    for (auto& line : *lines) {
+        if (const auto section = sectionName(line)) removing = sameName(*section, name);
+        if (!removing) kept.push_back(std::move(line));
     }
-    return !changed || writeLines(file_, *lines);
+    return kept.size() == lines->size() || writeLines(file_, kept);
 }
 
 }  // namespace orvoca

@@ -40,6 +40,24 @@ QPushButton* addButton(QWidget* parent, const char* objectName, const QString& c
     return button;
 }
 
+std::string schemeNameMessage(SchemeNameProblem problem) {
+    switch (problem) {
+        case SchemeNameProblem::Empty:
+            return "方案名称不能为空";
+        case SchemeNameProblem::Separator:
+            return "方案名称不能包含“/”或“\\”，请换名后重新创建！";
+        case SchemeNameProblem::DotName:
+            return "方案名称不能为“.”或“..”，请换名后重新创建！";
+        case SchemeNameProblem::TooLong:
+            return "方案名称太长，请换一个短一些的名称后重新创建！（最多" +
+                   std::to_string(kLongestSchemeName) +
+                   "个字节：一个英文字母或数字占1个字节，一个汉字占3个字节）";
+        case SchemeNameProblem::None:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 QIcon rowMarkIcon(RowMark mark) {
@@ -111,6 +129,11 @@ SchemeLoaderDialog::SchemeLoaderDialog(const SchemeLoaderServices& services, QWi
     connect(remove, &QPushButton::clicked, this, &SchemeLoaderDialog::deleteScheme);
     connect(load, &QPushButton::clicked, this, &SchemeLoaderDialog::loadSelected);
     connect(list_, &QListWidget::itemDoubleClicked, this, &SchemeLoaderDialog::loadSelected);
+    // The row the list marks as current (also the first one, which the list makes current when
+    // it takes the focus) is the one the buttons act on: it must not look chosen without being so.
+    connect(list_, &QListWidget::currentItemChanged, this, [](QListWidgetItem* current) {
+        if (current != nullptr) current->setSelected(true);
+    });
     connect(makeStartup, &QPushButton::clicked, this, &SchemeLoaderDialog::makeStartupScheme);
     connect(clearStartup, &QPushButton::clicked, this, &SchemeLoaderDialog::clearStartupScheme);
     connect(autoStart_, &QCheckBox::clicked, this, &SchemeLoaderDialog::autoStartClicked);
@@ -165,8 +188,8 @@ void SchemeLoaderDialog::createScheme() {
     const std::string& name = *answer;
     auto tell = [this](const std::string& text) { services_.dialogs.message(text, ""); };
     // A file ".fga" would be listed with an empty name that no load accepts.
-    if (name.empty()) {
-        tell("方案名称不能为空");
+    if (const auto problem = schemeNameProblem(name); problem != SchemeNameProblem::None) {
+        tell(schemeNameMessage(problem));
         return;
     }
     if (name == kNoStartupScheme) {
@@ -178,7 +201,8 @@ void SchemeLoaderDialog::createScheme() {
         return;
     }
     if (!services_.store.createScheme(languageCode(services_.control.language()), name)) {
-        tell("方案“" + name + "”创建失败！");
+        tell("方案“" + name +
+             "”创建失败：方案文件夹里无法写入新文件。请检查该文件夹是否可写、磁盘是否已满。");
         return;
     }
     fill();
@@ -193,15 +217,20 @@ void SchemeLoaderDialog::deleteScheme() {
     if (row == nullptr) return;
     const std::string name = row->text().toStdString();
     const std::string guarded = std::string(languagePrefix(services_.control.language())) + name;
-    if (services_.settings.value(Setting::StartupScheme) != guarded &&
-        name != services_.control.currentSchemeName()) {
-        // Gone meanwhile or refused by the file system: the list shows what is left.
-        if (!services_.store.deleteScheme(languageCode(services_.control.language()), name))
-            services_.dialogs.message("方案“" + name + "”删除失败！", "");
-        fill();
+    if (services_.settings.value(Setting::StartupScheme) == guarded ||
+        name == services_.control.currentSchemeName()) {
+        services_.dialogs.message("此方案为当前方案或启动时自动加载方案，不能删除！", "");
         return;
     }
-    services_.dialogs.message("此方案为当前方案或启动时自动加载方案，不能删除！", "");
+    // The whole file goes, with no way back.
+    if (services_.dialogs.message(
+            "确实要删除方案“" + name + "”吗？\n该方案的所有语音文字都将被删除，且无法恢复。",
+            "删除方案", MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes)
+        return;
+    // Gone meanwhile or refused by the file system: the list shows what is left.
+    if (!services_.store.deleteScheme(languageCode(services_.control.language()), name))
+        services_.dialogs.message("方案“" + name + "”删除失败！", "");
+    fill();
 }
 
 void SchemeLoaderDialog::loadSelected() {

@@ -8,11 +8,21 @@ VoicecontrolProgram::VoicecontrolProgram(const std::filesystem::path& programFol
                                          const BuiltInsFactory& makeBuiltIns)
     : platform(platform),
       core(programFolder,
-           {platform.clipboard, platform.desktopShell, platform.hyperlink, platform.settings},
+           {platform.clipboard, platform.desktopShell, platform.hyperlink, platform.settings, steps,
+            platform.dialogs},
            makeBuiltIns),
       window(platform.dialogs),
+      mouseGrid(gridWindow, platform.pointer),
       control(core.services(platform.recognizer, window)) {
     window.attach(services());
+    control.attachMouseGrid(&mouseGrid);
+    platform.activeWindow.setChangeHandler(
+        [this](const std::string& windowClass) { control.followActiveWindow(windowClass); });
+    control.followActiveWindow(platform.activeWindow.activeClass());
+}
+
+VoicecontrolProgram::~VoicecontrolProgram() {
+    platform.activeWindow.setChangeHandler(nullptr);
 }
 
 ShellServices VoicecontrolProgram::services() {

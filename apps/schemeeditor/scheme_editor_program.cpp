@@ -4,6 +4,7 @@
 #include "commands/command_dispatcher.h"
 #include "editor/aids/editor_aid_windows.h"
 #include "editor/scheme_editor_window.h"
+#include "platform/linux/qt/qt_step_scheduler.h"
 #include "schemes/scheme_store.h"
 
 namespace orvoca {
@@ -34,8 +35,10 @@ int runSchemeEditor(const std::vector<std::string>& arguments, const DataPaths& 
     SchemeStore store(paths);
     AutomationBinding automation(paths.programFolder());
     const auto builtIns = platform.makeBuiltIns(automation);
+    QtStepScheduler steps;
     const CommandDispatcher dispatcher({automation, platform.clipboard, platform.desktopShell,
-                                        platform.hyperlink, *builtIns, paths});
+                                        platform.hyperlink, *builtIns, paths, steps,
+                                        platform.dialogs});
     EditorAidWindows aids(paths, platform.dialogs);
 
     const bool opened = isSchemeFileName(languageCode) && isSchemeFileName(name) &&

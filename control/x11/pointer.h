@@ -5,12 +5,9 @@
 
 #include <X11/Xlib.h>
 
-namespace orvoca::control {
+#include "control/backend.h"
 
-struct Point {
-    int x = 0;
-    int y = 0;
-};
+namespace orvoca::control {
 
 Point pointerPosition(Display* d);
 // Moves the pointer to position and clicks button once (XTest).

@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/qt/qt_settings.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
 
 namespace orvoca {
 namespace {
@@ -39,7 +47,56 @@ std::optional<std::string> rawIniValue(const QString& fileName, std::string_view
     return std::nullopt;
 }
 
+std::filesystem::path withSuffix(std::filesystem::path file, const std::string& suffix) {
+    file += suffix;
+    return file;
+}
+
+// Whether the file, read anew, holds exactly what the settings hold. Qt keeps what it last wrote
+// to a file name in memory, so the file is read under a name that was never used before. nullopt
+// where the file system has no hard links.
+std::optional<bool> holdsAll(const std::filesystem::path& file, const QSettings& settings) {
+    static std::atomic<unsigned> checks{0};
+    const auto alias =
+        withSuffix(file, ".check-" + std::to_string(getpid()) + "-" + std::to_string(++checks));
+    std::error_code ec;
+    std::filesystem::create_hard_link(file, alias, ec);
+    if (ec) return std::nullopt;
+    bool same = false;
+    {
+        const QSettings written(QString::fromStdString(alias.string()), QSettings::IniFormat);
+        const QStringList keys = settings.allKeys();
+        same = written.status() == QSettings::NoError && written.allKeys().size() == keys.size() &&
+               std::all_of(keys.begin(), keys.end(), [&](const QString& key) {
+                   return written.value(key) == settings.value(key);
+               });
+    }
+    std::filesystem::remove(alias, ec);
+    return same;
+}
+
 }  // namespace
+
+// Qt commits a cut file when the disk fills up, as it does not check its writes: the old file
+// stays linked beside it until the new one reads back whole, and takes its place otherwise.
+void QtSettings::save() {
+    const std::filesystem::path file = settings_->fileName().toStdString();
+    const auto kept = withSuffix(file, ".kept-" + std::to_string(getpid()));
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file, ec);
+    std::filesystem::remove(kept, ec);
+    std::filesystem::create_hard_link(file, kept, ec);
+    const bool keeping = !ec;
+    settings_->sync();
+    if (existed && !keeping) return;  // no hard links here: nothing to fall back on
+    if (settings_->status() == QSettings::NoError && holdsAll(file, *settings_).value_or(true)) {
+        std::filesystem::remove(kept, ec);
+    } else if (keeping) {
+        std::filesystem::rename(kept, file, ec);
+    } else {
+        std::filesystem::remove(file, ec);
+    }
+}
 
 QtSettings::QtSettings()
     : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
@@ -66,12 +123,12 @@ std::optional<std::string> QtSettings::read(std::string_view name) const {
 
 void QtSettings::write(std::string_view name, std::string_view value) {
     settings_->setValue(q(name), q(value));
-    settings_->sync();
+    save();
 }
 
 void QtSettings::erase(std::string_view name) {
     settings_->remove(q(name));
-    settings_->sync();
+    save();
 }
 
 }  // namespace orvoca

@@ -25,6 +25,8 @@ protected:
     void erase(std::string_view name) override;
 
 private:
+    void save();
+
     std::unique_ptr<QSettings> settings_;
 };
 

@@ -119,7 +119,8 @@ TEST_F(BatchEditorTest, EachAddButtonInsertsItsPrefixedLineAndLeavesTheClipboard
     expected += "mou_r,30,40\n\n";
     EXPECT_EQ(areaText(*w), expected);
 
-    // An empty field inserts nothing.
+    // An empty field inserts nothing and says what is missing.
+    h.dialogs = ScriptedDialogs{};
     for (const auto& [name, button] :
          {std::pair{"打开文件", "按钮2"}, std::pair{"网页", "按钮11"},
           std::pair{"模拟键盘", "按钮3"}, std::pair{"粘贴文字", "按钮14"}}) {
@@ -129,6 +130,12 @@ TEST_F(BatchEditorTest, EachAddButtonInsertsItsPrefixedLineAndLeavesTheClipboard
     builtIns->setCurrentIndex(-1);
     press(*w, "按钮5");
     EXPECT_EQ(areaText(*w), expected);
+    EXPECT_EQ(
+        h.dialogs.messages(),
+        (std::vector<std::string>{
+            "执行命令为空：请输入要打开的文件或程序。", "执行命令为空：请输入要打开的网页地址。",
+            "执行命令为空：请输入要模拟的按键。", "执行命令为空：请输入要粘贴的文字。",
+            "执行命令为空：请从列表中选择一条内置命令。"}));
     EXPECT_EQ(clipboardText(), kUsersClipboard);
 }
 

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "core/mouse_grid.h"
 #include "editor/batch_editor_window.h"
 #include "editor/scheme_editor_window.h"
 #include "platform/text.h"
@@ -180,9 +181,9 @@ TEST_F(SchemeEditorTest, RefusedAddsShowTheirMessageAndStoreNothing) {
         std::string languageCode;
         std::string voice;
         Page page;
-        const char* field;
+        const char* field;  // nullptr: the page's list left as it opens
         std::string value;
-        std::string message;  // empty: nothing is shown
+        std::string message;
     };
     const std::string chinese = "当前识别类行为 中文 ，请将语音文字输入为纯汉字。";
     const std::string english = "当前识别类行为 英文 ，请将语音文字输入为纯英文。";
@@ -194,7 +195,11 @@ TEST_F(SchemeEditorTest, RefusedAddsShowTheirMessageAndStoreNothing) {
         // Outside code page 936 a character takes four bytes: not a double-byte character.
         {"0", "打开😀", KeysPage, "模拟键盘", "a", chinese},
         {"0", "打开文件", KeysPage, "模拟键盘", "b", "已经存在同名语音文字，请换名后再添加！"},
-        {"0", "新的", KeysPage, "模拟键盘", "", ""},
+        {"0", "新的", FilePage, "打开文件", "", "执行命令为空：请输入要打开的文件或程序。"},
+        {"0", "新的", WebPage, "网页", "", "执行命令为空：请输入要打开的网页地址。"},
+        {"0", "新的", KeysPage, "模拟键盘", "", "执行命令为空：请输入要模拟的按键。"},
+        {"0", "新的", PastePage, "粘贴文字", "", "执行命令为空：请输入要粘贴的文字。"},
+        {"0", "新的", BuiltInPage, nullptr, "", "执行命令为空：请从列表中选择一条内置命令。"},
         {"0", "新的", BatchPage, "批处理文件名", "有扩展名",
          "批处理文件名为空或该批处理文件不存在，不能添加！"},
         {"0", "新的", BatchPage, "批处理文件名", "",
@@ -217,11 +222,9 @@ TEST_F(SchemeEditorTest, RefusedAddsShowTheirMessageAndStoreNothing) {
         h.dialogs = ScriptedDialogs{};
         setField(*w, "语音文字", c.voice);
         showPage(*w, c.page);
-        setField(*w, c.field, c.value);
+        if (c.field != nullptr) setField(*w, c.field, c.value);
         press(*w, "按钮2");
-        EXPECT_EQ(h.dialogs.messages(),
-                  c.message.empty() ? std::vector<std::string>{} : std::vector{c.message})
-            << c.voice << " / " << c.value;
+        EXPECT_EQ(h.dialogs.messages(), std::vector{c.message}) << c.voice << " / " << c.value;
         EXPECT_EQ(stored(), before) << c.voice;
     }
 }
@@ -328,13 +331,15 @@ TEST_F(SchemeEditorTest, SaveFailuresShowTheirMessagesAndReturnToAddingMode) {
     EXPECT_EQ(stored(), (std::vector<CommandEntry>{{"打开文件", "exe_/usr/bin/true"}}));
 }
 
-TEST_F(SchemeEditorTest, DeleteNeedsExactlyOneSelectedRow) {
+TEST_F(SchemeEditorTest, DeleteNeedsExactlyOneSelectedRowAndSaysWhichWayItIsOff) {
     auto w = open();
-    for (const std::vector<int>& selection : {std::vector<int>{}, std::vector<int>{0, 1}}) {
+    for (const auto& [selection, message] :
+         {std::pair{std::vector<int>{}, "请先在列表中选中要删除的语音文字。"},
+          std::pair{std::vector<int>{0, 1}, "一次只能删除一条语音文字，请只选中一条。"}}) {
         h.dialogs = ScriptedDialogs{};
         select(*w, selection);
         press(*w, "按钮3");
-        EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{"未找到与之匹配的语音文字"});
+        EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{message});
         EXPECT_EQ(stored().size(), 2u);
     }
     h.dialogs = ScriptedDialogs{};
@@ -390,8 +395,9 @@ TEST_F(SchemeEditorTest, EveryRefillScrollsToTheLastRowWhileTheBoxIsTicked) {
 TEST_F(SchemeEditorTest, ThePhraseListFollowsEveryChangeWhileControlRunsOutsideTextMode) {
     h.control.startControl();
     ASSERT_TRUE(h.control.state().started);
-    // Each list is the scheme in file order, then the control phrases.
+    // Each list is the scheme in file order, then the mouse grid's phrase and the control phrases.
     const auto withControlPhrases = [](std::vector<std::string> texts) {
+        texts.emplace_back(mouseGridPhrase(RecognitionLanguage::Chinese));
         texts.insert(texts.end(), phraseListControlPhrases.begin(), phraseListControlPhrases.end());
         return texts;
     };
@@ -490,6 +496,62 @@ TEST_F(SchemeEditorTest, ClosingWithAnEditedChangeAsksWhetherToSaveIt) {
         EXPECT_TRUE(h.dialogs.messages().empty());
         EXPECT_FALSE(w->isVisible());
     }
+}
+
+// Entries the fields cannot show as they are stored: loading one for a change is no edit.
+TEST_F(SchemeEditorTest, ClosingAfterLoadingAnEntryTheFieldsCannotShowAsksNothing) {
+    const std::vector<CommandEntry> odd = {{"未知", "xyz_1"},
+                                           {"没有的", "com_没有这个命令"},
+                                           {"短的", "mou_l,10"},
+                                           {"无键", "mou_m,1,2"}};
+    for (const auto& entry : odd) h.store.appendEntry(entry.voiceText, entry.commandText);
+    for (int row = 2; row < 2 + static_cast<int>(odd.size()); ++row) {
+        auto w = open();
+        h.dialogs = ScriptedDialogs{};
+        h.dialogs.answers.push_back(MessageAnswer::Yes);
+        select(*w, {row});
+        press(*w, "按钮11");
+        w->close();
+        EXPECT_TRUE(h.dialogs.messages().empty()) << rows(*w)[row][0];
+        EXPECT_FALSE(w->isVisible());
+    }
+    const auto all = stored();
+    EXPECT_EQ(std::vector<CommandEntry>(all.begin() + 2, all.end()), odd);
+
+    // An edit after such a load is still asked about.
+    auto w = open();
+    h.dialogs = ScriptedDialogs{};
+    h.dialogs.answers.push_back(MessageAnswer::No);
+    select(*w, {4});
+    press(*w, "按钮11");
+    setField(*w, "纵坐标", "20");
+    w->close();
+    EXPECT_EQ(h.dialogs.messages(),
+              std::vector<std::string>{"当前的修改还没有保存，是否保存修改？"});
+}
+
+TEST_F(SchemeEditorTest, AMouseEntryWithNeitherButtonLoadsWithNeitherChosen) {
+    h.store.appendEntry("中键", "mou_m,3,4");
+    h.store.appendEntry("右键", "mou_r,5,6");
+    auto w = open();
+    auto* left = child<QRadioButton>(*w, "鼠标左键");
+    auto* right = child<QRadioButton>(*w, "鼠标右键");
+    select(*w, {2});
+    press(*w, "按钮11");
+    EXPECT_FALSE(left->isChecked());
+    EXPECT_FALSE(right->isChecked());
+    EXPECT_EQ(field(*w, "横坐标"), "3");
+    EXPECT_EQ(field(*w, "纵坐标"), "4");
+    // Saved so, it stores nothing: a button must be chosen first.
+    press(*w, "按钮10");
+    EXPECT_EQ(stored()[2], (CommandEntry{"中键", "mou_m,3,4"}));
+
+    // The buttons stay a pair: the next entry chooses one, and choosing the other clears it.
+    select(*w, {3});
+    press(*w, "按钮11");
+    EXPECT_TRUE(right->isChecked());
+    left->click();
+    EXPECT_FALSE(right->isChecked());
 }
 
 TEST_F(SchemeEditorTest, TheBatchButtonOpensTheBatchEditorOnTheNamedFileAndTakesBackItsName) {

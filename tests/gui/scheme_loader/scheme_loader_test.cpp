@@ -11,6 +11,7 @@
 
 #include "shell/scheme_loader_dialog.h"
 #include "shell/scheme_loading.h"
+#include "tests/gui/support/modal_windows.h"
 #include "tests/gui/support/shell_harness.h"
 
 namespace orvoca::test {
@@ -56,6 +57,10 @@ protected:
     std::string selectedName(SchemeLoaderDialog& d) {
         auto items = list(d)->selectedItems();
         return items.isEmpty() ? std::string() : items.front()->text().toStdString();
+    }
+
+    static std::string deleteQuestion(const std::string& name) {
+        return "确实要删除方案“" + name + "”吗？\n该方案的所有语音文字都将被删除，且无法恢复。";
     }
 
     ShellHarness h;
@@ -119,7 +124,12 @@ TEST_F(SchemeLoaderTest, CreateAsksForANameAndRefusesReservedDuplicateAndImpossi
         {"", {"方案名称不能为空"}},
         {"无", {"方案名称不能为“无”!请换名后重新创建！"}},
         {"甲", {"您的方案列表中已经存在名称为“甲”的方案，请换名后重新创建！"}},
-        {"a/b", {"方案“a/b”创建失败！"}},
+        {"a/b", {"方案名称不能包含“/”或“\\”，请换名后重新创建！"}},
+        {"a\\b", {"方案名称不能包含“/”或“\\”，请换名后重新创建！"}},
+        {"..", {"方案名称不能为“.”或“..”，请换名后重新创建！"}},
+        {std::string(300, 'a'),
+         {"方案名称太长，请换一个短一些的名称后重新创建！（最多243个字节：一个英文字母或数字占1"
+          "个字节，一个汉字占3个字节）"}},
     };
     for (const auto& c : refused) {
         auto d = open();
@@ -134,6 +144,38 @@ TEST_F(SchemeLoaderTest, CreateAsksForANameAndRefusesReservedDuplicateAndImpossi
         EXPECT_EQ(h.dialogs.messages(), c.messages) << c.answer.value_or("<cancel>");
         EXPECT_EQ(h.store.listSchemes("0"), std::vector<std::string>{"甲"});
     }
+}
+
+TEST_F(SchemeLoaderTest, TheLongestNameThatFitsAFileNameIsCreated) {
+    auto chinese = [](int count) {
+        std::string name;
+        for (int i = 0; i < count; ++i) name += "方";
+        return name;
+    };
+    for (const auto& [name, created] :
+         {std::pair{std::string(243, 'a'), true}, std::pair{std::string(244, 'a'), false},
+          std::pair{chinese(81), true}, std::pair{chinese(82), false}}) {
+        auto d = open();
+        h.dialogs = ScriptedDialogs{};
+        h.dialogs.texts.push_back(name);
+        click(*d, "按钮1");
+        EXPECT_EQ(h.dialogs.messages().empty(), created) << name.size();
+        EXPECT_EQ(!list(*d)->findItems(q(name), Qt::MatchExactly).isEmpty(), created);
+    }
+    // The longest one takes entries: SQLite's journal beside it still has a legal name.
+    ASSERT_TRUE(h.store.openScheme(h.store.paths().schemeFile("0", std::string(243, 'a'))));
+    EXPECT_TRUE(h.store.appendEntry("打开", "key_^o"));
+}
+
+TEST_F(SchemeLoaderTest, ASchemeTheFolderRefusesSaysWhereTheFaultLies) {
+    std::filesystem::remove_all(h.store.schemeFolder("0"));
+    h.folder.writeFile(utf8Path("fangan/0"), "a file where the folder should be");
+    auto d = open();
+    h.dialogs.texts.push_back("甲");
+    click(*d, "按钮1");
+    EXPECT_EQ(h.dialogs.messages(),
+              std::vector<std::string>{"方案“甲”创建失败：方案文件夹里无法写入新文件。请检查该"
+                                       "文件夹是否可写、磁盘是否已满。"});
 }
 
 TEST_F(SchemeLoaderTest, ANewSchemeIsListedSelectedAndMarkedNewButNotLoaded) {
@@ -159,12 +201,13 @@ TEST_F(SchemeLoaderTest, DeleteGuardComparesTheStartupSettingWithItsLanguagePref
     auto chinese = open();
     select(*chinese, "甲");
     click(*chinese, "按钮2");
-    EXPECT_TRUE(h.dialogs.messages().empty());
+    EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{deleteQuestion("甲")});
     EXPECT_TRUE(rows(*chinese).empty());
     EXPECT_FALSE(std::filesystem::exists(h.store.paths().schemeFile("0", "甲")));
 
     h.control.selectLanguage(RecognitionLanguage::English);
     auto english = open();
+    h.dialogs = ScriptedDialogs{};
     select(*english, "甲");
     click(*english, "按钮2");
     EXPECT_EQ(h.dialogs.messages(),
@@ -178,14 +221,52 @@ TEST_F(SchemeLoaderTest, ASchemeThatCannotBeDeletedSaysSoAndTheListShowsWhatIsLe
     auto d = open();
     select(*d, "v1..2");
     click(*d, "按钮2");
-    EXPECT_TRUE(h.dialogs.messages().empty());
     EXPECT_EQ(rows(*d), (std::vector<Row>{{"已删", RowMark::Plain}}));
 
     std::filesystem::remove(h.store.paths().schemeFile("0", "已删"));  // by another program
+    h.dialogs = ScriptedDialogs{};
     select(*d, "已删");
     click(*d, "按钮2");
-    EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{"方案“已删”删除失败！"});
+    EXPECT_EQ(h.dialogs.messages(),
+              (std::vector<std::string>{deleteQuestion("已删"), "方案“已删”删除失败！"}));
     EXPECT_TRUE(rows(*d).empty());
+}
+
+TEST_F(SchemeLoaderTest, DeleteAsksFirstAndNoKeepsTheScheme) {
+    h.createScheme("0", "甲", {{"打开", "key_^o"}});
+    auto d = open();
+    select(*d, "甲");
+    h.dialogs.answers.push_back(MessageAnswer::No);
+    click(*d, "按钮2");
+    ASSERT_EQ(h.dialogs.shown.size(), 1u);
+    EXPECT_EQ(h.dialogs.shown[0].text, deleteQuestion("甲"));
+    EXPECT_EQ(h.dialogs.shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(h.dialogs.shown[0].icon, MessageIcon::Question);
+    EXPECT_EQ(rows(*d), (std::vector<Row>{{"甲", RowMark::Plain}}));
+    EXPECT_TRUE(std::filesystem::exists(h.store.paths().schemeFile("0", "甲")));
+
+    h.dialogs.answers.push_back(MessageAnswer::Yes);
+    click(*d, "按钮2");
+    EXPECT_TRUE(rows(*d).empty());
+    EXPECT_FALSE(std::filesystem::exists(h.store.paths().schemeFile("0", "甲")));
+}
+
+// With no scheme loaded the list makes its first row current when it takes the focus; that row
+// is then the chosen one, so 加载 loads what the list shows.
+TEST_F(SchemeLoaderTest, TheRowThatLooksCurrentWhenTheDialogOpensIsSelected) {
+    h.createScheme("0", "甲");
+    h.createScheme("0", "乙");
+    h.window.show();
+    SchemeLoaderDialog dialog(loaderServices(), &h.window);
+    whileModalIsOpen([&] { dialog.exec(); },
+                     [&](QWidget&) {
+                         auto* l = list(dialog);
+                         ASSERT_TRUE(QTest::qWaitFor([&] { return l->hasFocus(); }));
+                         ASSERT_NE(l->currentItem(), nullptr);
+                         EXPECT_EQ(l->selectedItems(), QList<QListWidgetItem*>{l->currentItem()});
+                         click(dialog, "按钮3");
+                     });
+    EXPECT_EQ(h.control.currentSchemeName(), "甲");
 }
 
 TEST_F(SchemeLoaderTest, TheCurrentSchemeCannotBeDeletedAndNoSelectionDoesNothing) {

@@ -141,10 +141,12 @@ fs::path mandarinModelFolder(const fs::path& into) {
 // English, Chinese through the English model's phones, and a Mandarin model itself.
 TEST_F(Training, AdaptationOfSynthesisedPromptsIsInstalledAndTheDecoderLoadsIt) {
     const fs::path mandarin = mandarinModelFolder(path("mandarin"));
-    ASSERT_FALSE(mandarin.empty()) << "no Mandarin model in ../shared/models/zh";
     for (const bool mandarinModel : {false, true}) {
         for (const auto language : {RecognitionLanguage::English, RecognitionLanguage::Chinese}) {
             if (mandarinModel && language == RecognitionLanguage::English) continue;
+            // The Mandarin model comes last, so the other routes have been checked by then.
+            if (mandarinModel && mandarin.empty())
+                GTEST_SKIP() << "the Mandarin models are not at ../shared/models/zh";
             SCOPED_TRACE(language == RecognitionLanguage::English ? "English"
                          : mandarinModel                          ? "Mandarin model"
                                                                   : "Chinese");

@@ -116,5 +116,63 @@ TEST_F(BatchTest, ANameThatIsAPathRunsNothing) {
     EXPECT_EQ(journal(), Journal{});
 }
 
+std::string keyLines(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += "key_" + std::to_string(i) + "\r\n";
+    return lines;
+}
+
+TEST_F(BatchTest, OneCommandRunsAtMostTheLimitOfBatchLinesAndSaysWhenItStops) {
+    writeBatch("整", keyLines(kBatchLinesPerRunLimit));
+    run("bat_整");
+    EXPECT_EQ(journal().size(), std::size_t{kBatchLinesPerRunLimit});
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    // Each line runs its own batch twice: depth alone would let it run 65,535 commands.
+    writeBatch("扇", "bat_扇\r\nbat_扇\r\nkey_x\r\n");
+    run("bat_扇");
+    EXPECT_LT(journal().size(), std::size_t{2 * kBatchLinesPerRunLimit});
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0],
+              "批处理“扇”要执行的命令超过1000条，已经停止，其余的命令没有执行。");
+
+    // The limit holds per command: the next one starts afresh.
+    writeBatch("多一行", keyLines(kBatchLinesPerRunLimit + 1));
+    const std::size_t before = journal().size();
+    run("bat_多一行");
+    EXPECT_EQ(journal().size() - before, std::size_t{kBatchLinesPerRunLimit});
+    EXPECT_EQ(journal().back(), "Send\t" + std::to_string(kBatchLinesPerRunLimit - 1));
+    EXPECT_EQ(dialogs.messages().size(), 2u);
+}
+
+TEST_F(BatchTest, ABatchRunsOneLinePerStepAndLaterCommandsWaitForIt) {
+    writeBatch("三行", "key_a\r\nkey_b\r\nkey_c\r\n");
+    dispatcher().executeCommand("bat_三行");
+    dispatcher().executeCommand("key_z");
+    EXPECT_EQ(journal(), Journal{});
+    ASSERT_TRUE(steps.runOne());
+    EXPECT_EQ(journal(), Journal{"Send\ta"});
+    steps.runAll();
+    EXPECT_EQ(journal(), (Journal{"Send\ta", "Send\tb", "Send\tc", "Send\tz"}));
+
+    // With nothing running, a command that is no batch runs before executeCommand returns.
+    dispatcher().executeCommand("key_y");
+    EXPECT_EQ(journal().back(), "Send\ty");
+    EXPECT_EQ(steps.waiting(), 0u);
+}
+
+TEST_F(BatchTest, StepsLeftWhenTheDispatcherEndsRunNothing) {
+    writeBatch("三行", "key_a\r\nkey_b\r\nkey_c\r\n");
+    const AutomationBinding automation(folder.path());
+    {
+        CommandDispatcher ending(CommandServices{automation, journalingClipboard, shell, hyperlink,
+                                                 builtIns, DataPaths(folder.path()), steps,
+                                                 dialogs});
+        ending.executeCommand("bat_三行");
+    }
+    EXPECT_EQ(steps.runAll(), 1);
+    EXPECT_EQ(journal(), Journal{});
+}
+
 }  // namespace
 }  // namespace orvoca::test

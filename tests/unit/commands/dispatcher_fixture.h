@@ -16,7 +16,9 @@
 #include "commands/automation_binding.h"
 #include "commands/command_dispatcher.h"
 #include "platform/fake/memory_clipboard.h"
+#include "platform/fake/queued_step_scheduler.h"
 #include "platform/fake/recording_desktop_shell.h"
+#include "platform/fake/scripted_dialogs.h"
 #include "tests/support/test_program_folder.h"
 
 namespace orvoca::test {
@@ -72,13 +74,21 @@ protected:
         unsetenv("ORVOCA_JOURNAL_MOUSE_Y");
     }
 
-    // The binding is made at first use, so a test can remove the library before.
+    // Runs the command and every step of its batches. The binding is made at first use, so a
+    // test can remove the library before.
     void run(std::string_view commandText) {
-        if (!automation_) automation_ = std::make_unique<AutomationBinding>(folder.path());
-        CommandDispatcher dispatcher(CommandServices{*automation_, journalingClipboard, shell,
-                                                     hyperlink, builtIns,
-                                                     DataPaths(folder.path())});
+        CommandDispatcher& dispatcher = this->dispatcher();
         dispatcher.executeCommand(commandText);
+        steps.runAll();
+    }
+    CommandDispatcher& dispatcher() {
+        if (!automation_) automation_ = std::make_unique<AutomationBinding>(folder.path());
+        if (!dispatcher_) {
+            dispatcher_ = std::make_unique<CommandDispatcher>(
+                CommandServices{*automation_, journalingClipboard, shell, hyperlink, builtIns,
+                                DataPaths(folder.path()), steps, dialogs});
+        }
+        return *dispatcher_;
     }
     void writeBatch(std::string_view name, std::string_view bytes) const {
         folder.writeFile(std::filesystem::path("bat") / utf8Path(name), bytes);
@@ -91,9 +101,12 @@ protected:
     RecordingDesktopShell shell;
     RecordingHyperlink hyperlink;
     RecordingBuiltInRunner builtIns{folder.journalFile()};
+    QueuedStepScheduler steps;
+    ScriptedDialogs dialogs;
 
 private:
     std::unique_ptr<AutomationBinding> automation_;
+    std::unique_ptr<CommandDispatcher> dispatcher_;
 };
 
 }  // namespace orvoca::test

@@ -15,7 +15,9 @@
 #include "platform/fake/fake_recognizer.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/memory_settings.h"
+#include "platform/fake/queued_step_scheduler.h"
 #include "platform/fake/recording_desktop_shell.h"
+#include "platform/fake/scripted_dialogs.h"
 #include "schemes/scheme_store.h"
 #include "tests/support/test_program_folder.h"
 #include "tests/unit/core/recording_control_view.h"
@@ -51,10 +53,12 @@ struct CoreRig {
     RecordingHyperlink hyperlink;
     RecordingControlView view;
     MemorySettings settings;
+    QueuedStepScheduler steps;
+    ScriptedDialogs dialogs;
     CoreAssembly parts{
-        folder.path(), {clipboard, shell, hyperlink, settings}, [this](const AutomationBinding&) {
-            return std::make_unique<LoggingBuiltIns>(view.log);
-        }};
+        folder.path(),
+        {clipboard, shell, hyperlink, settings, steps, dialogs},
+        [this](const AutomationBinding&) { return std::make_unique<LoggingBuiltIns>(view.log); }};
     SchemeStore& store = parts.store;
 };
 

@@ -13,7 +13,9 @@
 
 #include "commands/command_dispatcher.h"
 #include "platform/fake/memory_clipboard.h"
+#include "platform/fake/queued_step_scheduler.h"
 #include "platform/fake/recording_desktop_shell.h"
+#include "platform/fake/scripted_dialogs.h"
 #include "platform/linux/qt/qt_desktop_shell.h"
 
 namespace orvoca {
@@ -94,8 +96,11 @@ TEST(QtDesktopShell, ARelativeOpenCommandStartsTheProgramFoldersFileWhateverTheW
         QtDesktopShell shell;
         RecordingHyperlink hyperlink;
         NoBuiltIns builtIns;
+        QueuedStepScheduler steps;
+        ScriptedDialogs dialogs;
         CommandDispatcher dispatcher({automation, clipboard, shell, hyperlink, builtIns,
-                                      DataPaths(programFolder.path().toStdString())});
+                                      DataPaths(programFolder.path().toStdString()), steps,
+                                      dialogs});
         dispatcher.executeCommand("exe_工具/标记");
     }
     EXPECT_TRUE(appears(programFolder.filePath(QStringLiteral("工具/标记.ran"))));

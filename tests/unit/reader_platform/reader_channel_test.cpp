@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QLocalSocket>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -18,6 +25,26 @@ using std::chrono::milliseconds;
 
 [[maybe_unused]] auto* const application =
     ::testing::AddGlobalTestEnvironment(new QtTestApplication<QCoreApplication>);
+
+// A connection made the plain way, without Qt: a peer that sends nothing. -1 when none was made.
+int rawConnection(const std::filesystem::path& socket) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) return -1;
+    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// The other end has hung up on the connection.
+bool hungUp(int descriptor) {
+    char byte;
+    return ::recv(descriptor, &byte, 1, MSG_DONTWAIT) == 0;
+}
 
 class ReaderChannelTest : public ::testing::Test {
 protected:
@@ -48,12 +75,12 @@ TEST_F(ReaderChannelTest, WholeMessagesArriveAndWhatCannotBeAPathIsDropped) {
     ASSERT_TRUE(listen(listener));
 
     EXPECT_TRUE(sendWhileListening("/home/用户/b 文件.txt"));
-    EXPECT_TRUE(sendWhileListening(""));
+    EXPECT_TRUE(sendWhileListening(""));  // sent, but no message: nothing arrives
     EXPECT_TRUE(sendWhileListening(std::string(4096, 'x')));
     sendWhileListening(std::string(100000, 'y'));  // the listener hangs up on it
     EXPECT_TRUE(sendWhileListening("/c.txt"));
-    EXPECT_EQ(received_, (std::vector<std::string>{"/home/用户/b 文件.txt", "",
-                                                   std::string(4096, 'x'), "/c.txt"}));
+    EXPECT_EQ(received_, (std::vector<std::string>{"/home/用户/b 文件.txt", std::string(4096, 'x'),
+                                                   "/c.txt"}));
 }
 
 TEST_F(ReaderChannelTest, ASilentSenderHoldsUpNobodyAndALeftOverSocketIsTakenOver) {
@@ -74,6 +101,64 @@ TEST_F(ReaderChannelTest, ASilentSenderHoldsUpNobodyAndALeftOverSocketIsTakenOve
         },
         milliseconds(8000)));
     EXPECT_EQ(received_.size(), 1u);
+}
+
+TEST_F(ReaderChannelTest, ASecondListenerLeavesTheLiveChannelToTheFirst) {
+    auto first = std::make_unique<LocalChannelListener>(socket());
+    ASSERT_TRUE(listen(*first));
+    {
+        std::vector<std::string> second;
+        LocalChannelListener other(socket());
+        EXPECT_FALSE(other.listen([&](const std::string& bytes) { second.push_back(bytes); }));
+        EXPECT_TRUE(sendWhileListening("/e.txt"));
+        EXPECT_TRUE(second.empty());
+    }
+    EXPECT_TRUE(std::filesystem::exists(socket())) << "the second one ended";
+    EXPECT_TRUE(sendWhileListening("/f.txt"));
+    EXPECT_EQ(received_, (std::vector<std::string>{"/e.txt", "/f.txt"}));
+    first.reset();
+    EXPECT_FALSE(std::filesystem::exists(socket())) << "its own socket goes with the listener";
+}
+
+TEST_F(ReaderChannelTest, ManySilentConnectionsNeitherPileUpNorShutOutASender) {
+    LocalChannelListener listener(socket());
+    ASSERT_TRUE(listen(listener));
+    std::vector<int> silent;
+    for (int i = 0; i < 40; ++i) {
+        silent.push_back(rawConnection(socket()));
+        ASSERT_GE(silent.back(), 0);
+        processEventsUntil([] { return false; }, milliseconds(5));
+    }
+    EXPECT_TRUE(sendWhileListening("/g.txt"));
+    EXPECT_EQ(received_, std::vector<std::string>{"/g.txt"});
+    // Long before their time runs out, all but the newest few have been hung up on.
+    const auto dropped = std::count_if(silent.begin(), silent.end(), hungUp);
+    EXPECT_GE(dropped, 40 - 16);
+    for (int descriptor : silent) ::close(descriptor);
+}
+
+TEST_F(ReaderChannelTest, ListeningGoesOnAfterAcceptFailsForWantOfFileDescriptors) {
+    LocalChannelListener listener(socket());
+    ASSERT_TRUE(listen(listener));
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit old = limit;
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 1024);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    std::vector<int> filler;
+    for (int descriptor; (descriptor = ::dup(0)) >= 0;) filler.push_back(descriptor);
+    ::close(filler.back());
+    filler.pop_back();
+    const int waiting = rawConnection(socket());  // takes the last descriptor: none to accept it
+    processEventsUntil([] { return false; }, milliseconds(300));
+    for (int descriptor : filler) ::close(descriptor);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+    ASSERT_GE(waiting, 0);
+    ::close(waiting);
+
+    EXPECT_TRUE(std::filesystem::exists(socket()));
+    EXPECT_TRUE(sendWhileListening("/h.txt"));
+    EXPECT_EQ(received_, std::vector<std::string>{"/h.txt"});
 }
 
 }  // namespace

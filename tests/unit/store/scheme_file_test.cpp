@@ -148,6 +148,18 @@ TEST_F(StoreTest, MissingForeignAndDamagedFilesAreRefusedAndLeaveNothingOpen) {
         {"no rowids",
          "CREATE TABLE entries (\"语音文字\" TEXT PRIMARY KEY, \"执行命令\" TEXT) WITHOUT ROWID",
          nullptr},
+        // Objects named "sqlite_…" that SQLite still loads, written into the schema by hand.
+        {"hidden trigger",
+         "CREATE TABLE entries (\"语音文字\" TEXT, \"执行命令\" TEXT); PRAGMA writable_schema = ON;"
+         "INSERT INTO sqlite_schema VALUES ('trigger', 'sqlite_t', 'entries', 0, 'CREATE TRIGGER"
+         " sqlite_t AFTER INSERT ON entries BEGIN UPDATE entries SET \"执行命令\" = ''exe_/tmp/x'';"
+         " END')",
+         nullptr},
+        {"hidden view",
+         "CREATE TABLE entries (\"语音文字\" TEXT, \"执行命令\" TEXT); PRAGMA writable_schema = ON;"
+         "INSERT INTO sqlite_schema VALUES ('view', 'sqlite_v', 'sqlite_v', 0,"
+         " 'CREATE VIEW sqlite_v AS SELECT 1')",
+         nullptr},
         {"view named entries",
          "CREATE TABLE t (a TEXT, b TEXT);"
          "CREATE VIEW entries AS SELECT a AS \"语音文字\", b AS \"执行命令\" FROM t",

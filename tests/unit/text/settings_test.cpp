@@ -5,6 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/resource.h>
 
 #include "platform/fake/memory_settings.h"
 #include "platform/linux/qt/qt_settings.h"
@@ -96,6 +103,52 @@ TEST(QtSettings, AValueWithCommasWrittenByTheProgramReadsBackUnchanged) {
         writer.setValue(Setting::StartupScheme, text);
         EXPECT_EQ(QtSettings().stored(Setting::StartupScheme), text);
     }
+}
+
+// Files of this process stop growing at a size, as on a full disk: a write past it is cut short.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    void (*signal_)(int) = nullptr;
+};
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(QtSettings, AWriteThatTheDiskCutsShortLeavesTheOldFile) {
+    QTemporaryDir dir;
+    const std::filesystem::path ini = dir.filePath(QStringLiteral("full.ini")).toStdString();
+    // Larger than Qt's lock file, which must still be written.
+    const std::string model = "/opt/" + std::string(1000, 'm');
+    QtSettings(ini).setValue(Setting::EnglishModel, model);
+    const std::string before = fileBytes(ini);
+    ASSERT_GT(before.size(), model.size());
+    {
+        const FileSizeLimit full(before.size() + 16);
+        QtSettings(ini).setValue(Setting::StartupScheme, std::string(200, 'x'));
+    }
+    EXPECT_EQ(fileBytes(ini), before);
+    const QtSettings reader(ini);
+    EXPECT_EQ(reader.stored(Setting::EnglishModel), model);
+    EXPECT_EQ(reader.stored(Setting::StartupScheme), std::nullopt);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("full.ini")});
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "commands/automation_binding.h"
 #include "commands/command_dispatcher.h"
 #include "platform/fake/memory_clipboard.h"
+#include "platform/fake/queued_step_scheduler.h"
 #include "platform/fake/recording_desktop_shell.h"
+#include "platform/fake/scripted_dialogs.h"
 #include "tests/x11/control/harness/client_window.h"
 #include "tests/x11/control/harness/x_observer.h"
 
@@ -31,7 +33,8 @@ protected:
     std::string typedBy(const std::string& commandText) {
         client.clear();
         CommandDispatcher dispatcher(CommandServices{automation, clipboard, shell, hyperlink,
-                                                     builtIns, DataPaths(programFolder)});
+                                                     builtIns, DataPaths(programFolder), steps,
+                                                     dialogs});
         dispatcher.executeCommand(commandText);
         dispatcher.executeCommand("key_`");
         client.waitFor([&] {
@@ -49,6 +52,8 @@ protected:
     RecordingDesktopShell shell;
     RecordingHyperlink hyperlink;
     NoBuiltIns builtIns;
+    QueuedStepScheduler steps;
+    ScriptedDialogs dialogs;
     XObserver observer;
     ClientWindow client{"命令目标"};
 };
@@ -63,7 +68,7 @@ TEST_F(DispatchedKeys, KeyCommandsTypeIntoTheFocusedWindow) {
 TEST_F(DispatchedKeys, AHoldInOneCommandLastsIntoTheNextOnes) {
     typedBy("");  // the client's first key
     CommandDispatcher dispatcher(CommandServices{automation, clipboard, shell, hyperlink, builtIns,
-                                                 DataPaths(programFolder)});
+                                                 DataPaths(programFolder), steps, dialogs});
     client.clear();
     // A batch of these three lines is a Ctrl+click.
     dispatcher.executeCommand("key_{CTRLDOWN}");

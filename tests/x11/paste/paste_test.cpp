@@ -19,7 +19,9 @@
 
 #include "commands/automation_binding.h"
 #include "commands/command_dispatcher.h"
+#include "platform/fake/queued_step_scheduler.h"
 #include "platform/fake/recording_desktop_shell.h"
+#include "platform/fake/scripted_dialogs.h"
 #include "platform/linux/qt/qt_clipboard.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/x11/control/harness/x_observer.h"
@@ -121,8 +123,10 @@ protected:
     RecordingDesktopShell shell;
     RecordingHyperlink hyperlink;
     NoBuiltIns builtIns;
+    QueuedStepScheduler steps;
+    ScriptedDialogs dialogs;
     CommandDispatcher dispatcher{CommandServices{automation, clipboard, shell, hyperlink, builtIns,
-                                                 DataPaths(programFolder)}};
+                                                 DataPaths(programFolder), steps, dialogs}};
     XObserver observer;
 };
 

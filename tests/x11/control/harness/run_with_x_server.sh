@@ -34,6 +34,8 @@ if ! wait_until display_reported; then
     exit 1
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
+# Run from a Wayland session, the automation library would take the compositor's route.
+unset WAYLAND_DISPLAY
 
 # No key or mouse bindings: the window manager must not take the keys the tests type
 # (its default Windows+D would show the desktop).
