@@ -28,6 +28,12 @@ public:
     // True when the engine and the models for the language are installed. The audio device is
     // not looked at: it is checked when recognition starts, and may be plugged in later.
     virtual bool offers(RecognitionLanguage language) = 0;
+    // What offers() says, handed to `done` on the user-interface thread, at once or later. A back
+    // end whose models take long to load loads them here away from that thread, so that the
+    // interface stays usable meanwhile.
+    virtual void prepare(RecognitionLanguage language, std::function<void(bool offered)> done) {
+        done(offers(language));
+    }
     // Sets up for the language and starts listening. False when no recognizer for it exists
     // (offers() is false) or when the audio cannot be heard (the problem handler has been told
     // why). Without a phrase list the recognizer reports free dictation.

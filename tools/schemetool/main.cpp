@@ -118,11 +118,7 @@ int importScheme(SchemeStore& store, const std::string& lang, const std::string&
     // A new scheme only: an existing one is never changed.
     if (!store.createScheme(lang, name)) return fail(createFailure(store, lang, name));
     const auto file = store.paths().schemeFile(lang, name);
-    bool written = store.openScheme(file);
-    for (const auto& entry : parsed.entries) {
-        if (!written) break;
-        written = store.appendEntry(entry.voiceText, entry.commandText);
-    }
+    const bool written = store.openScheme(file) && store.appendEntries(parsed.entries);
     store.closeScheme();
     if (written) return 0;
     store.deleteScheme(lang, name);  // half a scheme is worse than none
