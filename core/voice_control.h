@@ -62,6 +62,9 @@ public:
     // The recognizer stopped by itself (a vanished microphone): control is no longer started.
     void recognitionStopped();
     void refreshPhraseList();
+    // Phrases the recognizer listens for beside the scheme's and the control phrases while some
+    // window waits for them (a countdown's "取消"); empty when none. The list follows at once.
+    void listenAlsoFor(std::vector<std::string> phrases);
     void blinkTick();
     const ControlState& state() const;
     // The pause flag without the status text, for windows that pause around their own work.
@@ -107,6 +110,7 @@ private:
     OperatingMode mode_ = OperatingMode::CommandMode;
     ControlState state_;
     std::string currentSchemeName_;
+    std::vector<std::string> extraPhrases_;
     bool secondActiveIcon_ = false;
     MouseGrid* mouseGrid_ = nullptr;
     std::string activeClass_;

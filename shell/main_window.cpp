@@ -42,7 +42,9 @@ QString q(const std::string& text) {
 
 QIcon trayPicture(const char* base) {
     QIcon icon;
-    for (int size : {16, 32}) icon.addFile(QStringLiteral(":/shell/%1_%2.png").arg(base).arg(size));
+    // With its size given, a picture is read only when it is drawn, not at start-up.
+    for (int size : {16, 32})
+        icon.addFile(QStringLiteral(":/shell/%1_%2.png").arg(base).arg(size), QSize(size, size));
     return icon;
 }
 
@@ -219,7 +221,7 @@ void MainWindow::buildMainMenu() {
            [this] {
                if (services_) openOfficialSite(services_->settings, services_->hyperlink);
            }}}},
-        {"退出系统", {{"隐藏窗口", [this] { hide(); }}, {"退出系统", [this] { endProgram(); }}}},
+        {"退出系统", {{"隐藏窗口", [this] { putAway(); }}, {"退出系统", [this] { endProgram(); }}}},
     };
     for (const auto& [title, entries] : menus) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(title));
@@ -407,15 +409,19 @@ void MainWindow::endProgram() {
     emit exitRequested(0);
 }
 
+void MainWindow::putAway() {
+    // Without a tray a hidden window would leave nothing to click: it goes to the task bar.
+    if (trayAvailable_()) {
+        hide();
+    } else {
+        showMinimized();
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program goes on in the tray; only a close of the hidden window ends it. Without a
-    // tray a hidden window would leave nothing to click, so it goes to the task bar instead.
+    // The program goes on in the tray; only a close of the hidden window ends it.
     if (isVisible()) {
-        if (trayAvailable_()) {
-            hide();
-        } else {
-            showMinimized();
-        }
+        putAway();
         event->ignore();
         return;
     }

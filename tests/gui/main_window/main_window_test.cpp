@@ -116,12 +116,18 @@ TEST_F(MainWindowTest, CloseBoxHidesHideAndRestoreEntriesAndTheTrayTriggerShow) 
     EXPECT_EQ(exits.count(), 0);
 }
 
-TEST_F(MainWindowTest, WithoutATrayTheCloseBoxMinimisesInsteadOfHiding) {
+TEST_F(MainWindowTest, WithoutATrayTheCloseBoxAndTheHideEntryMinimiseInsteadOfHiding) {
     QSignalSpy exits(&h.window, &MainWindow::exitRequested);
     h.trayAvailable = false;
     h.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.window));
     EXPECT_FALSE(h.window.close());
+    EXPECT_TRUE(h.window.isVisible());
+    EXPECT_TRUE(h.window.isMinimized());
+
+    h.window.restoreWindow();
+    ASSERT_FALSE(h.window.isMinimized());
+    entry("退出系统", "隐藏窗口")->trigger();
     EXPECT_TRUE(h.window.isVisible());
     EXPECT_TRUE(h.window.isMinimized());
     EXPECT_EQ(exits.count(), 0);
