@@ -28,16 +28,22 @@ public:
     // True when the engine and the models for the language are installed. The audio device is
     // not looked at: it is checked when recognition starts, and may be plugged in later.
     virtual bool offers(RecognitionLanguage language) = 0;
+    // What offers() says, handed to `done` on the user-interface thread, at once or later. A back
+    // end whose models take long to load loads them here away from that thread, so that the
+    // interface stays usable meanwhile.
+    virtual void prepare(RecognitionLanguage language, std::function<void(bool offered)> done) {
+        done(offers(language));
+    }
     // Sets up for the language and starts listening. False when no recognizer for it exists
     // (offers() is false) or when the audio cannot be heard (the problem handler has been told
     // why). Without a phrase list the recognizer reports free dictation.
     bool startRecognition(RecognitionLanguage language) {
-        pendingPhrases_.clear();
+        phrasesToDeliver_.clear();
         return startListening(language);
     }
     // Stops listening; no phrase event follows, not even one that was already waiting.
     void stopRecognition() {
-        pendingPhrases_.clear();
+        phrasesToDeliver_.clear();
         stopListening();
     }
     // From now on only these phrases are reported, exactly as listed. Replaces any earlier list.
@@ -64,12 +70,12 @@ protected:
     // the next phrase: that one waits until the first is handled to its end.
     void reportPhrase(const std::string& phrase) {
         if (interruptHandler_ && interruptHandler_(phrase)) return;
-        pendingPhrases_.push_back(phrase);
+        phrasesToDeliver_.push_back(phrase);
         if (delivering_) return;
         delivering_ = true;
-        while (!pendingPhrases_.empty()) {
-            const std::string next = pendingPhrases_.front();
-            pendingPhrases_.pop_front();
+        while (!phrasesToDeliver_.empty()) {
+            const std::string next = phrasesToDeliver_.front();
+            phrasesToDeliver_.pop_front();
             if (phraseHandler_) phraseHandler_(next);
         }
         delivering_ = false;
@@ -78,7 +84,7 @@ protected:
         if (problemHandler_) problemHandler_(message);
     }
     void reportStopped() {
-        pendingPhrases_.clear();
+        phrasesToDeliver_.clear();
         if (stoppedHandler_) stoppedHandler_();
     }
 
@@ -87,7 +93,7 @@ private:
     ProblemHandler problemHandler_;
     StoppedHandler stoppedHandler_;
     InterruptHandler interruptHandler_;
-    std::deque<std::string> pendingPhrases_;
+    std::deque<std::string> phrasesToDeliver_;
     bool delivering_ = false;
 };
 

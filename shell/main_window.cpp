@@ -42,7 +42,9 @@ QString q(const std::string& text) {
 
 QIcon trayPicture(const char* base) {
     QIcon icon;
-    for (int size : {16, 32}) icon.addFile(QStringLiteral(":/shell/%1_%2.png").arg(base).arg(size));
+    // With its size given, a picture is read only when it is drawn, not at start-up.
+    for (int size : {16, 32})
+        icon.addFile(QStringLiteral(":/shell/%1_%2.png").arg(base).arg(size), QSize(size, size));
     return icon;
 }
 

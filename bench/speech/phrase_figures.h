@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/speech/sphinx_decoder.h"
+#include "speech/pocketsphinx/sphinx_decoder.h"
 
 namespace orvoca::bench {
 
