@@ -18,11 +18,6 @@
 #include <string>
 #include <vector>
 
-// Qt before Xlib: Xlib's macros break Qt's headers.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include "core/core_assembly.h"
 #include "platform/fake/fake_recognizer.h"
 #include "platform/fake/memory_clipboard.h"
@@ -33,6 +28,11 @@
 #include "platform/linux/x11/x11_active_window_watch.h"
 #include "schemes/program_bindings.h"
 #include "shell/mouse_grid_window.h"
+
+// Xlib last: its macros (None, Bool, Status) break the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -100,9 +100,9 @@ bool processUntil(const std::function<bool()>& done) {
     return done();
 }
 
-// The time from `start` until the window has painted (its paint is flushed to the server in
+// The time from `start` until the counted window has painted (its paint is flushed to the server in
 // the same turn of the event loop).
-double untilPainted(QWidget& window, PaintCounter& counter, const std::function<void()>& start) {
+double untilPainted(PaintCounter& counter, const std::function<void()>& start) {
     const int before = counter.paints;
     const auto t0 = Clock::now();
     start();
@@ -212,10 +212,10 @@ int main(int argc, char** argv) {
     std::vector<double> gridTimes, plainTimes;
     for (int i = 0; i < kRounds; ++i) {
         gridTimes.push_back(
-            untilPainted(gridWindow, gridPaints, [&] { recognizer.deliver("鼠标网格"); }));
+            untilPainted(gridPaints, [&] { recognizer.deliver("鼠标网格"); }));
         recognizer.deliver("取消");
         processUntil([&] { return !gridWindow.isVisible(); });
-        plainTimes.push_back(untilPainted(plain, plainPaints, [&] { plain.show(); }));
+        plainTimes.push_back(untilPainted(plainPaints, [&] { plain.show(); }));
         plain.hide();
         QCoreApplication::processEvents();
     }
