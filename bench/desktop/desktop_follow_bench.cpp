@@ -211,8 +211,7 @@ int main(int argc, char** argv) {
     plain.installEventFilter(&plainPaints);
     std::vector<double> gridTimes, plainTimes;
     for (int i = 0; i < kRounds; ++i) {
-        gridTimes.push_back(
-            untilPainted(gridPaints, [&] { recognizer.deliver("鼠标网格"); }));
+        gridTimes.push_back(untilPainted(gridPaints, [&] { recognizer.deliver("鼠标网格"); }));
         recognizer.deliver("取消");
         processUntil([&] { return !gridWindow.isVisible(); });
         plainTimes.push_back(untilPainted(plainPaints, [&] { plain.show(); }));
