@@ -75,8 +75,8 @@ std::optional<speech::LanguageSetup> mandarinSetup(const char* model) {
                              kMandarinModels / "gigatdt.5000.DMP"};
     std::error_code error;
     if (!std::filesystem::is_directory(files.acousticModel, error)) return std::nullopt;
-    return speech::LanguageSetup{
-        files, true, true, speech::modelSampleRate(files.acousticModel), {}, {}};
+    return speech::LanguageSetup{files, true, true, speech::modelSampleRate(files.acousticModel),
+                                 {},    {}};
 }
 
 std::optional<speech::LanguageSetup> setupFor(RecognitionLanguage language,
