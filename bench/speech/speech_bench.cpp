@@ -75,8 +75,12 @@ std::optional<speech::LanguageSetup> mandarinSetup(const char* model) {
                              kMandarinModels / "gigatdt.5000.DMP"};
     std::error_code error;
     if (!std::filesystem::is_directory(files.acousticModel, error)) return std::nullopt;
-    return speech::LanguageSetup{files, true, true, speech::modelSampleRate(files.acousticModel),
-                                 {},    {}};
+    speech::LanguageSetup setup;
+    setup.files = files;
+    setup.mandarinModel = true;
+    setup.dictation = true;
+    setup.sampleRate = speech::modelSampleRate(files.acousticModel);
+    return setup;
 }
 
 std::optional<speech::LanguageSetup> setupFor(RecognitionLanguage language,
