@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     // The program lives on in the tray when its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     installChineseQtTranslations(app);
+    // Before any window: the instance message and the compact reader carry it too.
+    const QIcon icon = useProgramIcon();
 
     QtDialogs dialogs;
     LockFileInstanceMark instanceMark(runtimeFile("Orvoca.lock"));
@@ -99,11 +101,8 @@ int main(int argc, char** argv) {
         [&desktop](const AutomationBinding& automation) {
             return desktop.makeBuiltIns(automation);
         });
-    // Every window shows the program's icon; without the icon files the tray's picture stays.
-    if (const QIcon icon = programIcon(programFolder); !icon.isNull()) {
-        QApplication::setWindowIcon(icon);
-        program.window.setWindowIcon(icon);
-    }
+    // Without the icon files the main window keeps the tray's picture.
+    if (!icon.isNull()) program.window.setWindowIcon(icon);
     desktop.powerCountdown.setCancelPhraseHook(cancelByPhrase(*recognizer, program.control));
     if (auto* extras = program.window.findChild<QMenu*>(QStringLiteral("附加功能")))
         addAutostartEntry(*extras, autostart, dialogs);
