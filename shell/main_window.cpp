@@ -21,6 +21,7 @@
 #include "platform/program_folder.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
+#include "shell/recognition_history_window.h"
 #include "shell/scheme_loader_dialog.h"
 #include "shell/setup_wizard.h"
 #include "shell/startup.h"
@@ -188,7 +189,14 @@ void MainWindow::buildMainMenu() {
          {{"开始控制", control(&VoiceControl::startControl)},
           {"暂停控制", control(&VoiceControl::pauseControl)},
           {"继续控制", control(&VoiceControl::resumeControl)},
-          {"停止控制", control(&VoiceControl::stopControl)}}},
+          {"停止控制", control(&VoiceControl::stopControl)},
+          {nullptr, none},
+          {"识别记录",
+           [this] {
+               if (!services_) return;
+               RecognitionHistoryWindow window(services_->control.history(), this);
+               window.exec();
+           }}}},
         {"附加功能",
          {{"用户管理",
            [this] {
