@@ -21,6 +21,7 @@
 #include "platform/program_folder.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
+#include "shell/recognition_history_window.h"
 #include "shell/scheme_loader_dialog.h"
 #include "shell/setup_wizard.h"
 #include "shell/startup.h"
@@ -42,7 +43,9 @@ QString q(const std::string& text) {
 
 QIcon trayPicture(const char* base) {
     QIcon icon;
-    for (int size : {16, 32}) icon.addFile(QStringLiteral(":/shell/%1_%2.png").arg(base).arg(size));
+    // With its size given, a picture is read only when it is drawn, not at start-up.
+    for (int size : {16, 32})
+        icon.addFile(QStringLiteral(":/shell/%1_%2.png").arg(base).arg(size), QSize(size, size));
     return icon;
 }
 
@@ -186,7 +189,14 @@ void MainWindow::buildMainMenu() {
          {{"开始控制", control(&VoiceControl::startControl)},
           {"暂停控制", control(&VoiceControl::pauseControl)},
           {"继续控制", control(&VoiceControl::resumeControl)},
-          {"停止控制", control(&VoiceControl::stopControl)}}},
+          {"停止控制", control(&VoiceControl::stopControl)},
+          {nullptr, none},
+          {"识别记录",
+           [this] {
+               if (!services_) return;
+               RecognitionHistoryWindow window(services_->control.history(), this);
+               window.exec();
+           }}}},
         {"附加功能",
          {{"用户管理",
            [this] {
