@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A scheme of 10,000 Chinese phrases loaded into the recognizer: the time from the list to the
+// recognizer listening for it and the memory it adds, the first time and for a list heard
+// before; beside espeak-ng reading the same phrases as phonemes with the voice chosen once, the
+// part of the work no recognizer can skip. The phrases are two to four characters of the
+// bench's and the default schemes' phrases, drawn at random.
+//
+//   phrase_list_bench [runs] [phrases]
+
+#include <espeak-ng/speak_lib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/speech/phrase_figures.h"
+#include "platform/fake/memory_settings.h"
+#include "platform/linux/speech/espeak_engine.h"
+#include "platform/linux/speech/speech_models.h"
+#include "platform/linux/speech/sphinx_decoder.h"
+
+namespace {
+
+using namespace orvoca;
+using namespace orvoca::bench;
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+// The Chinese characters of the phrase files, each as its UTF-8 bytes.
+std::vector<std::string> characterPool(const std::vector<std::filesystem::path>& files) {
+    std::set<std::string> pool;
+    for (const auto& file : files) {
+        for (const std::string& line : readLines(file)) {
+            for (size_t at = 0; at + 3 <= line.size(); ++at) {
+                const auto lead = static_cast<unsigned char>(line[at]);
+                if (lead >= 0xe4 && lead <= 0xe9) {
+                    pool.insert(line.substr(at, 3));
+                    at += 2;
+                }
+            }
+        }
+    }
+    return {pool.begin(), pool.end()};
+}
+
+std::vector<std::string> randomPhrases(const std::vector<std::string>& pool, size_t count) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<size_t> character(0, pool.size() - 1);
+    std::uniform_int_distribution<int> length(2, 4);
+    std::set<std::string> seen;
+    std::vector<std::string> phrases;
+    while (phrases.size() < count) {
+        std::string phrase;
+        for (int i = length(random); i > 0; --i) phrase += pool[character(random)];
+        if (seen.insert(phrase).second) phrases.push_back(phrase);
+    }
+    return phrases;
+}
+
+// espeak-ng's phonemes of every phrase with the Mandarin voice chosen once.
+double espeakPhonemesMilliseconds(const std::vector<std::string>& phrases) {
+    speech::EspeakSession espeak;
+    const auto start = Clock::now();
+    if (!espeak.useVoice("cmn-latn-pinyin")) return -1;
+    for (const std::string& phrase : phrases) {
+        const void* position = phrase.c_str();
+        while (position != nullptr &&
+               espeak_TextToPhonemes(&position, espeakCHARS_UTF8, ' ' << 8) != nullptr) {
+        }
+    }
+    return millisecondsSince(start);
+}
+
+void printRange(const char* what, const std::vector<double>& values, const char* unit) {
+    std::printf("%s %.0f / %.0f / %.0f %s", what, percentile(values, 0), percentile(values, 0.5),
+                percentile(values, 1), unit);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const size_t count = argc > 2 ? size_t(std::atol(argv[2])) : 10000;
+    const std::filesystem::path phrases = ORVOCA_SPEECH_PHRASES;
+    const auto list =
+        randomPhrases(characterPool({phrases / "chinese.txt", phrases / "talk_chinese.txt",
+                                     std::filesystem::path(ORVOCA_CHINESE_SCHEME)}),
+                      count);
+    MemorySettings settings;
+    const auto setup = speech::languageSetup(RecognitionLanguage::Chinese, settings);
+    if (!setup) {
+        std::fprintf(stderr, "no Chinese recognizer\n");
+        return 1;
+    }
+    std::vector<double> first, again, added, reference;
+    for (int run = 0; run < runs; ++run) {
+        auto decoder = speech::SphinxDecoder::open(*setup);
+        if (!decoder) return 1;
+        const long before = residentKilobytes();
+        auto start = Clock::now();
+        if (!decoder->listenForPhrases(list, 50)) return 1;
+        first.push_back(millisecondsSince(start));
+        added.push_back(double(residentKilobytes() - before) / 1024);
+        // Another list in between, then this one again (a scheme loaded once more).
+        decoder->listenForPhrases({list.front()}, 50);
+        start = Clock::now();
+        decoder->listenForPhrases(list, 50);
+        again.push_back(millisecondsSince(start));
+        reference.push_back(espeakPhonemesMilliseconds(list));
+    }
+    std::printf("%zu Chinese phrases -> recognizer ready (%d runs, min / median / max): ", count,
+                runs);
+    printRange("first", first, "ms");
+    printRange(", heard before", again, "ms");
+    printRange(", resident memory +", added, "MB");
+    printRange("; espeak-ng phonemes with the voice chosen once", reference, "ms");
+    std::printf("\n");
+    return 0;
+}
