@@ -21,6 +21,7 @@
 #include "editor/batch_files.h"
 #include "editor/byte_width_validator.h"
 #include "editor/editor_widgets.h"
+#include "editor/program_binding_row.h"
 #include "editor/voice_text_check.h"
 #include "platform/text.h"
 
@@ -131,6 +132,7 @@ void SchemeEditorWindow::buildWindow() {
     layout->addWidget(list_, 1);
     layout->addLayout(scrollRow);
     layout->addWidget(group);
+    layout->addWidget(new ProgramBindingRow(services_, scheme_, this));
     layout->addLayout(buttons);
     resize(640, 560);
 }

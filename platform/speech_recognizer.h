@@ -38,12 +38,12 @@ public:
     // (offers() is false) or when the audio cannot be heard (the problem handler has been told
     // why). Without a phrase list the recognizer reports free dictation.
     bool startRecognition(RecognitionLanguage language) {
-        pendingPhrases_.clear();
+        phrasesToDeliver_.clear();
         return startListening(language);
     }
     // Stops listening; no phrase event follows, not even one that was already waiting.
     void stopRecognition() {
-        pendingPhrases_.clear();
+        phrasesToDeliver_.clear();
         stopListening();
     }
     // From now on only these phrases are reported, exactly as listed. Replaces any earlier list.
@@ -70,12 +70,12 @@ protected:
     // the next phrase: that one waits until the first is handled to its end.
     void reportPhrase(const std::string& phrase) {
         if (interruptHandler_ && interruptHandler_(phrase)) return;
-        pendingPhrases_.push_back(phrase);
+        phrasesToDeliver_.push_back(phrase);
         if (delivering_) return;
         delivering_ = true;
-        while (!pendingPhrases_.empty()) {
-            const std::string next = pendingPhrases_.front();
-            pendingPhrases_.pop_front();
+        while (!phrasesToDeliver_.empty()) {
+            const std::string next = phrasesToDeliver_.front();
+            phrasesToDeliver_.pop_front();
             if (phraseHandler_) phraseHandler_(next);
         }
         delivering_ = false;
@@ -84,7 +84,7 @@ protected:
         if (problemHandler_) problemHandler_(message);
     }
     void reportStopped() {
-        pendingPhrases_.clear();
+        phrasesToDeliver_.clear();
         if (stoppedHandler_) stoppedHandler_();
     }
 
@@ -93,7 +93,7 @@ private:
     ProblemHandler problemHandler_;
     StoppedHandler stoppedHandler_;
     InterruptHandler interruptHandler_;
-    std::deque<std::string> pendingPhrases_;
+    std::deque<std::string> phrasesToDeliver_;
     bool delivering_ = false;
 };
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/program_icon.h"
 
+#include <QApplication>
 #include <QString>
 #include <system_error>
+
+#include "platform/program_folder.h"
 
 namespace orvoca {
 
@@ -21,6 +24,12 @@ QIcon programIcon(const std::filesystem::path& programFolder) {
             icon.addFile(QString::fromStdString(png.string()),
                          size > 0 ? QSize(size, size) : QSize());
     }
+    return icon;
+}
+
+QIcon useProgramIcon() {
+    const QIcon icon = programIcon(runningProgramFolder());
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
     return icon;
 }
 

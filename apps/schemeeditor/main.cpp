@@ -9,12 +9,14 @@
 #include "platform/linux/qt/qt_translations.h"
 #include "platform/program_folder.h"
 #include "schemes/data_location.h"
+#include "shell/program_icon.h"
 #include "shell/qt_dialogs.h"
 
 int main(int argc, char** argv) {
     using namespace orvoca;
     QApplication app(argc, argv);
     installChineseQtTranslations(app);
+    useProgramIcon();
     std::vector<std::string> arguments;
     const QStringList all = QCoreApplication::arguments();
     for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());

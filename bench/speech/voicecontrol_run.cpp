@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/speech/espeak_voice.h"
+#include "speech/espeak/espeak_voice.h"
 
 namespace orvoca::bench {
 namespace {

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <random>
 
-#include "platform/linux/speech/adaptation_files.h"
-#include "platform/linux/speech/training_prompts.h"
-#include "platform/linux/speech/utterance_cutter.h"
+#include "speech/audio/utterance_cutter.h"
+#include "speech/training/adaptation_files.h"
+#include "speech/training/training_prompts.h"
 
 namespace orvoca::speech {
 namespace {
