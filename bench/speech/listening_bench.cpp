@@ -24,12 +24,12 @@
 
 #include "bench/speech/phrase_figures.h"
 #include "platform/fake/memory_settings.h"
-#include "platform/linux/speech/espeak_voice.h"
-#include "platform/linux/speech/pronunciation.h"
-#include "platform/linux/speech/pronunciation_dictionary.h"
-#include "platform/linux/speech/speech_models.h"
-#include "platform/linux/speech/sphinx_decoder.h"
-#include "platform/linux/speech/wav_file.h"
+#include "speech/audio/wav/wav_file.h"
+#include "speech/espeak/espeak_voice.h"
+#include "speech/pocketsphinx/speech_models.h"
+#include "speech/pocketsphinx/sphinx_decoder.h"
+#include "speech/pronunciation/pronunciation.h"
+#include "speech/pronunciation/pronunciation_dictionary.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 
 #include "bench/speech/phrase_figures.h"
 #include "platform/fake/memory_settings.h"
-#include "platform/linux/speech/espeak_engine.h"
-#include "platform/linux/speech/speech_models.h"
-#include "platform/linux/speech/sphinx_decoder.h"
+#include "speech/espeak/espeak_engine.h"
+#include "speech/pocketsphinx/speech_models.h"
+#include "speech/pocketsphinx/sphinx_decoder.h"
 
 namespace {
 
