@@ -9,6 +9,9 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include "bench/speech/phrase_figures.h"
 #include "platform/fake/memory_settings.h"
 #include "speech/espeak/espeak_engine.h"
+#include "speech/espeak/espeak_voice.h"
 #include "speech/pocketsphinx/speech_models.h"
 #include "speech/pocketsphinx/sphinx_decoder.h"
 
@@ -92,6 +96,45 @@ void printRange(const char* what, const std::vector<double>& values, const char*
                 percentile(values, 1), unit);
 }
 
+// One load of the list in a process of its own, so that no run reuses memory another freed:
+// the first time, the time again after another list, and the resident memory it added.
+struct Load {
+    double first = -1, again = -1, addedMegabytes = -1;
+};
+
+Load loadInAChild(const speech::LanguageSetup& setup, const std::vector<std::string>& list,
+                  bool espeakStarted) {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        Load load;
+        // A running program has read its start-up scheme: espeak-ng is started then.
+        if (espeakStarted) speech::espeakPhonemes("你好", "cmn-latn-pinyin");
+        if (auto decoder = speech::SphinxDecoder::open(setup)) {
+            const long before = residentKilobytes();
+            auto start = Clock::now();
+            if (decoder->listenForPhrases(list, 50)) {
+                load.first = millisecondsSince(start);
+                load.addedMegabytes = double(residentKilobytes() - before) / 1024;
+                decoder->listenForPhrases({list.front()}, 50);
+                start = Clock::now();
+                decoder->listenForPhrases(list, 50);
+                load.again = millisecondsSince(start);
+            }
+        }
+        const bool written = ::write(out[1], &load, sizeof load) == sizeof load;
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(out[1]);
+    Load load;
+    if (pid < 0 || ::read(out[0], &load, sizeof load) != sizeof load) load = {};
+    ::close(out[0]);
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
+    return load;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,20 +151,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no Chinese recognizer\n");
         return 1;
     }
-    std::vector<double> first, again, added, reference;
+    std::vector<double> first, again, added, addedCold, reference;
     for (int run = 0; run < runs; ++run) {
-        auto decoder = speech::SphinxDecoder::open(*setup);
-        if (!decoder) return 1;
-        const long before = residentKilobytes();
-        auto start = Clock::now();
-        if (!decoder->listenForPhrases(list, 50)) return 1;
-        first.push_back(millisecondsSince(start));
-        added.push_back(double(residentKilobytes() - before) / 1024);
-        // Another list in between, then this one again (a scheme loaded once more).
-        decoder->listenForPhrases({list.front()}, 50);
-        start = Clock::now();
-        decoder->listenForPhrases(list, 50);
-        again.push_back(millisecondsSince(start));
+        const Load load = loadInAChild(*setup, list, true);
+        const Load cold = loadInAChild(*setup, list, false);
+        if (load.first < 0 || cold.first < 0) return 1;
+        first.push_back(load.first);
+        again.push_back(load.again);
+        added.push_back(load.addedMegabytes);
+        addedCold.push_back(cold.addedMegabytes);
         reference.push_back(espeakPhonemesMilliseconds(list));
     }
     std::printf("%zu Chinese phrases -> recognizer ready (%d runs, min / median / max): ", count,
@@ -129,6 +167,7 @@ int main(int argc, char** argv) {
     printRange("first", first, "ms");
     printRange(", heard before", again, "ms");
     printRange(", resident memory +", added, "MB");
+    printRange(" (+", addedCold, "MB with espeak-ng's own start)");
     printRange("; espeak-ng phonemes with the voice chosen once", reference, "ms");
     std::printf("\n");
     return 0;
