@@ -22,6 +22,7 @@
 #include "shell/dictation_notice.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
+#include "shell/recognition_history_window.h"
 #include "shell/scheme_loader_dialog.h"
 #include "shell/setup_wizard.h"
 #include "shell/startup.h"
@@ -190,7 +191,14 @@ void MainWindow::buildMainMenu() {
          {{"开始控制", control(&VoiceControl::startControl)},
           {"暂停控制", control(&VoiceControl::pauseControl)},
           {"继续控制", control(&VoiceControl::resumeControl)},
-          {"停止控制", control(&VoiceControl::stopControl)}}},
+          {"停止控制", control(&VoiceControl::stopControl)},
+          {nullptr, none},
+          {"识别记录",
+           [this] {
+               if (!services_) return;
+               RecognitionHistoryWindow window(services_->control.history(), this);
+               window.exec();
+           }}}},
         {"附加功能",
          {{"用户管理",
            [this] {
