@@ -12,6 +12,7 @@
 #include "core/control_view.h"
 #include "core/mouse_grid.h"
 #include "core/program_schemes.h"
+#include "core/recognition_history.h"
 #include "platform/clipboard.h"
 #include "platform/settings.h"
 #include "platform/speech_recognizer.h"
@@ -23,6 +24,7 @@ struct VoiceControlServices {
     SpeechRecognizer& recognizer;
     SchemeStore& store;
     ProgramSchemes& programSchemes;
+    RecognitionHistory& history;
     const CommandDispatcher& dispatcher;
     Clipboard& clipboard;
     const AutomationBinding& automation;
@@ -82,6 +84,9 @@ public:
     // Another window is active: the scheme bound to its class joins the loaded one, and wins
     // where both have a phrase.
     void followActiveWindow(const std::string& windowClass);
+    // What was heard lately, newest first.
+    RecognitionHistory& history() { return services_.history; }
+
     // The scheme that goes with the active window ("" when none).
     const std::string& programSchemeName() const { return services_.programSchemes.schemeName(); }
 
@@ -101,8 +106,11 @@ private:
     // Opens the scheme of the active window's class for the language and the loaded scheme;
     // true when the phrases changed.
     bool followProgram();
-    // The grid's share of a phrase; true when the phrase was the grid's.
-    bool handleGridPhrase(const std::string& text);
+    // What the phrase did, for the history: the outcome, and in `scheme` the scheme whose
+    // entry ran.
+    std::string carryOutPhrase(const std::string& text, std::string& scheme);
+    // The grid's share of a phrase: its outcome, nothing when the phrase was not the grid's.
+    std::optional<std::string> handleGridPhrase(const std::string& text);
     void trainWithDialog();
 
     VoiceControlServices services_;

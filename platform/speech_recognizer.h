@@ -5,12 +5,27 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/recognition_language.h"
 
 namespace orvoca {
+
+// What a back end can tell of a phrase beside its text.
+struct PhraseDetails {
+    std::optional<double> score;  // higher is surer; the scale is the back end's own
+};
+
+// An utterance that was heard but turned down: the listed phrase it sounded most like, its
+// score, and the rule that refused it, in words the user can read.
+struct RejectedUtterance {
+    std::string phrase;
+    std::optional<double> score;
+    std::string rule;
+};
 
 class SpeechRecognizer {
 public:
@@ -22,6 +37,7 @@ public:
     using StoppedHandler = std::function<void()>;
     // Takes a phrase (true) or leaves it to the phrase handler (false).
     using InterruptHandler = std::function<bool(const std::string& phrase)>;
+    using RejectionHandler = std::function<void(const RejectedUtterance& utterance)>;
 
     virtual ~SpeechRecognizer() = default;
 
@@ -61,6 +77,10 @@ public:
     // earlier phrase is still being handled (a countdown that its phrase opened waits for
     // "取消"); a phrase it takes goes no further.
     void setInterruptHandler(InterruptHandler handler) { interruptHandler_ = std::move(handler); }
+    // Told of every utterance the back end turns down (one that gives no scores tells none).
+    void setRejectionHandler(RejectionHandler handler) { rejectionHandler_ = std::move(handler); }
+    // While the phrase handler runs: the details of the phrase it was given.
+    const PhraseDetails& currentPhraseDetails() const { return current_; }
 
 protected:
     virtual bool startListening(RecognitionLanguage language) = 0;
@@ -68,17 +88,22 @@ protected:
 
     // A phrase's handling may open a modal window whose event loop lets the back end report
     // the next phrase: that one waits until the first is handled to its end.
-    void reportPhrase(const std::string& phrase) {
+    void reportPhrase(const std::string& phrase, PhraseDetails details = {}) {
         if (interruptHandler_ && interruptHandler_(phrase)) return;
-        phrasesToDeliver_.push_back(phrase);
+        phrasesToDeliver_.emplace_back(phrase, details);
         if (delivering_) return;
         delivering_ = true;
         while (!phrasesToDeliver_.empty()) {
-            const std::string next = phrasesToDeliver_.front();
+            const auto [next, nextDetails] = phrasesToDeliver_.front();
             phrasesToDeliver_.pop_front();
+            current_ = nextDetails;
             if (phraseHandler_) phraseHandler_(next);
+            current_ = {};
         }
         delivering_ = false;
+    }
+    void reportRejection(const RejectedUtterance& utterance) const {
+        if (rejectionHandler_) rejectionHandler_(utterance);
     }
     void reportProblem(const std::string& message) const {
         if (problemHandler_) problemHandler_(message);
@@ -93,7 +118,9 @@ private:
     ProblemHandler problemHandler_;
     StoppedHandler stoppedHandler_;
     InterruptHandler interruptHandler_;
-    std::deque<std::string> phrasesToDeliver_;
+    RejectionHandler rejectionHandler_;
+    std::deque<std::pair<std::string, PhraseDetails>> phrasesToDeliver_;
+    PhraseDetails current_;
     bool delivering_ = false;
 };
 

@@ -19,8 +19,10 @@
 #include "core/status_texts.h"
 #include "editor/scheme_editor_window.h"
 #include "platform/program_folder.h"
+#include "shell/dictation_notice.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
+#include "shell/recognition_history_window.h"
 #include "shell/scheme_loader_dialog.h"
 #include "shell/setup_wizard.h"
 #include "shell/startup.h"
@@ -123,6 +125,7 @@ void MainWindow::buildCentralWidget() {
     modeHeading->setObjectName(QStringLiteral("标签1"));
     auto* command = addRadio(central, QStringLiteral("命令模式"), QStringLiteral("语音控制"));
     auto* text = addRadio(central, QStringLiteral("文本模式"), QStringLiteral("语音打字"));
+    text->setToolTip(QString::fromUtf8(kChineseDictationNotice));
     auto* mixed = addRadio(central, QStringLiteral("混合模式"), QStringLiteral("混合模式"));
     for (auto* b : {command, text, mixed}) modes->addButton(b);
     modeButtons_ = {{OperatingMode::CommandMode, command},
@@ -188,7 +191,14 @@ void MainWindow::buildMainMenu() {
          {{"开始控制", control(&VoiceControl::startControl)},
           {"暂停控制", control(&VoiceControl::pauseControl)},
           {"继续控制", control(&VoiceControl::resumeControl)},
-          {"停止控制", control(&VoiceControl::stopControl)}}},
+          {"停止控制", control(&VoiceControl::stopControl)},
+          {nullptr, none},
+          {"识别记录",
+           [this] {
+               if (!services_) return;
+               RecognitionHistoryWindow window(services_->control.history(), this);
+               window.exec();
+           }}}},
         {"附加功能",
          {{"用户管理",
            [this] {

@@ -6,6 +6,7 @@
 
 #include "apps/desktop/linux_desktop.h"
 #include "apps/schemeeditor/scheme_editor_program.h"
+#include "platform/linux/os/session_bus.h"
 #include "platform/linux/qt/qt_translations.h"
 #include "platform/program_folder.h"
 #include "schemes/data_location.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv) {
     using namespace orvoca;
+    keepSessionBusFromAutolaunching();
     QApplication app(argc, argv);
     installChineseQtTranslations(app);
     useProgramIcon();

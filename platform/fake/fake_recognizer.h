@@ -54,7 +54,11 @@ public:
 
     // A recognised phrase, as the back end would report it (whether listening or not: the test
     // decides what the recognizer hears).
-    void deliver(const std::string& phrase) { reportPhrase(phrase); }
+    void deliver(const std::string& phrase, PhraseDetails details = {}) {
+        reportPhrase(phrase, details);
+    }
+    // An utterance the back end turned down.
+    void reject(const RejectedUtterance& utterance) { reportRejection(utterance); }
     // Recognition ends by itself, as when the microphone vanishes.
     void endByItself(const std::string& problem) {
         listening_ = false;

@@ -7,13 +7,12 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace orvoca::speech {
 
 class BinaryReader {
 public:
-    explicit BinaryReader(std::vector<char> bytes) : bytes_(std::move(bytes)) {}
+    explicit BinaryReader(std::string bytes) : bytes_(std::move(bytes)) {}
     bool ok() const { return ok_; }
     template <typename T>
     T read() {
@@ -40,7 +39,7 @@ private:
         at_ += length;
         return bytes_.data() + at_ - length;
     }
-    std::vector<char> bytes_;
+    std::string bytes_;
     size_t at_ = 0;
     bool ok_ = true;
 };

@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/whole_file.h"
 #include "speech/pocketsphinx/binary_reader.h"
 
 namespace orvoca::speech {
@@ -34,11 +33,10 @@ std::optional<size_t> count(BinaryReader& in, size_t bytesEach, size_t limit) {
 }  // namespace
 
 bool writeBigramArpa(const std::filesystem::path& dmp, const std::filesystem::path& arpa) {
-    std::ifstream file(dmp, std::ios::binary);
-    if (!file) return false;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
-    const size_t limit = bytes.size();
-    BinaryReader in(std::move(bytes));
+    WholeFile file = readWholeFile(dmp);
+    if (file.status != WholeFile::Status::Ok) return false;
+    const size_t limit = file.bytes.size();
+    BinaryReader in(std::move(file.bytes));
 
     const std::string magic = "Darpa Trigram LM";
     if (in.read<int32_t>() != int32_t(magic.size() + 1) ||

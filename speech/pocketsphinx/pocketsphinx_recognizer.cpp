@@ -15,6 +15,7 @@
 #include "speech/audio/audio_source.h"
 #include "speech/audio/wav/wav_file.h"
 #include "speech/pocketsphinx/installed_speech_setup.h"
+#include "speech/pocketsphinx/rejection_rules.h"
 #include "speech/pocketsphinx/speech_models.h"
 #include "speech/pocketsphinx/sphinx_decoder.h"
 #include "speech/training/adaptation_files.h"
@@ -373,8 +374,20 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
 
     auto hear = [&](const int16_t* samples, size_t count) {
         auto text = decoder->process(samples, count);
-        if (text && !text->empty()) {
-            deliver(session, [this, phrase = *text] { reportPhrase(phrase); });
+        if (!text) return;
+        // A phrase of the list carries the rules' judgement of it; dictation has none.
+        const speech::PhraseJudgement& judged = decoder->lastJudgement();
+        const bool judgedThis = !judged.phrase.empty() && judged.phrase == *text;
+        if (!text->empty()) {
+            PhraseDetails details;
+            if (judgedThis) details.score = judged.confidence;
+            deliver(session, [this, phrase = *text, details] { reportPhrase(phrase, details); });
+        } else if (!judged.phrase.empty() && !judged.rejectedBy.empty() &&
+                   judged.rejectedBy != "voicing") {
+            // An utterance without voice is noise, not something the user said.
+            RejectedUtterance rejected{judged.phrase, judged.confidence,
+                                       speech::rejectingRuleDescription(judged.rejectedBy)};
+            deliver(session, [this, rejected] { reportRejection(rejected); });
         }
     };
     for (size_t at = 0; at < early.size() && !shared->stop; at += kChunk)

@@ -2,6 +2,7 @@
 #include "speech/pocketsphinx/rejection_rules.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvoca::speech {
 namespace {
@@ -55,6 +56,19 @@ std::string rejectingRule(const PhraseJudgement& j, int spanFrames, double lowes
     if (j.voicedOutside > kMostVoiceBesideSeconds) return "voice beside";
     if (j.quietBefore < leastQuiet) return "quiet before";
     return {};
+}
+
+std::string rejectingRuleDescription(const std::string& rule) {
+    static const std::pair<const char*, const char*> kDescriptions[] = {
+        {"voicing", "没有浊音，不像说话"},      {"slow", "比这个短语慢得多"},
+        {"confidence", "不够像这个短语"},       {"surround", "前后的声音不像停顿"},
+        {"voice beside", "短语前后还有别的话"}, {"quiet before", "前面没有停顿"},
+        {"no span", "找不到短语的位置"},
+    };
+    for (const auto& [name, words] : kDescriptions) {
+        if (rule == name) return std::string(words) + "（" + rule + "）";
+    }
+    return rule;
 }
 
 }  // namespace orvoca::speech

@@ -47,4 +47,7 @@ double leastQuietBefore(bool afterCommand);
 std::string rejectingRule(const PhraseJudgement& judgement, int spanFrames, double lowestConfidence,
                           double leastQuiet);
 
+// A rule's name as the user reads it, the name in brackets ("置信度不够（confidence）").
+std::string rejectingRuleDescription(const std::string& rule);
+
 }  // namespace orvoca::speech

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
+#include "platform/whole_file.h"
 #include "speech/training/sphinx_parameter_file.h"
 
 namespace orvoca::speech {
@@ -19,11 +19,9 @@ namespace {
 
 const std::string kDamaged = "语音训练的结果已经损坏，现在使用未经训练的模型。请重新进行语音训练。";
 
+// Empty when the file cannot be read whole, which no adaptation file is.
 std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readWholeFile(file).bytes;
 }
 
 // The numbers before the data of a SphinxTrain parameter file (for means: codebooks, streams,

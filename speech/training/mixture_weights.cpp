@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/whole_file.h"
 #include "speech/pocketsphinx/binary_reader.h"
 #include "speech/training/sphinx_parameter_file.h"
 
@@ -22,9 +22,9 @@ const double kNatsPerStep = 1024.0 * std::log(1.0001);
 
 bool writeMixtureWeightsFromSendump(const std::filesystem::path& sendump,
                                     const std::filesystem::path& mixtureWeights) {
-    std::ifstream in(sendump, std::ios::binary);
-    if (!in) return false;
-    BinaryReader reader(std::vector<char>(std::istreambuf_iterator<char>(in), {}));
+    WholeFile file = readWholeFile(sendump);
+    if (file.status != WholeFile::Status::Ok) return false;
+    BinaryReader reader(std::move(file.bytes));
     // A header of length-prefixed texts, ended by a zero length.
     int streams = 0;
     for (;;) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/os/session_bus.h"
 #include "platform/linux/os/xdg_user_dirs.h"
 #include "platform/linux/qt/qt_translations.h"
 #include "platform/program_folder.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
         if (arguments.size() != 2) return usage();
         return commandLine(places, arguments[0], pathFromUtf8(arguments[1]));
     }
+    keepSessionBusFromAutolaunching();
     QApplication app(argc, argv);
     installChineseQtTranslations(app);
     useProgramIcon();

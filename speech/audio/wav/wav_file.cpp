@@ -3,9 +3,10 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
+
+#include "platform/whole_file.h"
 
 namespace orvoca::speech {
 namespace {
@@ -86,9 +87,9 @@ std::vector<int16_t> resampled(const std::vector<int16_t>& in, uint32_t rate) {
 }
 
 std::optional<std::vector<int16_t>> readWavFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    const WholeFile file = readWholeFile(path, kMaximumWavFileBytes);
+    if (file.status != WholeFile::Status::Ok) return std::nullopt;
+    const std::string& bytes = file.bytes;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     if (bytes.size() < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4))
         return std::nullopt;
@@ -105,11 +106,13 @@ std::optional<std::vector<int16_t>> readWavFile(const std::filesystem::path& pat
             rate = le32(data + body + 4);
             bits = le16(data + body + 14);
         } else if (std::memcmp(data + offset, "data", 4) == 0) {
-            if ((format != kPcm && format != kExtensible) || channels == 0 || rate == 0 ||
+            if ((format != kPcm && format != kExtensible) || channels == 0 ||
+                rate < kLowestWavSampleRate || rate > kHighestWavSampleRate ||
                 (bits != 8 && bits != 16))
                 return std::nullopt;
             const size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
             const size_t frames = available / frameBytes;
+            if (frames / rate >= kMaximumWavSeconds) return std::nullopt;
             std::vector<int16_t> mono(frames);
             for (size_t f = 0; f < frames; ++f) {
                 int sum = 0;

@@ -16,8 +16,17 @@ namespace orvoca::speech {
 
 inline constexpr int kRecognizerSampleRate = 16000;
 
-// The samples of a PCM WAV file (8 or 16 bit, any channel count and rate), mixed down to mono
-// and resampled to 16 kHz. Nothing when the file is missing or not such a WAV file.
+// The rates microphones record at, from the telephone's to a studio interface's; a header that
+// says otherwise is no recording (1 Hz would ask for 16,000 samples for each one of the file).
+inline constexpr std::uint32_t kLowestWavSampleRate = 8000;
+inline constexpr std::uint32_t kHighestWavSampleRate = 192000;
+// Far longer than any phrase, prompt or test recording the recognizer reads from a file.
+inline constexpr std::uint32_t kMaximumWavSeconds = 600;
+inline constexpr std::uintmax_t kMaximumWavFileBytes = 256u << 20;
+
+// The samples of a PCM WAV file (8 or 16 bit, any channel count, a rate microphones give, less
+// than kMaximumWavSeconds long, at most kMaximumWavFileBytes), mixed down to mono and resampled
+// to 16 kHz. Nothing when the file is missing, unreadable or not such a WAV file.
 std::optional<std::vector<int16_t>> readWavFile(const std::filesystem::path& path);
 
 // Samples at `rate` resampled to 16 kHz.

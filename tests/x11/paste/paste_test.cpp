@@ -55,6 +55,25 @@ protected:
     XObserver observer;
 };
 
+// Keys typed on lent keycodes by a program that ends at once reach a Qt window, which answers the
+// library's ping once it has handled them.
+TEST_F(PasteText, CharactersTypedJustBeforeAProgramEndsReachAQtWindow) {
+    const auto target = startTarget("pastetarget");
+    ASSERT_TRUE(target);
+    const char* program = ORVOCA_TYPE_AND_EXIT;
+    std::string text = "你好世界";
+    char* argv[] = {const_cast<char*>(program), text.data(), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, program, nullptr, nullptr, argv, environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::optional<std::string> shown;
+    while ((shown = target->next("text")) && *shown != text) {
+    }
+    EXPECT_EQ(shown, text);
+}
+
 TEST_F(PasteText, TheLineEditGetsTheNewTextAndTheClipboardKeepsTheOld) {
     const auto target = startTarget("pastetarget");
     ASSERT_TRUE(target);

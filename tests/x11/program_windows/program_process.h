@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The first window each program opens, found by the process that owns it, and the icon the window
-// manager shows for it (_NET_WM_ICON): the program's, not the desktop's generic one.
+#pragma once
+// A program of the program folder started on the test's X server with a home of its own, and
+// the X windows it owns.
 
 #include <gtest/gtest.h>
 // After gtest: Xlib defines None and others as macros.
@@ -24,10 +25,9 @@
 extern char** environ;
 
 namespace orvoca::test {
-namespace {
 
 // Values of a 32-bit property, or nothing when the window has none.
-std::vector<unsigned long> cardinals(Display* d, Window w, const char* name, Atom type) {
+inline std::vector<unsigned long> cardinals(Display* d, Window w, const char* name, Atom type) {
     Atom actual = None;
     int format = 0;
     unsigned long items = 0, after = 0;
@@ -44,7 +44,7 @@ std::vector<unsigned long> cardinals(Display* d, Window w, const char* name, Ato
 }
 
 // The sizes of the pictures in _NET_WM_ICON: width, height, then the pixels, for each.
-std::set<unsigned long> iconSizes(Display* d, Window w) {
+inline std::set<unsigned long> iconSizes(Display* d, Window w) {
     const auto icon = cardinals(d, w, "_NET_WM_ICON", XA_CARDINAL);
     std::set<unsigned long> sizes;
     for (std::size_t i = 0; i + 1 < icon.size(); i += 2 + icon[i] * icon[i + 1]) {
@@ -54,7 +54,7 @@ std::set<unsigned long> iconSizes(Display* d, Window w) {
 }
 
 // The managed windows of the process.
-std::vector<Window> windowsOf(Display* d, pid_t pid) {
+inline std::vector<Window> windowsOf(Display* d, pid_t pid) {
     std::vector<Window> found;
     for (unsigned long w : cardinals(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW)) {
         const auto owner = cardinals(d, w, "_NET_WM_PID", XA_CARDINAL);
@@ -91,48 +91,30 @@ private:
     pid_t pid_ = -1;
 };
 
-TEST(WindowIcons, EveryProgramsFirstWindowCarriesTheProgramsIcon) {
-    ASSERT_NE(std::getenv("ORVOCA_PROGRAM_DIR"), nullptr);
-    Display* d = XOpenDisplay(nullptr);
-    ASSERT_NE(d, nullptr);
-    // A window listed a moment ago may be gone: no error may end the test.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    TestProgramFolder home;
-    std::filesystem::create_directories(home.path() / "runtime");
-    std::filesystem::permissions(home.path() / "runtime", std::filesystem::perms::owner_all);
-    home.writeFile("words.txt", "hello");
-    const std::vector<std::string> environment = {
-        "HOME=" + home.path().string(),
-        "XDG_CONFIG_HOME=" + (home.path() / "config").string(),
-        "XDG_DATA_HOME=" + (home.path() / "data").string(),
-        "XDG_RUNTIME_DIR=" + (home.path() / "runtime").string(),
-        "QT_QPA_PLATFORM=xcb",
-    };
-    struct Case {
-        std::string program;
-        std::vector<std::string> arguments;
-        std::string what;
-    };
-    for (const Case& c :
-         {Case{"schemeeditor", {}, "its usage box"}, Case{"orvoca-backup", {}, "the backup window"},
-          Case{"voicecontrol", {(home.path() / "words.txt").string()}, "the compact reader"}}) {
-        Program program(c.program, c.arguments, environment);
-        ASSERT_GT(program.pid(), 0) << c.program;
-        std::vector<Window> windows;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while ((windows = windowsOf(d, program.pid())).empty() &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ASSERT_FALSE(windows.empty()) << c.program << ": no window came";
-        // The toolkit's generic icon is one 48x48 picture; the program's comes in the sizes of
-        // its icon theme.
-        EXPECT_EQ(iconSizes(d, windows.front()),
-                  (std::set<unsigned long>{16, 22, 24, 32, 48, 64, 128, 256}))
-            << c.program << ": " << c.what;
-    }
-    XCloseDisplay(d);
+// The process's managed windows, waited for (at most 30 seconds); empty when none came.
+inline std::vector<Window> waitForWindowsOf(Display* d, pid_t pid) {
+    std::vector<Window> windows;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((windows = windowsOf(d, pid)).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return windows;
 }
 
-}  // namespace
+// A home, settings, data and runtime folder of the test's own; the text recognizer, no wizard.
+struct ProgramHome {
+    ProgramHome() {
+        std::filesystem::create_directories(folder.path() / "runtime");
+        std::filesystem::permissions(folder.path() / "runtime", std::filesystem::perms::owner_all);
+        folder.writeFile("config/Tavro软件系列/Orvoca.ini",
+                         "[General]\nrecognizer=text\nxiangdao=\xe5\x81\x87\n");
+    }
+    std::vector<std::string> environment() const {
+        return {"HOME=" + folder.path().string(),
+                "XDG_CONFIG_HOME=" + (folder.path() / "config").string(),
+                "XDG_DATA_HOME=" + (folder.path() / "data").string(),
+                "XDG_RUNTIME_DIR=" + (folder.path() / "runtime").string(), "QT_QPA_PLATFORM=xcb"};
+    }
+    TestProgramFolder folder;
+};
+
 }  // namespace orvoca::test
