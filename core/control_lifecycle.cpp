@@ -19,8 +19,22 @@ void VoiceControl::startControl() {
         return;
     }
     if (!startRecognizer()) return;
-    if (!textMode) services_.recognizer.setPhraseList(phraseList());
+    if (!textMode) {
+        // The bindings may have been edited since the window became active.
+        followProgram();
+        services_.recognizer.setPhraseList(phraseList());
+    }
     markStarted();
+}
+
+void VoiceControl::followActiveWindow(const std::string& windowClass) {
+    activeClass_ = windowClass;
+    if (followProgram()) refreshPhraseList();
+}
+
+bool VoiceControl::followProgram() {
+    return services_.programSchemes.follow(languageCode(language_), activeClass_,
+                                           currentSchemeName_);
 }
 
 bool VoiceControl::startRecognizer() {
@@ -75,8 +89,12 @@ const ControlState& VoiceControl::state() const {
 }
 
 std::vector<std::string> VoiceControl::phraseList() const {
+    if (mouseGrid_ != nullptr && mouseGrid_->isShown()) return mouseGridWords(language_);
     std::vector<std::string> texts;
     for (const CommandEntry& entry : services_.store.entries()) texts.push_back(entry.voiceText);
+    for (const CommandEntry& entry : services_.programSchemes.entries())
+        texts.push_back(entry.voiceText);
+    if (mouseGrid_ != nullptr) texts.emplace_back(mouseGridPhrase(language_));
     texts.insert(texts.end(), phraseListControlPhrases.begin(), phraseListControlPhrases.end());
     return texts;
 }

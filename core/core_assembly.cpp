@@ -10,13 +10,15 @@ CoreAssembly::CoreAssembly(const std::filesystem::path& programFolder, const Cor
     : platform(platform),
       paths(locateDataPaths(programFolder)),
       store(paths),
+      programSchemes(paths),
       automation(programFolder),
       builtIns(makeBuiltIns(automation)),
       dispatcher({automation, platform.clipboard, platform.desktopShell, platform.hyperlink,
                   *builtIns, paths, platform.steps, platform.dialogs}) {}
 
 VoiceControlServices CoreAssembly::services(SpeechRecognizer& recognizer, ControlView& view) {
-    return {recognizer, store, dispatcher, platform.clipboard, automation, platform.settings, view};
+    return {recognizer,         store,      programSchemes,    dispatcher,
+            platform.clipboard, automation, platform.settings, view};
 }
 
 }  // namespace orvoca

@@ -10,6 +10,7 @@
 #include "commands/automation_binding.h"
 #include "commands/builtin_runner.h"
 #include "commands/command_dispatcher.h"
+#include "core/program_schemes.h"
 #include "core/voice_control.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_shell.h"
@@ -47,6 +48,7 @@ public:
     const CorePlatform platform;
     const DataPaths paths;
     SchemeStore store;
+    ProgramSchemes programSchemes;
     AutomationBinding automation;
     const std::unique_ptr<BuiltInRunner> builtIns;
     CommandDispatcher dispatcher;

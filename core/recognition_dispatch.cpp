@@ -33,6 +33,7 @@ void VoiceControl::handleRecognizedPhrase(const std::string& text) {
         }
     }
     if (state_.paused) return;
+    if (handleGridPhrase(text)) return;
 
     const OperatingMode mode = currentOperatingMode();
     if (mode == OperatingMode::TextMode) {
@@ -40,12 +41,29 @@ void VoiceControl::handleRecognizedPhrase(const std::string& text) {
         return;
     }
     services_.view.showRecognitionState(status::kRecognising);
-    if (auto entry = services_.store.findEntry(text)) {
+    // The active program's scheme first: its meaning of a phrase is the one meant here.
+    auto entry = services_.programSchemes.findEntry(text);
+    if (!entry) entry = services_.store.findEntry(text);
+    if (entry) {
         services_.dispatcher.executeCommand(entry->commandText);
     } else if (mode == OperatingMode::MixedMode) {
         typeRecognizedText(text);
     }
     services_.view.showRecognitionState(status::kIdle);
+}
+
+bool VoiceControl::handleGridPhrase(const std::string& text) {
+    if (mouseGrid_ == nullptr) return false;
+    if (mouseGrid_->isShown()) {
+        // Only the grid's words are heard while it is shown; anything else is dropped.
+        if (const auto command = gridCommandOf(language_, text)) mouseGrid_->carryOut(*command);
+        return true;
+    }
+    // Dictation types every phrase, this one too.
+    if (currentOperatingMode() == OperatingMode::TextMode || text != mouseGridPhrase(language_))
+        return false;
+    mouseGrid_->open();
+    return true;
 }
 
 void VoiceControl::typeRecognizedText(const std::string& text) {

@@ -14,6 +14,14 @@ VoiceControl::VoiceControl(VoiceControlServices services) : services_(services) 
 VoiceControl::~VoiceControl() {
     services_.recognizer.setPhraseHandler(nullptr);
     services_.recognizer.setStoppedHandler(nullptr);
+    attachMouseGrid(nullptr);
+}
+
+void VoiceControl::attachMouseGrid(MouseGrid* grid) {
+    if (mouseGrid_ != nullptr) mouseGrid_->setShownHandler(nullptr);
+    mouseGrid_ = grid;
+    // Shown or closed by voice or by keys, the recognizer hears what now makes sense.
+    if (mouseGrid_ != nullptr) mouseGrid_->setShownHandler([this](bool) { refreshPhraseList(); });
 }
 
 OperatingMode VoiceControl::currentOperatingMode() const {
@@ -32,6 +40,7 @@ void VoiceControl::selectOperatingMode(OperatingMode mode) {
 void VoiceControl::selectLanguage(RecognitionLanguage language) {
     language_ = language;
     services_.view.showLanguage(language);
+    if (followProgram()) refreshPhraseList();
 }
 
 void VoiceControl::setOperatingMode(OperatingMode mode) {
@@ -60,6 +69,8 @@ void VoiceControl::setCurrentSchemeName(const std::string& name) {
     currentSchemeName_ = name;
     services_.view.showSchemeName(name.empty() ? std::string(status::kNoScheme)
                                                : status::kSchemePrefix + name);
+    // A program's scheme that is now the loaded one is not heard twice, and the other way round.
+    if (followProgram()) refreshPhraseList();
 }
 
 void VoiceControl::unloadScheme() {
@@ -67,6 +78,7 @@ void VoiceControl::unloadScheme() {
     services_.store.closeScheme();
     currentSchemeName_.clear();
     services_.view.showSchemeName(status::kNoScheme);
+    followProgram();
 }
 
 }  // namespace orvoca

@@ -10,6 +10,8 @@
 #include "commands/command_dispatcher.h"
 #include "core/control_types.h"
 #include "core/control_view.h"
+#include "core/mouse_grid.h"
+#include "core/program_schemes.h"
 #include "platform/clipboard.h"
 #include "platform/settings.h"
 #include "platform/speech_recognizer.h"
@@ -20,6 +22,7 @@ namespace orvoca {
 struct VoiceControlServices {
     SpeechRecognizer& recognizer;
     SchemeStore& store;
+    ProgramSchemes& programSchemes;
     const CommandDispatcher& dispatcher;
     Clipboard& clipboard;
     const AutomationBinding& automation;
@@ -73,14 +76,30 @@ public:
     // Voice training: the recognizer's training dialog, with the pause and set-up rules.
     void voiceTraining();
 
+    // Another window is active: the scheme bound to its class joins the loaded one, and wins
+    // where both have a phrase.
+    void followActiveWindow(const std::string& windowClass);
+    // The scheme that goes with the active window ("" when none).
+    const std::string& programSchemeName() const { return services_.programSchemes.schemeName(); }
+
+    // The mouse grid that the grid phrase opens; while it is shown the recognizer hears its
+    // words only. Without one the phrase is an ordinary one.
+    void attachMouseGrid(MouseGrid* grid);
+
 private:
     // The started state as startControl and the training set-up enter it, and its end.
     void markStarted();
     void markStopped();
     // startRecognition for the current language; on failure the user has been told why.
     bool startRecognizer();
-    // The open scheme's voice texts in file order, then the control phrases.
+    // While the grid is shown its words; otherwise the open scheme's voice texts in file order,
+    // those of the active program's scheme, the grid phrase and the control phrases.
     std::vector<std::string> phraseList() const;
+    // Opens the scheme of the active window's class for the language and the loaded scheme;
+    // true when the phrases changed.
+    bool followProgram();
+    // The grid's share of a phrase; true when the phrase was the grid's.
+    bool handleGridPhrase(const std::string& text);
     void trainWithDialog();
 
     VoiceControlServices services_;
@@ -89,6 +108,8 @@ private:
     ControlState state_;
     std::string currentSchemeName_;
     bool secondActiveIcon_ = false;
+    MouseGrid* mouseGrid_ = nullptr;
+    std::string activeClass_;
 };
 
 }  // namespace orvoca

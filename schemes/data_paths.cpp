@@ -53,6 +53,11 @@ std::filesystem::path DataPaths::schemeFile(std::string_view languageCode,
     return folder / pathFromUtf8(std::string(name) + ".fga");
 }
 
+std::filesystem::path DataPaths::programBindings(std::string_view languageCode) const {
+    if (languageCode.empty() || !isPlainFileName(languageCode)) return {};
+    return schemeFolder(languageCode) / "programs.txt";
+}
+
 std::filesystem::path DataPaths::batchFolder() const {
     return dataFolder_ / "bat";
 }

@@ -41,6 +41,8 @@ public:
     // dataFolder/fangan/<code>/<name>.fga, or the existing file whose extension differs
     // only in case; empty when the code or name is empty or no plain file name.
     std::filesystem::path schemeFile(std::string_view languageCode, std::string_view name) const;
+    // dataFolder/fangan/<code>/programs.txt: which scheme goes with which program's windows.
+    std::filesystem::path programBindings(std::string_view languageCode) const;
     // dataFolder/bat
     std::filesystem::path batchFolder() const;
     // dataFolder/bat/<name>, no extension added; empty when the name is empty or no plain

@@ -12,8 +12,17 @@ VoicecontrolProgram::VoicecontrolProgram(const std::filesystem::path& programFol
             platform.dialogs},
            makeBuiltIns),
       window(platform.dialogs),
+      mouseGrid(gridWindow, platform.pointer),
       control(core.services(platform.recognizer, window)) {
     window.attach(services());
+    control.attachMouseGrid(&mouseGrid);
+    platform.activeWindow.setChangeHandler(
+        [this](const std::string& windowClass) { control.followActiveWindow(windowClass); });
+    control.followActiveWindow(platform.activeWindow.activeClass());
+}
+
+VoicecontrolProgram::~VoicecontrolProgram() {
+    platform.activeWindow.setChangeHandler(nullptr);
 }
 
 ShellServices VoicecontrolProgram::services() {

@@ -4,12 +4,15 @@
 // parts, the main window as the core's view, the core, and the services the windows work with.
 
 #include "core/core_assembly.h"
+#include "core/mouse_grid.h"
 #include "editor/editor_aids.h"
+#include "platform/active_window_watch.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
 #include "platform/linux/qt/qt_step_scheduler.h"
 #include "platform/speech_recognizer.h"
 #include "shell/main_window.h"
+#include "shell/mouse_grid_window.h"
 #include "shell/shell_services.h"
 
 namespace orvoca {
@@ -23,12 +26,15 @@ struct ProgramPlatform {
     Dialogs& dialogs;
     HttpClient& http;
     EditorAids& editorAids;
+    PointerInput& pointer;
+    ActiveWindowWatch& activeWindow;
 };
 
 class VoicecontrolProgram {
 public:
     VoicecontrolProgram(const std::filesystem::path& programFolder, const ProgramPlatform& platform,
                         const BuiltInsFactory& makeBuiltIns);
+    ~VoicecontrolProgram();
     VoicecontrolProgram(const VoicecontrolProgram&) = delete;
     VoicecontrolProgram& operator=(const VoicecontrolProgram&) = delete;
 
@@ -38,6 +44,8 @@ public:
     QtStepScheduler steps;
     CoreAssembly core;
     MainWindow window;
+    MouseGridWindow gridWindow;
+    MouseGrid mouseGrid;
     VoiceControl control;
 };
 

@@ -17,6 +17,8 @@
 #include "platform/linux/qt/qt_settings.h"
 #include "platform/linux/qt/qt_translations.h"
 #include "platform/linux/speech/espeak_text_to_speech.h"
+#include "platform/linux/x11/x11_active_window_watch.h"
+#include "platform/linux/x11/x11_pointer_input.h"
 #include "platform/program_folder.h"
 #include "platform/user_runtime_folder.h"
 #include "reader/compact_reader.h"
@@ -81,12 +83,19 @@ int main(int argc, char** argv) {
     // The same data folder as the core finds for the store.
     EditorAidWindows editorAids(locateDataPaths(programFolder), dialogs);
     XdgAutostart autostart(runningProgramFile());  // outlives the window's entry
-    VoicecontrolProgram program(programFolder,
-                                {*recognizer, desktop.clipboard, desktop.desktopShell,
-                                 desktop.hyperlink, settings, dialogs, http, editorAids},
-                                [&desktop](const AutomationBinding& automation) {
-                                    return desktop.makeBuiltIns(automation);
-                                });
+    // Without an X server (or XTest) the grid clicks nothing and no program's scheme follows.
+    NoPointerInput noPointer;
+    const auto x11Pointer = connectX11PointerInput();
+    NoActiveWindowWatch noActiveWindow;
+    const auto x11ActiveWindow = connectX11ActiveWindowWatch();
+    VoicecontrolProgram program(
+        programFolder,
+        {*recognizer, desktop.clipboard, desktop.desktopShell, desktop.hyperlink, settings, dialogs,
+         http, editorAids, x11Pointer ? *x11Pointer : static_cast<PointerInput&>(noPointer),
+         x11ActiveWindow ? *x11ActiveWindow : static_cast<ActiveWindowWatch&>(noActiveWindow)},
+        [&desktop](const AutomationBinding& automation) {
+            return desktop.makeBuiltIns(automation);
+        });
     // Every window shows the program's icon; without the icon files the tray's picture stays.
     if (const QIcon icon = programIcon(programFolder); !icon.isNull()) {
         QApplication::setWindowIcon(icon);

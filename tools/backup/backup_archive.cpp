@@ -11,6 +11,8 @@
 #include <memory>
 #include <set>
 
+#include "platform/whole_file.h"
+
 namespace orvoca::backup {
 namespace {
 
@@ -46,14 +48,6 @@ std::filesystem::path withSuffix(const std::filesystem::path& path, const char* 
     auto result = path;
     result += suffix;
     return result;
-}
-
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
 }
 
 bool writeEntry(archive* out, const std::string& name, const std::string& bytes) {
@@ -124,13 +118,14 @@ std::optional<std::string> writeBackup(const std::vector<DataFile>& files,
     bool written = writeEntry(out.get(), std::string(kManifestName), std::string(kManifestText));
     for (const auto& file : files) {
         if (!written) break;
-        const auto bytes = readFile(file.path);
-        if (!bytes) {
+        const WholeFile read = readWholeFile(file.path);
+        if (read.status != WholeFile::Status::Ok) {
             archive_write_close(out.get());
-            std::filesystem::remove(part);
+            std::error_code ec;
+            std::filesystem::remove(part, ec);
             return "无法读取文件：" + text(file.path);
         }
-        written = writeEntry(out.get(), file.name, *bytes);
+        written = writeEntry(out.get(), file.name, read.bytes);
     }
     written = written && writeEntry(out.get(), std::string(kEndName), endText(files.size()));
     written = archive_write_close(out.get()) == ARCHIVE_OK && written;

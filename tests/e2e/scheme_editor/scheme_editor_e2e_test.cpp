@@ -19,6 +19,8 @@
 #include <fstream>
 
 #include "platform/fake/recording_desktop_shell.h"
+#include "platform/fake/recording_pointer_input.h"
+#include "platform/fake/scripted_active_window.h"
 #include "platform/fake/scripted_dialogs.h"
 #include "platform/linux/qt/qt_clipboard.h"
 #include "platform/linux/qt/qt_desktop_shell.h"
@@ -91,10 +93,13 @@ protected:
     RecordingHyperlink hyperlink;
     QtHttpClient http;
     NoEditorAids editorAids;
+    RecordingPointerInput pointer;
+    ScriptedActiveWindow activeWindow;
     TextRecognizer recognizer{settings, channel};
     VoicecontrolProgram program{
         folder.path(),
-        {recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http, editorAids},
+        {recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http, editorAids,
+         pointer, activeWindow},
         [](const AutomationBinding&) { return std::make_unique<NoBuiltIns>(); }};
 };
 

@@ -54,10 +54,13 @@ struct SpokenProgram {
     RecordingHyperlink hyperlink;
     QtHttpClient http;
     NoEditorAids editorAids;
+    RecordingPointerInput pointer;
+    ScriptedActiveWindow activeWindow;
     std::function<void(const std::string&)> onBuiltIn;
     VoicecontrolProgram program{
         folder.path(),
-        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http, editorAids},
+        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http, editorAids, pointer,
+         activeWindow},
         [this](const AutomationBinding&) { return std::make_unique<ObservedBuiltIns>(onBuiltIn); }};
 };
 

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "core/mouse_grid.h"
 #include "editor/batch_editor_window.h"
 #include "editor/scheme_editor_window.h"
 #include "platform/text.h"
@@ -394,8 +395,9 @@ TEST_F(SchemeEditorTest, EveryRefillScrollsToTheLastRowWhileTheBoxIsTicked) {
 TEST_F(SchemeEditorTest, ThePhraseListFollowsEveryChangeWhileControlRunsOutsideTextMode) {
     h.control.startControl();
     ASSERT_TRUE(h.control.state().started);
-    // Each list is the scheme in file order, then the control phrases.
+    // Each list is the scheme in file order, then the mouse grid's phrase and the control phrases.
     const auto withControlPhrases = [](std::vector<std::string> texts) {
+        texts.emplace_back(mouseGridPhrase(RecognitionLanguage::Chinese));
         texts.insert(texts.end(), phraseListControlPhrases.begin(), phraseListControlPhrases.end());
         return texts;
     };

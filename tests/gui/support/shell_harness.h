@@ -19,6 +19,8 @@
 #include "platform/fake/fake_recognizer.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/recording_desktop_shell.h"
+#include "platform/fake/recording_pointer_input.h"
+#include "platform/fake/scripted_active_window.h"
 #include "platform/fake/scripted_dialogs.h"
 #include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_settings.h"
@@ -101,11 +103,14 @@ struct ShellHarness {
     RecordingHyperlink hyperlink;
     QtHttpClient http;
     NoEditorAids editorAids;
+    RecordingPointerInput pointer;
+    ScriptedActiveWindow activeWindow;
     std::function<void(const std::string&)> onBuiltIn;
     bool trayAvailable = true;  // what the desktop answers
     VoicecontrolProgram program{
         folder.path(),
-        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http, editorAids},
+        {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http, editorAids, pointer,
+         activeWindow},
         [this](const AutomationBinding&) { return std::make_unique<ObservedBuiltIns>(onBuiltIn); }};
     SchemeStore& store = program.core.store;
     MainWindow& window = program.window;

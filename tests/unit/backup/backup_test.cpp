@@ -141,6 +141,16 @@ TEST_F(BackupTest, RestoreReplacesSameNamedFilesAndLeavesTheOthers) {
     }
 }
 
+TEST_F(BackupTest, AFileThatCannotBeReadEndsTheBackupAndLeavesNoArchive) {
+    source.fill();
+    std::filesystem::create_symlink("/proc/self/mem", source.folder.path() / "bat" / "内存");
+    const auto error = writeBackup(filesToBackUp(source.places()), archive("b.tar.gz"));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("无法读取文件"), std::string::npos) << *error;
+    EXPECT_FALSE(std::filesystem::exists(archive("b.tar.gz")));
+    EXPECT_FALSE(std::filesystem::exists(archive("b.tar.gz").string() + ".orvoca-part"));
+}
+
 TEST_F(BackupTest, ACutOffOrDamagedArchiveIsRefusedAndNothingChanges) {
     source.fill();
     ASSERT_EQ(writeBackup(filesToBackUp(source.places()), archive("b.tar.gz")), std::nullopt);

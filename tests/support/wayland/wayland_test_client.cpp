@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// wayland-test-client TITLE APP_ID: a native Wayland window (Qt, QT_QPA_PLATFORM=wayland) that
+// writes what it receives on standard output, one line each:
+//   ready                          the window is shown
+//   active 1|0                     it became active or stopped being active
+//   press|release KEYSYM MODS      a key (keysym name, modifiers held: C A S M, or -)
+//   text HEX                       the text a key press typed, as hex UTF-8 bytes
+//   button 1|3 X Y MODS            a click, in window coordinates
+//   state maximized|minimized|fullscreen|normal
+//   close-request                  asked to close (the window stays)
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRasterWindow>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string modifierLetters(Qt::KeyboardModifiers modifiers) {
+    std::string letters;
+    if (modifiers & Qt::ControlModifier) letters += 'C';
+    if (modifiers & Qt::AltModifier) letters += 'A';
+    if (modifiers & Qt::ShiftModifier) letters += 'S';
+    if (modifiers & Qt::MetaModifier) letters += 'M';
+    return letters.empty() ? "-" : letters;
+}
+
+void say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+class LoggingWindow : public QRasterWindow {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(QRect(QPoint(0, 0), size()), Qt::white);
+    }
+
+    void exposeEvent(QExposeEvent* event) override {
+        QRasterWindow::exposeEvent(event);
+        if (isExposed() && !shown_) {
+            shown_ = true;
+            say("ready");
+        }
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            say(std::string("active ") + (event->type() == QEvent::FocusIn ? "1" : "0"));
+        if (event->type() == QEvent::WindowStateChange) say("state " + stateName());
+        return QRasterWindow::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override { logKey("press", event); }
+    void keyReleaseEvent(QKeyEvent* event) override { logKey("release", event); }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        const int button = event->button() == Qt::LeftButton    ? 1
+                           : event->button() == Qt::RightButton ? 3
+                                                                : 0;
+        const QPoint at = event->position().toPoint();
+        say("button " + std::to_string(button) + " " + std::to_string(at.x()) + " " +
+            std::to_string(at.y()) + " " + modifierLetters(event->modifiers()));
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        say("close-request");
+        event->ignore();
+    }
+
+private:
+    void logKey(const char* kind, QKeyEvent* event) {
+        if (event->isAutoRepeat()) return;
+        char name[64] = "unknown";
+        xkb_keysym_get_name(event->nativeVirtualKey(), name, sizeof name);
+        say(std::string(kind) + " " + name + " " + modifierLetters(event->modifiers()));
+        const QByteArray text = event->text().toUtf8();
+        if (event->type() == QEvent::KeyPress && !text.isEmpty() &&
+            static_cast<unsigned char>(text.at(0)) >= 0x20)
+            say("text " + text.toHex().toStdString());
+    }
+
+    std::string stateName() const {
+        const Qt::WindowStates states = windowStates();
+        if (states & Qt::WindowFullScreen) return "fullscreen";
+        if (states & Qt::WindowMaximized) return "maximized";
+        if (states & Qt::WindowMinimized) return "minimized";
+        return "normal";
+    }
+
+    bool shown_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 2;
+    qputenv("QT_QPA_PLATFORM", "wayland");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(argv[2]));  // the Wayland app_id
+    LoggingWindow window;
+    window.setTitle(QString::fromUtf8(argv[1]));
+    window.resize(400, 300);
+    window.show();
+    return app.exec();
+}
