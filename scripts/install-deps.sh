@@ -27,6 +27,8 @@ PACKAGES=(
   sphinxtrain
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # real English read speech with transcripts, for the dictation bench
+  pocketsphinx-testdata
   xvfb openbox xdotool desktop-file-utils
   # starts programs from desktop entries as file managers do (the reader's menu entry)
   libglib2.0-bin

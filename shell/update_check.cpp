@@ -18,10 +18,11 @@ void inform(const UpdateServices& services, const std::string& text) {
                              MessageIcon::Information);
 }
 
-bool userWantsDownload(const UpdateServices& services, const std::string& latest) {
+bool userWantsDownload(const UpdateServices& services, const std::string& latest,
+                       MessageLayer layer) {
     return services.dialogs.message(newerVersionQuestion(latest), std::string(kUpdateTitle),
-                                    MessageButtons::YesNo,
-                                    MessageIcon::Question) == MessageAnswer::Yes;
+                                    MessageButtons::YesNo, MessageIcon::Question,
+                                    layer) == MessageAnswer::Yes;
 }
 
 // An address that is too long, or no web address at all, is passed over without a word.
@@ -52,7 +53,8 @@ void checkForUpdate(const UpdateServices& services) {
         inform(services, upToDateMessage(latest));
         return;
     }
-    if (userWantsDownload(services, latest)) openDownloadAddress(services, requests.address);
+    if (userWantsDownload(services, latest, MessageLayer::Normal))
+        openDownloadAddress(services, requests.address);
 }
 
 std::optional<std::string> newerVersionOffered(HttpClient& http, const std::string& serverBase) {
@@ -65,7 +67,8 @@ std::optional<std::string> newerVersionOffered(HttpClient& http, const std::stri
 
 void offerNewerVersion(const UpdateServices& services, const std::string& serverBase,
                        const std::string& latest) {
-    if (userWantsDownload(services, latest)) {
+    // It comes on its own, while the user works in another window: above everything.
+    if (userWantsDownload(services, latest, MessageLayer::AboveAll)) {
         openDownloadAddress(services, backgroundRequests(serverBase).address);
     }
 }

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/speech/espeak_text_to_speech.h"
+#include "reader/voice/espeak_text_to_speech.h"
 
 namespace {
 

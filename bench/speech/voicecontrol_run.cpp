@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/speech/espeak_voice.h"
+#include "speech/espeak/espeak_voice.h"
 
 namespace orvoca::bench {
 namespace {
@@ -130,6 +130,7 @@ VoicecontrolRun::VoicecontrolRun(const std::map<std::string, std::string>& setti
     env.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    startedAt_ = Clock::now();
     process_.start(QString::fromStdString((folder_.path() / "voicecontrol").string()), {});
     started_ = process_.waitForStarted(10000);
 }

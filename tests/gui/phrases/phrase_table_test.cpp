@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/qt/text_recognizer.h"
 #include "shell/qt_dialogs.h"
+#include "speech/text/text_recognizer.h"
 #include "tests/gui/support/shell_harness.h"
 
 // Freed memory is overwritten, so that Qt's own code fails at once when it reads an object

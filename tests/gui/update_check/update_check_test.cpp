@@ -123,6 +123,8 @@ TEST_F(UpdateCheckTest, ANewerVersionIsOfferedAndOnYesItsAddressOpens) {
     EXPECT_EQ(h.dialogs.shown[0].title, "Orvoca升级提示");
     EXPECT_EQ(h.dialogs.shown[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(h.dialogs.shown[0].icon, MessageIcon::Question);
+    // Asked for: it comes up over the program's own window like any other box.
+    EXPECT_EQ(h.dialogs.shown[0].layer, MessageLayer::Normal);
     EXPECT_EQ(server.requests, (std::vector<std::string>{kVersion, kAddress}));
     EXPECT_EQ(opened(), std::vector<std::string>{kDownload});
 
@@ -232,6 +234,8 @@ TEST_F(UpdateCheckTest, TheBackgroundCheckRunsAfterTheStartAndOffersOnlyANewerVe
     EXPECT_EQ(h.dialogs.shown[0].text, "本系统已经升级，最新版本为 5.6 ，是否立即下载？");
     EXPECT_EQ(h.dialogs.shown[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(h.dialogs.shown[0].icon, MessageIcon::Question);
+    // Unasked, while the user works elsewhere: above every window and brought to the front.
+    EXPECT_EQ(h.dialogs.shown[0].layer, MessageLayer::AboveAll);
     EXPECT_EQ(server.requests, (std::vector<std::string>{kBackgroundVersion, kBackgroundAddress}));
     EXPECT_EQ(opened(), std::vector<std::string>{kDownload});
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The text back end of the recognizer: lines on a per-user local channel are phrases.
 
-#include "platform/linux/qt/text_recognizer.h"
+#include "speech/text/text_recognizer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "platform/linux/speech/phone_mapping.h"
-#include "platform/linux/speech/pronunciation.h"
+#include "speech/pronunciation/phone_mapping.h"
+#include "speech/pronunciation/pronunciation.h"
 
 namespace orvoca::speech {
 namespace {
