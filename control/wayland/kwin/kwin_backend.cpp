@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "control/wayland/keycodes/evdev_typist.h"
+#include "control/wayland/keycodes/paste_wait.h"
 #include "control/wayland/keycodes/say_once.h"
 #include "control/wayland/keycodes/seat_keymap.h"
 #include "control/wayland/keycodes/wayland_event_thread.h"
@@ -24,8 +25,6 @@ namespace {
 
 using Clock = WaylandEventThread::Clock;
 
-// A paste that is served at all is served within this.
-constexpr auto kPasteServedLimit = std::chrono::milliseconds(1000);
 // Window management: 6 brings the frame; above 12 windows are named by uuid, which the
 // number ids make unneeded.
 constexpr std::uint32_t kWindowManagementVersion = 12;
@@ -94,12 +93,15 @@ struct Session {
             return;
         }
         ClipboardContents former = clipboard->read();
-        const unsigned fetchedBefore = clipboard->fetches();
         clipboard->put(textContents(text));
         thread.roundtrip();
+        const unsigned before = clipboard->fetches();
         if (typist.tapKeysym(XKB_KEY_v, kCtrl))
-            thread.dispatchUntil([&] { return clipboard->fetches() != fetchedBefore; },
-                                 Clock::now() + kPasteServedLimit);
+            waitWhilePasteIsFetched(
+                before, [&] { return clipboard->fetches(); },
+                [&](unsigned seen, PasteClock::time_point until) {
+                    thread.dispatchUntil([&] { return clipboard->fetches() != seen; }, until);
+                });
         clipboard->put(std::move(former));
         thread.roundtrip();
     }
@@ -285,9 +287,9 @@ public:
     }
 
     void maximize(std::string_view title) override {
-        // As on X11, maximising brings a minimised window back.
+        // Maximising brings a minimised window back, to the front.
         onWindow(title, [](const PlasmaWindow& w) {
-            PlasmaWindows::setState(w, kMaximized | kMinimized, kMaximized);
+            PlasmaWindows::setState(w, kMaximized | kMinimized | kActive, kMaximized | kActive);
         });
     }
     void minimize(std::string_view title) override {

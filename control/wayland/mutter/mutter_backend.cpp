@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 #include "control/wayland/keycodes/evdev_typist.h"
+#include "control/wayland/keycodes/paste_wait.h"
 #include "control/wayland/keycodes/say_once.h"
 #include "control/wayland/keycodes/seat_keymap.h"
 #include "control/wayland/keycodes/wayland_event_thread.h"
@@ -21,10 +23,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kPasteServedLimit = std::chrono::milliseconds(1000);
-// A program learns of the seat's new pointer and of it entering its window only after the
-// first motion; the first click waits for the seat to show it, at most this long.
-constexpr auto kPointerLimit = std::chrono::milliseconds(1000);
+// mutter makes the seat's keyboard and pointer with their first event; the programs learn of
+// them later than we do, and events sent before they have are lost. The first use waits for
+// our seat to show the device (at most kDeviceLimit) and then kDeviceSettle for the programs.
+constexpr auto kDeviceLimit = std::chrono::milliseconds(1000);
+constexpr auto kDeviceSettle = std::chrono::milliseconds(250);
 
 GDBusConnection* privateSessionBus() {
     gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
@@ -114,10 +117,11 @@ public:
             if (seat_->seat == nullptr) return;
             seat_->keymap = std::make_unique<SeatKeymap>(
                 seat_->seat, [s = seat_.get()](KeymapIndex k) { s->latest = std::move(k); });
-            // The seat tells its keyboard, then the keyboard its map.
-            wayland_->roundtrip();
+            waitForDevice(WL_SEAT_CAPABILITY_KEYBOARD);
+            // The keyboard's map follows.
             wayland_->roundtrip();
         });
+        std::this_thread::sleep_for(kDeviceSettle);
         return true;
     }
 
@@ -150,8 +154,13 @@ public:
 
     Point pointerPosition() override {
         if (!available()) return {};
-        sayOnce("GNOME tells no program where the pointer is; its position reads as 0, 0");
-        return {};
+        const auto pointer = windows_->pointer();
+        const auto active = windows_->active();
+        if (!pointer || !active) {
+            sayShellExtensionMissing();
+            return {};
+        }
+        return {pointer->first - active->x, pointer->second - active->y};
     }
 
     void click(Point position, MouseButton button) override {
@@ -171,18 +180,10 @@ public:
         const Point at{origin.x + position.x, origin.y + position.y};
         session_->pointerTo(at.x, at.y);
         if (!pointerShown_) {
-            wayland_->run([this](wl_display*) {
-                wayland_->dispatchUntil(
-                    [&] {
-                        return seat_ && seat_->keymap &&
-                               (seat_->keymap->seatCapabilities() & WL_SEAT_CAPABILITY_POINTER) !=
-                                   0;
-                    },
-                    Clock::now() + kPointerLimit);
-                // The programs' own answer (their pointer, its entering) after ours.
-                wayland_->roundtrip();
-            });
+            wayland_->run([this](wl_display*) { waitForDevice(WL_SEAT_CAPABILITY_POINTER); });
+            std::this_thread::sleep_for(kDeviceSettle);
             pointerShown_ = true;
+            // Now the window under it learns that the pointer entered it.
             session_->pointerTo(at.x, at.y);
         }
         const std::uint32_t code = button == MouseButton::Right ? BTN_RIGHT : BTN_LEFT;
@@ -229,6 +230,16 @@ public:
     }
 
 private:
+    // On the Wayland thread.
+    void waitForDevice(std::uint32_t capability) {
+        wayland_->dispatchUntil(
+            [&] {
+                return seat_ && seat_->keymap &&
+                       (seat_->keymap->seatCapabilities() & capability) != 0;
+            },
+            Clock::now() + kDeviceLimit);
+    }
+
     KeymapIndex currentKeymap() {
         KeymapIndex k;
         wayland_->run([&](wl_display*) {
@@ -243,9 +254,14 @@ private:
     // keeps the text: the session cannot empty it.
     void paste(const std::string& text) {
         ClipboardContents former = session_->readSelection();
-        const unsigned before = session_->fetches();
         session_->putSelection(textContents(text));
-        if (typist_.tapKeysym(XKB_KEY_v, kCtrl)) session_->waitForFetch(before, kPasteServedLimit);
+        const unsigned before = session_->fetches();
+        if (typist_.tapKeysym(XKB_KEY_v, kCtrl))
+            waitWhilePasteIsFetched(
+                before, [&] { return session_->fetches(); },
+                [&](unsigned seen, PasteClock::time_point until) {
+                    session_->waitForFetch(seen, until);
+                });
         if (!former.empty()) session_->putSelection(std::move(former));
     }
 

@@ -235,9 +235,9 @@ unsigned RemoteDesktopSession::fetches() {
     return fetches_;
 }
 
-void RemoteDesktopSession::waitForFetch(unsigned before, std::chrono::milliseconds limit) {
+void RemoteDesktopSession::waitForFetch(unsigned before, Clock::time_point until) {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, limit, [&] { return fetches_ != before; });
+    changed_.wait_until(lock, until, [&] { return fetches_ != before; });
 }
 
 void RemoteDesktopSession::streamAdded() {
@@ -268,12 +268,15 @@ void RemoteDesktopSession::ownerChanged(GVariant* options) {
     gboolean ours = FALSE;
     g_variant_lookup(options, "session-is-owner", "b", &ours);
     std::vector<std::string> types;
-    if (GVariant* list = g_variant_lookup_value(options, "mime-types", G_VARIANT_TYPE("as"))) {
+    // mutter 43 sends the list inside a tuple.
+    if (GVariant* value = g_variant_lookup_value(options, "mime-types", G_VARIANT_TYPE("(as)"))) {
+        GVariant* list = g_variant_get_child_value(value, 0);
         gsize count = 0;
         const gchar** names = g_variant_get_strv(list, &count);
         types.assign(names, names + count);
         g_free(names);
         g_variant_unref(list);
+        g_variant_unref(value);
     }
     std::lock_guard lock(mutex_);
     sessionOwnsSelection_ = ours != FALSE;

@@ -48,8 +48,8 @@ public:
     // Puts contents on the clipboard, served from here until another program takes it.
     void putSelection(ClipboardContents contents);
     unsigned fetches();
-    // Waits until fetches() differs from before or the time runs out.
-    void waitForFetch(unsigned before, std::chrono::milliseconds limit);
+    // Waits until fetches() differs from before or until passes.
+    void waitForFetch(unsigned before, Clock::time_point until);
 
     // Runs work on the session's thread at when (nothing when nullopt), replacing what was set
     // before; work that returns false is tried again shortly.

@@ -68,4 +68,12 @@ bool ShellWindows::minimizeAll() {
     return dbusCall(bus_, kShell, kPath, kInterface, "MinimizeAll", nullptr) != nullptr;
 }
 
+std::optional<std::pair<int, int>> ShellWindows::pointer() {
+    Variant reply = dbusCall(bus_, kShell, kPath, kInterface, "Pointer", nullptr);
+    if (!reply || !g_variant_is_of_type(reply.get(), G_VARIANT_TYPE("((ii))"))) return std::nullopt;
+    gint32 x = 0, y = 0;
+    g_variant_get(reply.get(), "((ii))", &x, &y);
+    return std::pair{x, y};
+}
+
 }  // namespace orvoca::control

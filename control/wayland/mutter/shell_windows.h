@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace orvoca::control {
 
@@ -32,6 +33,8 @@ public:
     // action: "activate", "maximize", "minimize" or "close".
     void act(std::uint64_t id, const char* action);
     bool minimizeAll();
+    // The pointer's position on the screen; nullopt when the extension does not answer.
+    std::optional<std::pair<int, int>> pointer();
 
 private:
     GDBusConnection* bus_;
