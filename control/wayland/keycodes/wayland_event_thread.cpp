@@ -6,10 +6,16 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace orvoca::control {
 
 WaylandEventThread::WaylandEventThread() {
+    // A socket name is looked for in XDG_RUNTIME_DIR; without one libwayland would only print
+    // an error.
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (name == nullptr || (name[0] != '/' && (runtime == nullptr || runtime[0] == '\0'))) return;
     display_ = wl_display_connect(nullptr);
     if (display_ == nullptr) return;
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
