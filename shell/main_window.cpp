@@ -19,6 +19,7 @@
 #include "core/status_texts.h"
 #include "editor/scheme_editor_window.h"
 #include "platform/program_folder.h"
+#include "shell/dictation_notice.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
 #include "shell/recognition_history_window.h"
@@ -124,6 +125,7 @@ void MainWindow::buildCentralWidget() {
     modeHeading->setObjectName(QStringLiteral("标签1"));
     auto* command = addRadio(central, QStringLiteral("命令模式"), QStringLiteral("语音控制"));
     auto* text = addRadio(central, QStringLiteral("文本模式"), QStringLiteral("语音打字"));
+    text->setToolTip(QString::fromUtf8(kChineseDictationNotice));
     auto* mixed = addRadio(central, QStringLiteral("混合模式"), QStringLiteral("混合模式"));
     for (auto* b : {command, text, mixed}) modes->addButton(b);
     modeButtons_ = {{OperatingMode::CommandMode, command},

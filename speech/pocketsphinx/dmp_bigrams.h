@@ -3,6 +3,9 @@
 // A binary (DMP) trigram language model rewritten as an ARPA bigram model. Debian 12's
 // PocketSphinx refuses the Mandarin dictation model's trigram table ("some trigrams have no
 // corresponding bigram"); its unigrams and bigrams are sound and make a usable dictation model.
+// Its trigrams cannot be placed: the table of segment bases that locates them is zero from bigram
+// 81,920 on, so only 29,083 of its 127,333 trigrams have a place, and with those the dictation
+// bench measured no gain (bench/speech/dictation_bench.cpp).
 
 #include <filesystem>
 
