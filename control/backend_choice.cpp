@@ -11,14 +11,21 @@
 
 #include "control/null/null_backend.h"
 #include "control/x11/x11_backend.h"
+#ifdef ORVOCA_CONTROL_WLROOTS
+#include "control/wayland/wlroots/wlroots_backend.h"
+#endif
 
 namespace orvoca::control {
 namespace {
 
 using Factory = std::unique_ptr<Backend> (*)();
 
-// In the order they are tried.
+// In the order they are tried: a compositor's own route reaches native Wayland windows, which
+// XTest under XWayland does not.
 constexpr Factory kCandidates[] = {
+#ifdef ORVOCA_CONTROL_WLROOTS
+    makeWlrootsBackend,
+#endif
     makeX11Backend,
 };
 

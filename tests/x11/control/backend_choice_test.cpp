@@ -21,6 +21,23 @@ std::string firstCallOutput(const std::string& prefix) {
     return output;
 }
 
+// The Wayland routes built into the library come first and are not available on X11; their
+// lines are left out, so the cases hold with and without them.
+std::string withoutWaylandRoutes(const std::string& output) {
+    std::string kept;
+    std::size_t begin = 0;
+    while (begin < output.size()) {
+        std::size_t end = output.find('\n', begin);
+        end = end == std::string::npos ? output.size() : end + 1;
+        const std::string line = output.substr(begin, end - begin);
+        if (line.find(" not available") == std::string::npos ||
+            line.find("back end x11 ") != std::string::npos)
+            kept += line;
+        begin = end;
+    }
+    return kept;
+}
+
 using BackendChoice = ClientFixture;
 
 TEST_F(BackendChoice, TheDebugLineNamesTheChosenBackEndAndWhatItLacks) {
@@ -32,7 +49,7 @@ TEST_F(BackendChoice, TheDebugLineNamesTheChosenBackEndAndWhatItLacks) {
     const Case cases[] = {
         {"env -u WAYLAND_DISPLAY ORVOCA_AUTOMATION_DEBUG=1", x11 + title() + "\n"},
         // A Wayland session without a route of ours falls back to X11 (XWayland).
-        {"env WAYLAND_DISPLAY=orvoca-no-such-socket ORVOCA_AUTOMATION_DEBUG=1",
+        {"env XDG_RUNTIME_DIR=/tmp WAYLAND_DISPLAY=orvoca-no-such-socket ORVOCA_AUTOMATION_DEBUG=1",
          x11 + title() + "\n"},
         {"env -u DISPLAY -u WAYLAND_DISPLAY ORVOCA_AUTOMATION_DEBUG=1",
          "orvoca automation: back end x11 not available\n"
@@ -43,7 +60,7 @@ TEST_F(BackendChoice, TheDebugLineNamesTheChosenBackEndAndWhatItLacks) {
         {"env -u WAYLAND_DISPLAY ORVOCA_AUTOMATION_DEBUG=0", title() + "\n"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(firstCallOutput(c.environment), c.output) << c.environment;
+        EXPECT_EQ(withoutWaylandRoutes(firstCallOutput(c.environment)), c.output) << c.environment;
 }
 
 }  // namespace
