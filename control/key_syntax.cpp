@@ -185,12 +185,34 @@ std::optional<char32_t> escapedCharacter(char c) {
     }
 }
 
+// The next place of one character at or after a position that only moves forward, found
+// without looking at any byte twice: each "{" asks for the next "}" and "{".
+class NextOf {
+public:
+    NextOf(std::string_view text, char c) : text_(text), c_(c) {}
+    std::size_t from(std::size_t position) {
+        if (found_ == std::string_view::npos ? position < searchedFrom_ : position > found_) {
+            found_ = text_.find(c_, position);
+            searchedFrom_ = position;
+        }
+        return found_;
+    }
+
+private:
+    std::string_view text_;
+    char c_;
+    std::size_t searchedFrom_ = std::string_view::npos;
+    std::size_t found_ = std::string_view::npos;
+};
+
 }  // namespace
 
 std::vector<KeyAction> parseKeys(std::string_view text) {
     std::vector<KeyAction> actions;
     unsigned mods = 0;
     std::size_t i = 0;
+    NextOf nextClose(text, '}');
+    NextOf nextOpen(text, '{');
     // Each item ends the modifiers given before it, whether or not it types anything.
     const auto add = [&](std::optional<KeyAction> action) {
         if (action) actions.push_back(*action);
@@ -208,13 +230,13 @@ std::vector<KeyAction> parseKeys(std::string_view text) {
                 i += 3;
                 continue;
             }
-            const std::size_t close = text.find('}', i + 1);
-            const std::size_t nextOpen = text.find('{', i + 1);
+            const std::size_t close = nextClose.from(i + 1);
+            const std::size_t open = nextOpen.from(i + 1);
             if (close == std::string_view::npos ||
-                (nextOpen != std::string_view::npos && nextOpen < close)) {
+                (open != std::string_view::npos && open < close)) {
                 // Unclosed: the item runs to the next brace item or the end.
                 add(std::nullopt);
-                i = nextOpen == std::string_view::npos ? text.size() : nextOpen;
+                i = open == std::string_view::npos ? text.size() : open;
                 continue;
             }
             add(braceAction(text.substr(i + 1, close - i - 1), mods));

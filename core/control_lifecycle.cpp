@@ -76,6 +76,11 @@ void VoiceControl::refreshPhraseList() {
     }
 }
 
+void VoiceControl::listenAlsoFor(std::vector<std::string> phrases) {
+    extraPhrases_ = std::move(phrases);
+    refreshPhraseList();
+}
+
 void VoiceControl::blinkTick() {
     // A tick that was already queued when control stopped must not replace the normal icon.
     if (!state_.started) return;
@@ -96,6 +101,7 @@ std::vector<std::string> VoiceControl::phraseList() const {
         texts.push_back(entry.voiceText);
     if (mouseGrid_ != nullptr) texts.emplace_back(mouseGridPhrase(language_));
     texts.insert(texts.end(), phraseListControlPhrases.begin(), phraseListControlPhrases.end());
+    texts.insert(texts.end(), extraPhrases_.begin(), extraPhrases_.end());
     return texts;
 }
 

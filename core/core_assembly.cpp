@@ -17,7 +17,7 @@ CoreAssembly::CoreAssembly(const std::filesystem::path& programFolder, const Cor
                   *builtIns, paths, platform.steps, platform.dialogs}) {}
 
 VoiceControlServices CoreAssembly::services(SpeechRecognizer& recognizer, ControlView& view) {
-    return {recognizer,         store,      programSchemes,    dispatcher,
+    return {recognizer,         store,      programSchemes,    history, dispatcher,
             platform.clipboard, automation, platform.settings, view};
 }
 

@@ -49,6 +49,7 @@ public:
     const DataPaths paths;
     SchemeStore store;
     ProgramSchemes programSchemes;
+    RecognitionHistory history;
     AutomationBinding automation;
     const std::unique_ptr<BuiltInRunner> builtIns;
     CommandDispatcher dispatcher;

@@ -25,45 +25,67 @@ constexpr std::array<ControlEffect, controlPhrases.size()> kControlEffects{
 }  // namespace
 
 void VoiceControl::handleRecognizedPhrase(const std::string& text) {
+    HeardRecord record;
+    record.time = std::chrono::system_clock::now();
+    record.text = text;
+    record.score = services_.recognizer.currentPhraseDetails().score;
+    record.outcome = carryOutPhrase(text, record.scheme);
+    services_.history.add(std::move(record));
+}
+
+std::string VoiceControl::carryOutPhrase(const std::string& text, std::string& scheme) {
     // Control phrases come first, in every mode and also while paused.
     for (std::size_t i = 0; i < controlPhrases.size(); ++i) {
         if (text == controlPhrases[i]) {
             kControlEffects[i](*this);
-            return;
+            return "控制：" + text;
         }
     }
-    if (state_.paused) return;
-    if (handleGridPhrase(text)) return;
+    if (state_.paused) return "暂停中，未执行";
+    if (auto grid = handleGridPhrase(text)) return *grid;
 
     const OperatingMode mode = currentOperatingMode();
     if (mode == OperatingMode::TextMode) {
         typeRecognizedText(text);
-        return;
+        return "打字";
     }
     services_.view.showRecognitionState(status::kRecognising);
+    std::string outcome = "方案中没有此语音文字";
     // The active program's scheme first: its meaning of a phrase is the one meant here.
     auto entry = services_.programSchemes.findEntry(text);
-    if (!entry) entry = services_.store.findEntry(text);
+    scheme = services_.programSchemes.schemeName();
+    if (!entry) {
+        entry = services_.store.findEntry(text);
+        scheme = currentSchemeName_;
+    }
     if (entry) {
         services_.dispatcher.executeCommand(entry->commandText);
-    } else if (mode == OperatingMode::MixedMode) {
-        typeRecognizedText(text);
+        outcome = entry->commandText;
+    } else {
+        scheme.clear();
+        if (mode == OperatingMode::MixedMode) {
+            typeRecognizedText(text);
+            outcome = "打字";
+        }
     }
     services_.view.showRecognitionState(status::kIdle);
+    return outcome;
 }
 
-bool VoiceControl::handleGridPhrase(const std::string& text) {
-    if (mouseGrid_ == nullptr) return false;
+std::optional<std::string> VoiceControl::handleGridPhrase(const std::string& text) {
+    if (mouseGrid_ == nullptr) return std::nullopt;
     if (mouseGrid_->isShown()) {
         // Only the grid's words are heard while it is shown; anything else is dropped.
-        if (const auto command = gridCommandOf(language_, text)) mouseGrid_->carryOut(*command);
-        return true;
+        const auto command = gridCommandOf(language_, text);
+        if (!command) return "鼠标网格显示中，未执行";
+        mouseGrid_->carryOut(*command);
+        return "鼠标网格：" + text;
     }
     // Dictation types every phrase, this one too.
     if (currentOperatingMode() == OperatingMode::TextMode || text != mouseGridPhrase(language_))
-        return false;
+        return std::nullopt;
     mouseGrid_->open();
-    return true;
+    return "打开鼠标网格";
 }
 
 void VoiceControl::typeRecognizedText(const std::string& text) {

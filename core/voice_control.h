@@ -12,6 +12,7 @@
 #include "core/control_view.h"
 #include "core/mouse_grid.h"
 #include "core/program_schemes.h"
+#include "core/recognition_history.h"
 #include "platform/clipboard.h"
 #include "platform/settings.h"
 #include "platform/speech_recognizer.h"
@@ -23,6 +24,7 @@ struct VoiceControlServices {
     SpeechRecognizer& recognizer;
     SchemeStore& store;
     ProgramSchemes& programSchemes;
+    RecognitionHistory& history;
     const CommandDispatcher& dispatcher;
     Clipboard& clipboard;
     const AutomationBinding& automation;
@@ -62,6 +64,9 @@ public:
     // The recognizer stopped by itself (a vanished microphone): control is no longer started.
     void recognitionStopped();
     void refreshPhraseList();
+    // Phrases the recognizer listens for beside the scheme's and the control phrases while some
+    // window waits for them (a countdown's "取消"); empty when none. The list follows at once.
+    void listenAlsoFor(std::vector<std::string> phrases);
     void blinkTick();
     const ControlState& state() const;
     // The pause flag without the status text, for windows that pause around their own work.
@@ -79,6 +84,9 @@ public:
     // Another window is active: the scheme bound to its class joins the loaded one, and wins
     // where both have a phrase.
     void followActiveWindow(const std::string& windowClass);
+    // What was heard lately, newest first.
+    RecognitionHistory& history() { return services_.history; }
+
     // The scheme that goes with the active window ("" when none).
     const std::string& programSchemeName() const { return services_.programSchemes.schemeName(); }
 
@@ -98,8 +106,11 @@ private:
     // Opens the scheme of the active window's class for the language and the loaded scheme;
     // true when the phrases changed.
     bool followProgram();
-    // The grid's share of a phrase; true when the phrase was the grid's.
-    bool handleGridPhrase(const std::string& text);
+    // What the phrase did, for the history: the outcome, and in `scheme` the scheme whose
+    // entry ran.
+    std::string carryOutPhrase(const std::string& text, std::string& scheme);
+    // The grid's share of a phrase: its outcome, nothing when the phrase was not the grid's.
+    std::optional<std::string> handleGridPhrase(const std::string& text);
     void trainWithDialog();
 
     VoiceControlServices services_;
@@ -107,6 +118,7 @@ private:
     OperatingMode mode_ = OperatingMode::CommandMode;
     ControlState state_;
     std::string currentSchemeName_;
+    std::vector<std::string> extraPhrases_;
     bool secondActiveIcon_ = false;
     MouseGrid* mouseGrid_ = nullptr;
     std::string activeClass_;

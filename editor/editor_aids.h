@@ -30,6 +30,10 @@ public:
     // Hides the windows in the order given, runs the window-information tool until it ends
     // (the event loop keeps running), then shows them again in reverse order.
     virtual void launchWindowInfoTool(const std::vector<QWidget*>& windowsToHide) = 0;
+    // The same, with the tool choosing a window: the class of the window the user clicked;
+    // nullopt when the choice was cancelled.
+    virtual std::optional<std::string> chooseWindowClass(
+        const std::vector<QWidget*>& windowsToHide) = 0;
 };
 
 // Until the helper windows exist, their buttons do nothing.
@@ -39,6 +43,9 @@ public:
     std::optional<WebsiteChoice> chooseWebsite(QWidget*) override { return std::nullopt; }
     void openHelpText(QWidget*) override {}
     void launchWindowInfoTool(const std::vector<QWidget*>&) override {}
+    std::optional<std::string> chooseWindowClass(const std::vector<QWidget*>&) override {
+        return std::nullopt;
+    }
 };
 
 }  // namespace orvoca

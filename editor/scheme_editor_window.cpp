@@ -21,6 +21,7 @@
 #include "editor/batch_files.h"
 #include "editor/byte_width_validator.h"
 #include "editor/editor_widgets.h"
+#include "editor/program_binding_row.h"
 #include "editor/voice_text_check.h"
 #include "platform/text.h"
 
@@ -98,7 +99,7 @@ void SchemeEditorWindow::buildWindow() {
     voiceText_ = addField(group, "语音文字");
     new ByteWidthValidator(kVoiceTextWidth, *voiceText_);
     auto* voiceHint =
-        addLabel(group, "透明标签3", "为了保证系统的识别速度与准确率,此项最多输入6个汉字.");
+        addLabel(group, "透明标签3", voiceTextWidthHint(scheme_.languageCode).c_str());
     auto* commandLabel = addLabel(group, "透明标签1", "执行命令");
     pages_ = new QTabWidget(group);
     pages_->setObjectName(QStringLiteral("选择夹1"));
@@ -131,6 +132,7 @@ void SchemeEditorWindow::buildWindow() {
     layout->addWidget(list_, 1);
     layout->addLayout(scrollRow);
     layout->addWidget(group);
+    layout->addWidget(new ProgramBindingRow(services_, scheme_, this));
     layout->addLayout(buttons);
     resize(640, 560);
 }
@@ -142,22 +144,22 @@ QWidget* SchemeEditorWindow::buildPage(CommandType type) {
         case CommandType::OpenFile:
             fields_.file = addField(page, "打开文件");
             browseButton_ = addButton(page, "按钮1", "浏  览");
-            placeNoteFieldAndButton(layout, "标签2",
-                                    "支持所有Windows支持的文件类型，效果如同鼠标双击该文件。",
-                                    fields_.file, browseButton_);
+            placeNoteFieldAndButton(
+                layout, "标签2", "支持桌面能打开的所有文件类型，效果如同在文件管理器里双击该文件。",
+                fields_.file, browseButton_);
             break;
         case CommandType::BrowseWeb:
             fields_.web = addField(page, "网页");
             websitesButton_ = addButton(page, "按钮7", "推荐网站");
             placeNoteFieldAndButton(layout, "标签1",
-                                    "用IE浏览器打开指定的网页或网络文件，如 Htm,Wmv,Rm,Swf 等",
+                                    "用默认浏览器打开指定的网页或网络文件，如 htm、mp4、pdf 等",
                                     fields_.web, websitesButton_);
             break;
         case CommandType::SimulateKeyboard:
             fields_.keys = addField(page, "模拟键盘");
             keyboardButton_ = addButton(page, "按钮4", "软键盘");
             placeNoteFieldAndButton(layout, "标签3",
-                                    "支持所有字符和功能键，一些特殊按键，请从“软件盘”选择。",
+                                    "支持所有字符和功能键，一些特殊按键，请从“软键盘”选择。",
                                     fields_.keys, keyboardButton_);
             break;
         case CommandType::SimulateMouse:

@@ -48,8 +48,8 @@ std::string voiceTextMessage(VoiceTextProblem problem, std::string_view language
         case VoiceTextProblem::Empty:
             return "请输入正确的语音文字。";
         case VoiceTextProblem::WrongLanguage:
-            return isChineseCode(languageCode) ? "当前识别类行为 中文 ，请将语音文字输入为纯汉字。"
-                                               : "当前识别类行为 英文 ，请将语音文字输入为纯英文。";
+            return isChineseCode(languageCode) ? "当前识别类型为 中文 ，请将语音文字输入为纯汉字。"
+                                               : "当前识别类型为 英文 ，请将语音文字输入为纯英文。";
         case VoiceTextProblem::TooWide:
             return "语音文字太长：最多输入6个汉字或12个英文字符。";
         case VoiceTextProblem::Unsayable:
@@ -58,6 +58,11 @@ std::string voiceTextMessage(VoiceTextProblem problem, std::string_view language
             break;
     }
     return {};
+}
+
+std::string voiceTextWidthHint(std::string_view languageCode) {
+    return isChineseCode(languageCode) ? "为了保证系统的识别速度与准确率,此项最多输入6个汉字."
+                                       : "为了保证系统的识别速度与准确率,此项最多输入12个英文字符.";
 }
 
 }  // namespace orvoca

@@ -21,6 +21,8 @@ enum class VoiceTextProblem {
 VoiceTextProblem checkVoiceText(std::string_view voiceText, std::string_view languageCode);
 
 // The message that refuses the text; empty for VoiceTextProblem::None.
+// The note beside the voice text box: the limit in the scheme's own characters.
+std::string voiceTextWidthHint(std::string_view languageCode);
 std::string voiceTextMessage(VoiceTextProblem problem, std::string_view languageCode);
 
 }  // namespace orvoca

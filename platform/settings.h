@@ -62,6 +62,7 @@ inline constexpr SettingEntry kSettingTable[] = {
     {Setting::Microphone, "speech/microphone", ""},
     {Setting::EnglishModel, "speech/englishModel", "/usr/share/pocketsphinx/model/en-us"},
     {Setting::MandarinModel, "speech/mandarinModel", ""},
+    // Stored under its first name, so that existing settings files keep their value.
     {Setting::Strictness, "speech/threshold", "50"},
     {Setting::ChineseRoute, "speech/chineseRoute", "mapped"},
     {Setting::SpeechUser, "speech/user", "默认用户"},

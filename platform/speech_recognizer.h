@@ -5,12 +5,27 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/recognition_language.h"
 
 namespace orvoca {
+
+// What a back end can tell of a phrase beside its text.
+struct PhraseDetails {
+    std::optional<double> score;  // higher is surer; the scale is the back end's own
+};
+
+// An utterance that was heard but turned down: the listed phrase it sounded most like, its
+// score, and the rule that refused it, in words the user can read.
+struct RejectedUtterance {
+    std::string phrase;
+    std::optional<double> score;
+    std::string rule;
+};
 
 class SpeechRecognizer {
 public:
@@ -20,22 +35,31 @@ public:
     using ProblemHandler = std::function<void(const std::string& message)>;
     // Recognition ended by itself (a device that vanished); it is not listening any more.
     using StoppedHandler = std::function<void()>;
+    // Takes a phrase (true) or leaves it to the phrase handler (false).
+    using InterruptHandler = std::function<bool(const std::string& phrase)>;
+    using RejectionHandler = std::function<void(const RejectedUtterance& utterance)>;
 
     virtual ~SpeechRecognizer() = default;
 
     // True when the engine and the models for the language are installed. The audio device is
     // not looked at: it is checked when recognition starts, and may be plugged in later.
     virtual bool offers(RecognitionLanguage language) = 0;
+    // What offers() says, handed to `done` on the user-interface thread, at once or later. A back
+    // end whose models take long to load loads them here away from that thread, so that the
+    // interface stays usable meanwhile.
+    virtual void prepare(RecognitionLanguage language, std::function<void(bool offered)> done) {
+        done(offers(language));
+    }
     // Sets up for the language and starts listening. False when no recognizer for it exists
     // (offers() is false) or when the audio cannot be heard (the problem handler has been told
     // why). Without a phrase list the recognizer reports free dictation.
     bool startRecognition(RecognitionLanguage language) {
-        pendingPhrases_.clear();
+        phrasesToDeliver_.clear();
         return startListening(language);
     }
     // Stops listening; no phrase event follows, not even one that was already waiting.
     void stopRecognition() {
-        pendingPhrases_.clear();
+        phrasesToDeliver_.clear();
         stopListening();
     }
     // From now on only these phrases are reported, exactly as listed. Replaces any earlier list.
@@ -49,6 +73,14 @@ public:
     void setPhraseHandler(PhraseHandler handler) { phraseHandler_ = std::move(handler); }
     void setProblemHandler(ProblemHandler handler) { problemHandler_ = std::move(handler); }
     void setStoppedHandler(StoppedHandler handler) { stoppedHandler_ = std::move(handler); }
+    // While set, every phrase is offered here first, as soon as it is heard, also while an
+    // earlier phrase is still being handled (a countdown that its phrase opened waits for
+    // "取消"); a phrase it takes goes no further.
+    void setInterruptHandler(InterruptHandler handler) { interruptHandler_ = std::move(handler); }
+    // Told of every utterance the back end turns down (one that gives no scores tells none).
+    void setRejectionHandler(RejectionHandler handler) { rejectionHandler_ = std::move(handler); }
+    // While the phrase handler runs: the details of the phrase it was given.
+    const PhraseDetails& currentPhraseDetails() const { return current_; }
 
 protected:
     virtual bool startListening(RecognitionLanguage language) = 0;
@@ -56,22 +88,28 @@ protected:
 
     // A phrase's handling may open a modal window whose event loop lets the back end report
     // the next phrase: that one waits until the first is handled to its end.
-    void reportPhrase(const std::string& phrase) {
-        pendingPhrases_.push_back(phrase);
+    void reportPhrase(const std::string& phrase, PhraseDetails details = {}) {
+        if (interruptHandler_ && interruptHandler_(phrase)) return;
+        phrasesToDeliver_.emplace_back(phrase, details);
         if (delivering_) return;
         delivering_ = true;
-        while (!pendingPhrases_.empty()) {
-            const std::string next = pendingPhrases_.front();
-            pendingPhrases_.pop_front();
+        while (!phrasesToDeliver_.empty()) {
+            const auto [next, nextDetails] = phrasesToDeliver_.front();
+            phrasesToDeliver_.pop_front();
+            current_ = nextDetails;
             if (phraseHandler_) phraseHandler_(next);
+            current_ = {};
         }
         delivering_ = false;
+    }
+    void reportRejection(const RejectedUtterance& utterance) const {
+        if (rejectionHandler_) rejectionHandler_(utterance);
     }
     void reportProblem(const std::string& message) const {
         if (problemHandler_) problemHandler_(message);
     }
     void reportStopped() {
-        pendingPhrases_.clear();
+        phrasesToDeliver_.clear();
         if (stoppedHandler_) stoppedHandler_();
     }
 
@@ -79,7 +117,10 @@ private:
     PhraseHandler phraseHandler_;
     ProblemHandler problemHandler_;
     StoppedHandler stoppedHandler_;
-    std::deque<std::string> pendingPhrases_;
+    InterruptHandler interruptHandler_;
+    RejectionHandler rejectionHandler_;
+    std::deque<std::pair<std::string, PhraseDetails>> phrasesToDeliver_;
+    PhraseDetails current_;
     bool delivering_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "reader/compact_reader_pictures.h"
 #include "reader/reader_message.h"
 #include "reader/reader_settings.h"
+#include "reader/text_file_refusal.h"
 #include "reader/voice_display_name.h"
 
 namespace orvoca {
@@ -26,6 +27,7 @@ constexpr int kAnimationPeriodMs = 300;
 CompactReader::CompactReader(const ReaderServices& services, const std::filesystem::path& file)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       voice_(services.newVoice()),
+      dialogs_(services.dialogs),
       file_(file),
       background_(compactReaderBackground()) {
     setObjectName(QStringLiteral("CompactReader"));
@@ -44,7 +46,6 @@ CompactReader::CompactReader(const ReaderServices& services, const std::filesyst
         frame_ = (frame_ + 1) % kAnimationFrames;
         animation_->setPixmap(speakingFrame(frame_));
     });
-    animationTimer_.start();
 
     fileName_ = new QLabel(this);
     fileName_->setObjectName(QStringLiteral("文件名"));
@@ -89,7 +90,7 @@ CompactReader::CompactReader(const ReaderServices& services, const std::filesyst
         dialogs.message(kNoSoundMessage, "语音朗读");
     });
     showFileInTitle();
-    voice_->speakFile(file_);
+    speakCurrentFile();
 }
 
 CompactReader::~CompactReader() = default;
@@ -109,14 +110,26 @@ void CompactReader::receiveMessage(const std::string& bytes) {
     file_ = *path;
     showFileInTitle();
     voice_->resume();  // a paused voice would hold the new file too
-    voice_->speakFile(file_);
-    animationTimer_.start();
+    speakCurrentFile();
 }
 
 void CompactReader::replay() {
     if (!voice_) return;
     voice_->resume();
     voice_->stop();
+    speakCurrentFile();
+}
+
+void CompactReader::speakCurrentFile() {
+    if (const auto refusal = textFileRefusal(file_, readReadableTextFile(file_).status)) {
+        // Silent and still: the speaker does not move for a file that is not read.
+        voice_->stop();
+        animationTimer_.stop();
+        frame_ = 0;
+        animation_->setPixmap(speakingFrame(frame_));
+        dialogs_.message(*refusal, "语音朗读");
+        return;
+    }
     voice_->speakFile(file_);
     animationTimer_.start();
 }

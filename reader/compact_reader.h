@@ -27,6 +27,8 @@ public:
     // message changes nothing.
     void receiveMessage(const std::string& bytes);
     const std::filesystem::path& currentFile() const { return file_; }
+    // The speaker moves while a file is being read.
+    bool animating() const { return animationTimer_.isActive(); }
 
 signals:
     // Closed by its button or the window manager: the voice is released, the program should end.
@@ -41,8 +43,11 @@ private:
     // The window and window lists show which file is read.
     void showFileInTitle();
     void replay();
+    // Reads the file aloud, or says why it cannot and keeps still.
+    void speakCurrentFile();
 
     std::unique_ptr<TextToSpeechVoice> voice_;
+    Dialogs& dialogs_;
     std::filesystem::path file_;
     QImage background_;
     QLabel* animation_ = nullptr;

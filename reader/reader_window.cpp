@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "platform/readable_text_file.h"
 #include "reader/reader_message.h"
 #include "reader/reader_settings.h"
+#include "reader/text_file_refusal.h"
 #include "reader/voice_display_name.h"
 
 namespace orvoca {
@@ -47,10 +49,6 @@ QSlider* slider(std::string_view name, int low, int high) {
     auto* s = named(new QSlider(Qt::Horizontal), name);
     s->setRange(low, high);
     return s;
-}
-
-std::string fileName(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
 }
 
 }  // namespace
@@ -130,7 +128,7 @@ void ReaderWindow::restoreChoices() {
     const QSignalBlocker blockMenu(menuBox_), blockVoices(voices_), blockVolume(volume_),
         blockSpeed(speed_);
     menuBox_->setChecked(services_.textFileMenu.pointsAtThisProgram());
-    for (const std::string& name : voice_->voices()) voices_->addItem(qt(voiceDisplayName(name)));
+    for (const std::string& name : voiceMenu(voice_->voices())) voices_->addItem(qt(name));
     const std::string wanted = platformVoiceName(storedVoice(services_.settings));
     int chosen = 0;
     for (int i = 0; i < voices_->count(); ++i) {
@@ -183,27 +181,17 @@ void ReaderWindow::openTextFile() {
     const auto path = services_.dialogs.openFile("打开文本文件", "", "文本文件(*.TXT)|*.txt");
     if (!path) return;
     const ReadableText content = readReadableTextFile(*path);
-    switch (content.status) {
-        case ReadableText::Status::Ok:
-            text_->setPlainText(QString::fromStdString(content.text));
-            break;
-        case ReadableText::Status::Unreadable:
-            text_->clear();
-            break;
-        case ReadableText::Status::NotText:
-            services_.dialogs.message("“" + fileName(*path) + "”不是文本文件，无法朗读。", kTitle);
-            break;
-        case ReadableText::Status::TooLarge:
-            services_.dialogs.message(
-                "“" + fileName(*path) + "”太大，不像可以朗读的文本文件（最大 " +
-                    std::to_string(kMaximumReadableTextBytes >> 20) + " MB）。",
-                kTitle);
-            break;
+    if (const auto refusal = textFileRefusal(*path, content.status)) {
+        services_.dialogs.message(*refusal, kTitle);
+        return;
     }
+    text_->setPlainText(QString::fromStdString(content.text));
 }
 
 void ReaderWindow::writeWaveFile() {
-    auto path = services_.dialogs.saveFile("输出到声音文件", "", "声音文件(*.wav)|*.wav");
+    // The user's own files, not the program folder the process happens to run in.
+    auto path = services_.dialogs.saveFile("输出到声音文件", QDir::homePath().toStdString(),
+                                           "声音文件(*.wav)|*.wav");
     if (!path || !voice_) return;
     std::filesystem::path file = *path;
     if (!file.has_extension()) file += ".wav";

@@ -38,30 +38,34 @@ void copyTree(const std::filesystem::path& from, const std::filesystem::path& to
     }
 }
 
-// Copies the defaults into a new folder beside the target and renames it into place, so that
-// no half-filled data folder is ever seen, also when two programs start at the same moment.
+// Copies each default the data folder lacks (a scheme folder, bat/, site.ini) into a new name
+// inside it and moves it into place, so that no half-copied item is ever seen, also when two
+// programs start at the same moment. Whether an item is there decides, not whether the folder
+// is: a user may have made it for something else first (a speech model).
 bool fillUserDataFolder(const std::filesystem::path& programFolder,
                         const std::filesystem::path& target) {
     std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    if (ec) return false;
-    auto staging = target;
-    staging += ".new-" + std::to_string(std::random_device{}());
-    std::filesystem::remove_all(staging, ec);
-    bool copied = std::filesystem::create_directory(staging, ec) && !ec;
+    std::filesystem::create_directories(target, ec);
+    if (!std::filesystem::is_directory(target, ec)) return false;
     for (const char* item : kUserData) {
-        if (!copied) break;
         const auto source = programFolder / item;
-        if (!std::filesystem::exists(source, ec)) continue;
-        copyTree(source, staging / item, ec);
-        copied = !ec;
+        const auto destination = target / item;
+        if (std::filesystem::exists(destination, ec) || !std::filesystem::exists(source, ec))
+            continue;
+        const auto staging =
+            target / ("." + std::string(item) + ".new-" + std::to_string(std::random_device{}()));
+        std::filesystem::remove_all(staging, ec);
+        copyTree(source, staging, ec);
+        // A hard link never replaces a file that another program moved in meanwhile.
+        if (!ec && std::filesystem::is_directory(staging, ec)) {
+            std::filesystem::rename(staging, destination, ec);
+        } else if (!ec) {
+            std::filesystem::create_hard_link(staging, destination, ec);
+        }
+        std::error_code removal;
+        std::filesystem::remove_all(staging, removal);
     }
-    if (copied) {
-        std::filesystem::rename(staging, target, ec);
-        if (!ec) return true;
-    }
-    std::filesystem::remove_all(staging, ec);
-    return std::filesystem::is_directory(target, ec);  // another program may have made it
+    return true;
 }
 
 }  // namespace
@@ -70,9 +74,7 @@ DataPaths locateDataPaths(const std::filesystem::path& programFolder, bool progr
                           const std::filesystem::path& userDataHome) {
     if (programFolderIsData || userDataHome.empty()) return DataPaths(programFolder);
     const auto target = userDataHome / "Orvoca";
-    std::error_code ec;
-    if (std::filesystem::exists(target, ec) || fillUserDataFolder(programFolder, target))
-        return DataPaths(programFolder, target);
+    if (fillUserDataFolder(programFolder, target)) return DataPaths(programFolder, target);
     return DataPaths(programFolder);
 }
 

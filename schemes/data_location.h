@@ -14,9 +14,10 @@ inline constexpr const char* kSystemInstallMark = "system-install";
 
 // The data paths of a program folder. Its own data (the build tree, a portable copy) when this
 // user may write it and it carries no system-install mark; otherwise the user's data folder
-// $XDG_DATA_HOME/Orvoca, which the first start fills with the program folder's scheme folders,
-// bat/ and site.ini. A user's data folder that exists is never written to here. When it can be
-// neither found nor made, the program folder's data is used as it is.
+// $XDG_DATA_HOME/Orvoca. Of the program folder's fangan/, bat/ and site.ini, each that the user's
+// folder lacks is copied there (the folder itself may have been made for something else, such as
+// a speech model); what it holds is never written over. When it can be neither found nor made,
+// the program folder's data is used as it is.
 DataPaths locateDataPaths(const std::filesystem::path& programFolder);
 
 // The same decision with its inputs given (for tests): whether the program folder is the data

@@ -89,12 +89,18 @@ std::vector<std::string> classesBoundTo(const std::vector<ProgramBinding>& bindi
 std::vector<ProgramBinding> rebind(std::vector<ProgramBinding> bindings,
                                    std::string_view schemeName,
                                    const std::vector<std::string>& classes) {
+    std::erase_if(bindings, [&](const ProgramBinding& b) { return b.schemeName == schemeName; });
+    bindings = unbind(std::move(bindings), classes);
+    for (const std::string& c : classes) bindings.push_back({c, std::string(schemeName)});
+    return bindings;
+}
+
+std::vector<ProgramBinding> unbind(std::vector<ProgramBinding> bindings,
+                                   const std::vector<std::string>& classes) {
     std::erase_if(bindings, [&](const ProgramBinding& b) {
-        return b.schemeName == schemeName ||
-               std::any_of(classes.begin(), classes.end(),
+        return std::any_of(classes.begin(), classes.end(),
                            [&](const std::string& c) { return sameClass(c, b.windowClass); });
     });
-    for (const std::string& c : classes) bindings.push_back({c, std::string(schemeName)});
     return bindings;
 }
 

@@ -42,5 +42,8 @@ std::vector<std::string> classesBoundTo(const std::vector<ProgramBinding>& bindi
 std::vector<ProgramBinding> rebind(std::vector<ProgramBinding> bindings,
                                    std::string_view schemeName,
                                    const std::vector<std::string>& classes);
+// The bindings without those classes.
+std::vector<ProgramBinding> unbind(std::vector<ProgramBinding> bindings,
+                                   const std::vector<std::string>& classes);
 
 }  // namespace orvoca

@@ -189,6 +189,30 @@ bool SchemeStore::appendEntry(std::string_view voiceText, std::string_view comma
     return true;
 }
 
+bool SchemeStore::appendEntries(const std::vector<CommandEntry>& entries) {
+    if (!connection_) return false;
+    for (const auto& entry : entries) {
+        if (!fitsFields(entry.voiceText, entry.commandText)) return false;
+    }
+    sqlite3* db = connection_->db.get();
+    // IMMEDIATE takes the write lock at once (waiting out another writer within the busy time),
+    // so the transaction cannot fail later for want of it.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool written = true;
+    for (const auto& entry : entries) {
+        SqliteRun run(connection_->append);
+        written = run.bind(1, entry.voiceText) && run.bind(2, entry.commandText) &&
+                  connection_->changedOneRow(run);
+        if (!written) break;
+    }
+    written = written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // A failed COMMIT may leave the transaction open; a failed write may have ended it already.
+    if (!written && !sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    connection_->changed();
+    return written;
+}
+
 bool SchemeStore::replaceEntry(std::string_view voiceText, std::string_view commandText) {
     if (!connection_ || !foundRow_ || !fitsFields(voiceText, commandText)) return false;
     SqliteRun run(connection_->replace);

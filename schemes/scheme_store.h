@@ -58,6 +58,9 @@ public:
     std::optional<CommandEntry> findEntry(std::string_view voiceText);
     // False when no scheme is open, a value is wider than its field, or the write fails.
     bool appendEntry(std::string_view voiceText, std::string_view commandText);
+    // All of them after the last one, in order, in one transaction: either all are written or,
+    // when no scheme is open, a value is wider than its field or a write fails, none (false).
+    bool appendEntries(const std::vector<CommandEntry>& entries);
     // Overwrite / remove the entry found last; false when there is none or the write fails.
     bool replaceEntry(std::string_view voiceText, std::string_view commandText);
     bool removeEntry();

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "schemes/site_list.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 #include <unordered_set>
 
 #include "platform/text.h"
+#include "platform/whole_file.h"
 
 namespace orvoca {
 namespace {
@@ -64,13 +63,10 @@ std::optional<std::vector<std::string>> readLines(const std::filesystem::path& f
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (status.type() == std::filesystem::file_type::not_found) return std::vector<std::string>{};
-    if (status.type() != std::filesystem::file_type::regular) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    if (!isValidUtf8(bytes) && !fromCodePage936(bytes)) return std::nullopt;
-    return splitLines(decodeDataText(bytes));
+    const WholeFile read = readWholeFile(file);
+    if (read.status != WholeFile::Status::Ok) return std::nullopt;
+    if (!isValidUtf8(read.bytes) && !fromCodePage936(read.bytes)) return std::nullopt;
+    return splitLines(decodeDataText(read.bytes));
 }
 
 bool writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {

@@ -19,8 +19,10 @@
 #include "core/status_texts.h"
 #include "editor/scheme_editor_window.h"
 #include "platform/program_folder.h"
+#include "shell/dictation_notice.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
+#include "shell/recognition_history_window.h"
 #include "shell/scheme_loader_dialog.h"
 #include "shell/setup_wizard.h"
 #include "shell/startup.h"
@@ -42,7 +44,9 @@ QString q(const std::string& text) {
 
 QIcon trayPicture(const char* base) {
     QIcon icon;
-    for (int size : {16, 32}) icon.addFile(QStringLiteral(":/shell/%1_%2.png").arg(base).arg(size));
+    // With its size given, a picture is read only when it is drawn, not at start-up.
+    for (int size : {16, 32})
+        icon.addFile(QStringLiteral(":/shell/%1_%2.png").arg(base).arg(size), QSize(size, size));
     return icon;
 }
 
@@ -121,6 +125,7 @@ void MainWindow::buildCentralWidget() {
     modeHeading->setObjectName(QStringLiteral("标签1"));
     auto* command = addRadio(central, QStringLiteral("命令模式"), QStringLiteral("语音控制"));
     auto* text = addRadio(central, QStringLiteral("文本模式"), QStringLiteral("语音打字"));
+    text->setToolTip(QString::fromUtf8(kChineseDictationNotice));
     auto* mixed = addRadio(central, QStringLiteral("混合模式"), QStringLiteral("混合模式"));
     for (auto* b : {command, text, mixed}) modes->addButton(b);
     modeButtons_ = {{OperatingMode::CommandMode, command},
@@ -186,7 +191,14 @@ void MainWindow::buildMainMenu() {
          {{"开始控制", control(&VoiceControl::startControl)},
           {"暂停控制", control(&VoiceControl::pauseControl)},
           {"继续控制", control(&VoiceControl::resumeControl)},
-          {"停止控制", control(&VoiceControl::stopControl)}}},
+          {"停止控制", control(&VoiceControl::stopControl)},
+          {nullptr, none},
+          {"识别记录",
+           [this] {
+               if (!services_) return;
+               RecognitionHistoryWindow window(services_->control.history(), this);
+               window.exec();
+           }}}},
         {"附加功能",
          {{"用户管理",
            [this] {
@@ -217,9 +229,10 @@ void MainWindow::buildMainMenu() {
           {nullptr, none},
           {"官方网站",
            [this] {
-               if (services_) openOfficialSite(services_->settings, services_->hyperlink);
+               if (services_)
+                   openOfficialSite(services_->settings, services_->hyperlink, services_->dialogs);
            }}}},
-        {"退出系统", {{"隐藏窗口", [this] { hide(); }}, {"退出系统", [this] { endProgram(); }}}},
+        {"退出系统", {{"隐藏窗口", [this] { putAway(); }}, {"退出系统", [this] { endProgram(); }}}},
     };
     for (const auto& [title, entries] : menus) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(title));
@@ -407,15 +420,19 @@ void MainWindow::endProgram() {
     emit exitRequested(0);
 }
 
+void MainWindow::putAway() {
+    // Without a tray a hidden window would leave nothing to click: it goes to the task bar.
+    if (trayAvailable_()) {
+        hide();
+    } else {
+        showMinimized();
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program goes on in the tray; only a close of the hidden window ends it. Without a
-    // tray a hidden window would leave nothing to click, so it goes to the task bar instead.
+    // The program goes on in the tray; only a close of the hidden window ends it.
     if (isVisible()) {
-        if (trayAvailable_()) {
-            hide();
-        } else {
-            showMinimized();
-        }
+        putAway();
         event->ignore();
         return;
     }

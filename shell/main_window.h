@@ -64,6 +64,8 @@ public:
 
     // Shows the window in front, as "还原窗口" does.
     void restoreWindow();
+    // The close box and "隐藏窗口": into the tray, or minimised on a desktop without one.
+    void putAway();
 
     // Close the scheme, stop the recognizer, remove the tray icon, then ask for the end.
     void endProgram();

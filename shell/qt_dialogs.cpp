@@ -4,9 +4,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QStringList>
+#include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace orvoca {
@@ -112,14 +117,37 @@ QString breakable(const QString& text) {
     return result;
 }
 
+// The box takes the width its text needs; a short text ("100，50") would leave too little room
+// for the title bar's title beside its icon and buttons, and the window manager would cut it.
+void keepTitleWhole(QMessageBox& box) {
+    constexpr int kTitleBarAllowance = 160;  // the window manager's icon and buttons
+    const int wanted =
+        box.fontMetrics().horizontalAdvance(box.windowTitle()) * 5 / 4 + kTitleBarAllowance;
+    const QScreen* screen = box.screen();
+    const int widest = screen == nullptr ? wanted : screen->availableGeometry().width() * 9 / 10;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(std::min(wanted, widest), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
 }  // namespace
 
 MessageAnswer QtDialogs::message(const std::string& text, const std::string& title,
-                                 MessageButtons buttons, MessageIcon icon) {
+                                 MessageButtons buttons, MessageIcon icon, MessageLayer layer) {
     QMessageBox box(qtIcon(icon), boxTitle(title), breakable(q(text)), qtButtons(buttons), owner());
     box.setTextFormat(Qt::PlainText);  // a name such as "<b>" is shown, not rendered
     for (const auto& [button, caption] : kButtonCaptions) {
         if (QAbstractButton* shown = box.button(button)) shown->setText(QString::fromUtf8(caption));
+    }
+    keepTitleWhole(box);
+    if (layer == MessageLayer::AboveAll) {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        // Once it is up: to the front, with the keyboard, whatever window was active before.
+        QTimer::singleShot(0, &box, [&box] {
+            box.raise();
+            box.activateWindow();
+        });
     }
     return answerOf(box.exec());
 }

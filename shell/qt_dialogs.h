@@ -14,7 +14,7 @@ inline constexpr const char* kUntitledBoxTitle = "Orvoca";
 class QtDialogs final : public Dialogs {
 public:
     MessageAnswer message(const std::string& text, const std::string& title, MessageButtons buttons,
-                          MessageIcon icon) override;
+                          MessageIcon icon, MessageLayer layer = MessageLayer::Normal) override;
     std::optional<std::string> input(const std::string& prompt, const std::string& title,
                                      const std::string& proposed) override;
     std::optional<std::string> openFile(const std::string& title, const std::string& folder,

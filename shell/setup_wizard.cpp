@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
+#include "shell/dictation_notice.h"
+
 namespace orvoca {
 namespace {
 
@@ -189,7 +191,7 @@ QWidget* SetupWizard::languagePage() {
 }
 
 QWidget* SetupWizard::modePage() {
-    return choicePage<OperatingMode>(
+    QWidget* page = choicePage<OperatingMode>(
         pages_, "操作模式：",
         {{OperatingMode::CommandMode, "命令模式", "语音控制：对所有的语音输入，当作命令处理。"},
          {OperatingMode::TextMode, "文本模式", "语音打字：对所有的语音输入，当作文字处理。"},
@@ -198,6 +200,12 @@ QWidget* SetupWizard::modePage() {
           "          如果找到对应命令，则执行该命令。\n"
           "          如果没有对应命令，则输出为文字。"}},
         modeButtons_, [this](OperatingMode mode) { control_.selectOperatingMode(mode); });
+    // Below the choices, above the stretch that ends the page.
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    QLabel* notice = wrappedLabel(page, QString::fromUtf8(kChineseDictationNotice));
+    notice->setObjectName(QStringLiteral("中文打字提示"));
+    layout->insertWidget(layout->count() - 1, notice);
+    return page;
 }
 
 wizard::Choices SetupWizard::choices() const {

@@ -27,29 +27,49 @@ void restoreModeAndLanguage(VoiceControl& control, const Settings& settings) {
     control.selectLanguage(recognitionLanguageFromCode(settings.value(Setting::Language)));
 }
 
-RecognizerProbe probeRecognizer(const ShellServices& services, MainWindow& window) {
-    // The engine and models are probed, not the microphone: a machine without one still gets its
-    // start-up scheme, and starting control then says that the microphone is missing.
-    if (services.recognizer.offers(RecognitionLanguage::Chinese)) {
-        const std::string load = services.settings.value(Setting::StartupScheme);
-        if (load != kNoStartupScheme &&
-            loadStartupScheme(
-                {services.control, services.store, services.settings, services.dialogs}, load) &&
-            services.settings.value(Setting::AutoStart) == kYes) {
-            services.control.startControl();
-        }
-        return RecognizerProbe::Chinese;
+namespace {
+
+void loadStartupSchemeAndStart(const ShellServices& services) {
+    const std::string load = services.settings.value(Setting::StartupScheme);
+    if (load != kNoStartupScheme &&
+        loadStartupScheme({services.control, services.store, services.settings, services.dialogs},
+                          load) &&
+        services.settings.value(Setting::AutoStart) == kYes) {
+        services.control.startControl();
     }
-    if (services.recognizer.offers(RecognitionLanguage::English)) {
+}
+
+void tellWhatIsMissing(const ShellServices& services, MainWindow& window, bool english) {
+    if (english) {
         services.dialogs.message(
             "系统监测到您的英文语音识别引擎已经安装，但是没有安装中文补丁。\r\n"
             "请重新安装中文补丁。",
             "安装提示：", MessageButtons::Ok, MessageIcon::None);
-        return RecognizerProbe::EnglishOnly;
+        return;
     }
     window.disableEngineMenuEntries();
     window.openEngineDownloadWindow();
-    return RecognizerProbe::None;
+}
+
+}  // namespace
+
+void probeRecognizer(const ShellServices& services, MainWindow& window,
+                     std::function<void()> done) {
+    // The engine and models are probed, not the microphone: a machine without one still gets its
+    // start-up scheme, and starting control then says that the microphone is missing.
+    services.recognizer.prepare(
+        RecognitionLanguage::Chinese, [services, &window, done](bool chinese) {
+            if (chinese) {
+                loadStartupSchemeAndStart(services);
+                done();
+                return;
+            }
+            services.recognizer.prepare(RecognitionLanguage::English,
+                                        [services, &window, done](bool english) {
+                                            tellWhatIsMissing(services, window, english);
+                                            done();
+                                        });
+        });
 }
 
 void runStartup(const ShellServices& services, MainWindow& window) {
@@ -58,11 +78,19 @@ void runStartup(const ShellServices& services, MainWindow& window) {
     window.startBackgroundUpdateCheck();
     restoreModeAndLanguage(services.control, services.settings);
     services.control.setCurrentSchemeName("");
-    probeRecognizer(services, window);
     window.setWindowTitle(QString::fromStdString(windowTitle()));
     window.putTrayIcon();
-    if (services.settings.value(Setting::SetupWizard) == kYes) window.runSetupWizard();
+    // The wizard undoes what the probe started and comes before the window. Without it the
+    // window comes first and the models load behind it.
+    if (services.settings.value(Setting::SetupWizard) == kYes) {
+        probeRecognizer(services, window, [&window] {
+            window.runSetupWizard();
+            window.show();
+        });
+        return;
+    }
     window.show();
+    probeRecognizer(services, window, [] {});
 }
 
 }  // namespace orvoca

@@ -3,6 +3,7 @@
 // The start-up of voicecontrol after the single-instance test: restore the settings, probe the
 // recognizers, load the start-up scheme, put up the tray icon and show the main window.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +27,13 @@ inline constexpr int kClientHeight = 241;
 // Mode ("moshi") and language ("leixing") for this run, from the settings; nothing is stored.
 void restoreModeAndLanguage(VoiceControl& control, const Settings& settings);
 
-enum class RecognizerProbe { Chinese, EnglishOnly, None };
-
 // Chinese first, whatever the stored language; engine and models only, not the microphone. With
 // Chinese the start-up scheme is loaded and control may start; with English only the user is told;
-// with none the engine entries of the main menu are disabled and the download hints open.
-RecognizerProbe probeRecognizer(const ShellServices& services, MainWindow& window);
+// with none the engine entries of the main menu are disabled and the download hints open. The
+// recognizer may load its models meanwhile: `done` runs after the outcome, perhaps later.
+void probeRecognizer(const ShellServices& services, MainWindow& window, std::function<void()> done);
 
-// Everything from the client height to showing the window.
+// Everything from the client height to showing the window and probing the recognizer.
 void runStartup(const ShellServices& services, MainWindow& window);
 
 }  // namespace orvoca

@@ -3,6 +3,7 @@
 
 #include <QMetaObject>
 
+#include "commands/missing_program.h"
 #include "shell/startup.h"
 #include "shell/update_rules.h"
 
@@ -18,10 +19,11 @@ void inform(const UpdateServices& services, const std::string& text) {
                              MessageIcon::Information);
 }
 
-bool userWantsDownload(const UpdateServices& services, const std::string& latest) {
+bool userWantsDownload(const UpdateServices& services, const std::string& latest,
+                       MessageLayer layer) {
     return services.dialogs.message(newerVersionQuestion(latest), std::string(kUpdateTitle),
-                                    MessageButtons::YesNo,
-                                    MessageIcon::Question) == MessageAnswer::Yes;
+                                    MessageButtons::YesNo, MessageIcon::Question,
+                                    layer) == MessageAnswer::Yes;
 }
 
 // An address that is too long, or no web address at all, is passed over without a word.
@@ -29,7 +31,9 @@ void openDownloadAddress(const UpdateServices& services, const std::string& requ
     const auto answer = services.http.get(request, kAddressAnswerLimit);
     if (!answer) return;
     const std::string address = trimmedAnswer(*answer);
-    if (isWebAddress(address)) services.hyperlink.open(LinkKind::WebAddress, address);
+    if (isWebAddress(address) && !services.hyperlink.open(LinkKind::WebAddress, address))
+        services.dialogs.message(linkNotOpenedMessage(LinkKind::WebAddress, address),
+                                 std::string(kUpdateTitle));
 }
 
 }  // namespace
@@ -52,7 +56,8 @@ void checkForUpdate(const UpdateServices& services) {
         inform(services, upToDateMessage(latest));
         return;
     }
-    if (userWantsDownload(services, latest)) openDownloadAddress(services, requests.address);
+    if (userWantsDownload(services, latest, MessageLayer::Normal))
+        openDownloadAddress(services, requests.address);
 }
 
 std::optional<std::string> newerVersionOffered(HttpClient& http, const std::string& serverBase) {
@@ -65,14 +70,16 @@ std::optional<std::string> newerVersionOffered(HttpClient& http, const std::stri
 
 void offerNewerVersion(const UpdateServices& services, const std::string& serverBase,
                        const std::string& latest) {
-    if (userWantsDownload(services, latest)) {
+    // It comes on its own, while the user works in another window: above everything.
+    if (userWantsDownload(services, latest, MessageLayer::AboveAll)) {
         openDownloadAddress(services, backgroundRequests(serverBase).address);
     }
 }
 
-void openOfficialSite(const Settings& settings, Hyperlink& hyperlink) {
+void openOfficialSite(const Settings& settings, Hyperlink& hyperlink, Dialogs& dialogs) {
     const std::string site = settings.value(Setting::OfficialSite);
-    if (!site.empty()) hyperlink.open(LinkKind::WebAddress, site);
+    if (!site.empty() && !hyperlink.open(LinkKind::WebAddress, site))
+        dialogs.message(linkNotOpenedMessage(LinkKind::WebAddress, site), "");
 }
 
 void BackgroundUpdateCheck::start(const UpdateServices& services, QObject& context) {

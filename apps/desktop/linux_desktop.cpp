@@ -7,11 +7,13 @@ LinuxDesktop::LinuxDesktop(Dialogs& dialogs)
     : dialogs(dialogs),
       systemTargets(desktopShell, userDesktopPlaces()),
       recorder(audioInput),
-      power(desktopShell) {}
+      power(desktopShell),
+      powerCountdown(power) {}
 
 std::unique_ptr<BuiltInRunner> LinuxDesktop::makeBuiltIns(const AutomationBinding& automation) {
-    return std::make_unique<BuiltInCommands>(BuiltInServices{
-        automation, systemTargets, hyperlink, dialogs, desktopFolder, screen, recorder, power});
+    return std::make_unique<BuiltInCommands>(BuiltInServices{automation, systemTargets, hyperlink,
+                                                             dialogs, desktopFolder, screen,
+                                                             recorder, powerCountdown});
 }
 
 }  // namespace orvoca

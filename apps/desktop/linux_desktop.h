@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop services both programs carry out commands with: clipboard, shell, hyperlink, the
-// desktop's equivalents of the built-in targets, screen, recording and power.
+// desktop's equivalents of the built-in targets, screen, recording and power (after a countdown).
 
 #include <memory>
 
@@ -16,6 +16,7 @@
 #include "platform/linux/qt/qt_desktop_shell.h"
 #include "platform/linux/qt/qt_hyperlink.h"
 #include "platform/linux/qt/qt_screen_capture.h"
+#include "shell/power_countdown.h"
 
 namespace orvoca {
 
@@ -39,6 +40,8 @@ struct LinuxDesktop {
     QtAudioInput audioInput;
     WaveFileRecorder recorder;
     LogindPowerControl power;
+    // What the built-in commands reach: the power actions after their countdown.
+    PowerCountdown powerCountdown;
 };
 
 }  // namespace orvoca

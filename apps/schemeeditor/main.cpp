@@ -6,15 +6,19 @@
 
 #include "apps/desktop/linux_desktop.h"
 #include "apps/schemeeditor/scheme_editor_program.h"
+#include "platform/linux/os/session_bus.h"
 #include "platform/linux/qt/qt_translations.h"
 #include "platform/program_folder.h"
 #include "schemes/data_location.h"
+#include "shell/program_icon.h"
 #include "shell/qt_dialogs.h"
 
 int main(int argc, char** argv) {
     using namespace orvoca;
+    keepSessionBusFromAutolaunching();
     QApplication app(argc, argv);
     installChineseQtTranslations(app);
+    useProgramIcon();
     std::vector<std::string> arguments;
     const QStringList all = QCoreApplication::arguments();
     for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());

@@ -11,6 +11,9 @@ namespace orvoca {
 namespace {
 
 constexpr const char* kTitle = "系统设置";
+// The client area of the window over an opened scheme; the frame around it is the window
+// manager's.
+constexpr int kClientHeight = 431;
 
 // A language code or scheme name is a file name: never empty, never a path.
 bool isSchemeFileName(const std::string& name) {
@@ -50,6 +53,7 @@ int runSchemeEditor(const std::vector<std::string>& arguments, const DataPaths& 
     }
     SchemeEditorWindow window({store, dispatcher, platform.dialogs, aids, {}},
                               {languageCode, name, kTitle});
+    if (opened) window.resize(window.width(), kClientHeight);
     window.exec();
     store.closeScheme();
     return 0;

@@ -10,13 +10,13 @@
 #include "editor/aids/editor_aid_windows.h"
 #include "platform/linux/os/desktop_entry_menu.h"
 #include "platform/linux/os/lock_file_instance_mark.h"
+#include "platform/linux/os/session_bus.h"
 #include "platform/linux/os/xdg_autostart.h"
 #include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
 #include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_settings.h"
 #include "platform/linux/qt/qt_translations.h"
-#include "platform/linux/speech/espeak_text_to_speech.h"
 #include "platform/linux/x11/x11_active_window_watch.h"
 #include "platform/linux/x11/x11_pointer_input.h"
 #include "platform/program_folder.h"
@@ -24,11 +24,14 @@
 #include "reader/compact_reader.h"
 #include "reader/reader_message.h"
 #include "reader/reader_window.h"
+#include "reader/voice/espeak_text_to_speech.h"
 #include "schemes/data_location.h"
 #include "shell/autostart_entry.h"
 #include "shell/instance_start.h"
+#include "shell/power_countdown.h"
 #include "shell/program_icon.h"
 #include "shell/qt_dialogs.h"
+#include "shell/qt_speech_windows.h"
 #include "shell/startup.h"
 #include "shell/voicecontrol_program.h"
 
@@ -53,10 +56,13 @@ std::filesystem::path runtimeFile(std::string_view name) {
 
 int main(int argc, char** argv) {
     using namespace orvoca;
+    keepSessionBusFromAutolaunching();
     QApplication app(argc, argv);
     // The program lives on in the tray when its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     installChineseQtTranslations(app);
+    // Before any window: the instance message and the compact reader carry it too.
+    const QIcon icon = useProgramIcon();
 
     QtDialogs dialogs;
     LockFileInstanceMark instanceMark(runtimeFile("Orvoca.lock"));
@@ -77,7 +83,8 @@ int main(int argc, char** argv) {
     }
 
     const std::filesystem::path programFolder = runningProgramFolder();
-    auto recognizer = chooseRecognizer(settings, dialogs);
+    QtSpeechWindows speechWindows(dialogs);
+    auto recognizer = chooseRecognizer(settings, speechWindows);
     LinuxDesktop desktop(dialogs);
     QtHttpClient http;
     // The same data folder as the core finds for the store.
@@ -96,11 +103,9 @@ int main(int argc, char** argv) {
         [&desktop](const AutomationBinding& automation) {
             return desktop.makeBuiltIns(automation);
         });
-    // Every window shows the program's icon; without the icon files the tray's picture stays.
-    if (const QIcon icon = programIcon(programFolder); !icon.isNull()) {
-        QApplication::setWindowIcon(icon);
-        program.window.setWindowIcon(icon);
-    }
+    // Without the icon files the main window keeps the tray's picture.
+    if (!icon.isNull()) program.window.setWindowIcon(icon);
+    desktop.powerCountdown.setCancelPhraseHook(cancelByPhrase(*recognizer, program.control));
     if (auto* extras = program.window.findChild<QMenu*>(QStringLiteral("附加功能")))
         addAutostartEntry(*extras, autostart, dialogs);
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,

@@ -3,14 +3,15 @@
 
 #include <memory>
 
-#include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/speech_recognizer.h"
+#include "platform/speech_windows.h"
 
 namespace orvoca {
 
 // The setting "recognizer" = "text" takes phrases as text lines (scripts, tests); otherwise the
-// speech back end of this build listens to the microphone.
-std::unique_ptr<SpeechRecognizer> chooseRecognizer(Settings& settings, Dialogs& dialogs);
+// speech back end of this build listens to the microphone and opens its windows through
+// `windows`.
+std::unique_ptr<SpeechRecognizer> chooseRecognizer(Settings& settings, SpeechWindows& windows);
 
 }  // namespace orvoca

@@ -2,7 +2,9 @@
 // Types a 1,000-character text of mixed ASCII and Chinese into the test client, once through
 // libcontrol.so and once each through `xdotool type` (its default delay and no delay), on the
 // same server in the same run, and prints characters per second and whether all arrived; then
-// 1,000 different Chinese characters through libcontrol.so alone.
+// 1,000 different Chinese characters through libcontrol.so, into a client that answers the
+// window manager's pings (as Qt and GTK programs do) and into one that takes none (as xterm),
+// and through `xdotool type`.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -113,21 +115,34 @@ void report(const char* name, const Result& r, double baselineRate) {
 
 int main() {
     const std::string text = mixedText();
+    const std::string distinct = distinctChinese();
     orvoca::test::XObserver observer;
+    const auto map = observer.keyboardMapping();
+    // First the client that takes no pings, on its own: the window manager handles each change
+    // of the keyboard map that typing makes, and after xdotool's thousands of them it would be
+    // slow to show a new window.
+    Result libraryNoPings;
+    {
+        ClientWindow noPings("打字基准 xterm", std::chrono::milliseconds(0),
+                             ClientWindow::Pings::NotTaken);
+        if (!observer.activate(noPings.window())) return 1;
+        AUTOIT_Send("`");  // the client's first key
+        noPings.waitFor([&] { return !noPings.text().empty(); });
+        libraryNoPings = measure(noPings, distinct, [&] { AUTOIT_Send(distinct.c_str()); });
+    }
     ClientWindow client("打字基准");
     if (!observer.activate(client.window())) return 1;
-    AUTOIT_Send("`");  // the client's first key
+    AUTOIT_Send("`");
     client.waitFor([&] { return !client.text().empty(); });
-
-    const auto map = observer.keyboardMapping();
-    const Result library = measure(client, text, [&] { AUTOIT_Send(text.c_str()); });
-    // The library gives its lent keycodes back once they rested; xdotool starts on the same map.
-    orvoca::test::waitUntil([&] { return observer.keyboardMapping() == map; });
-    const Result xdotoolDefault = measure(client, text, [&] { runXdotool(text, "12"); });
-    const Result xdotoolFast = measure(client, text, [&] { runXdotool(text, "0"); });
-    const std::string distinct = distinctChinese();
     const Result libraryDistinct =
         measure(client, distinct, [&] { AUTOIT_Send(distinct.c_str()); });
+    const Result library = measure(client, text, [&] { AUTOIT_Send(text.c_str()); });
+    // The library gives its lent keycodes back once they rested; xdotool starts on the same map.
+    orvoca::test::waitUntil([&] { return observer.keyboardMapping() == map; },
+                            std::chrono::seconds(10));
+    const Result xdotoolDefault = measure(client, text, [&] { runXdotool(text, "12"); });
+    const Result xdotoolFast = measure(client, text, [&] { runXdotool(text, "0"); });
+    const Result xdotoolDistinct = measure(client, distinct, [&] { runXdotool(distinct, "12"); });
 
     const double baseline = static_cast<double>(library.arrived) / library.seconds;
     std::printf("typing %d characters of mixed ASCII and Chinese into an X client\n", kCharacters);
@@ -136,6 +151,8 @@ int main() {
     report("xdotool type --delay 0", xdotoolFast, baseline);
     std::printf("typing %d different Chinese characters (keycodes lent again and again)\n",
                 kCharacters);
-    report("libcontrol AUTOIT_Send", libraryDistinct, baseline);
-    return library.complete && libraryDistinct.complete ? 0 : 1;
+    report("libcontrol, client with pings", libraryDistinct, baseline);
+    report("libcontrol, client without", libraryNoPings, baseline);
+    report("xdotool type (default 12 ms)", xdotoolDistinct, baseline);
+    return library.complete && libraryDistinct.complete && libraryNoPings.complete ? 0 : 1;
 }

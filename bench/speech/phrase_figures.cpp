@@ -26,10 +26,30 @@ std::string heard(const std::vector<std::string>& results) {
 }  // namespace
 
 size_t speechEnd(const Samples& s) {
+    // The floor: the peak of the quietest 10 ms frame. A clean clip has a silent one; in a noisy
+    // clip every frame holds the noise.
+    constexpr size_t kFrame = 160;
+    int floor = s.size() >= kFrame ? 32767 : 0;
+    for (size_t at = 0; at + kFrame <= s.size(); at += kFrame) {
+        int peak = 0;
+        for (size_t i = at; i < at + kFrame; ++i) peak = std::max(peak, std::abs(int(s[i])));
+        floor = std::min(floor, peak);
+    }
+    const int threshold = std::max(500, 3 * floor);
     for (size_t i = s.size(); i > 0; --i) {
-        if (std::abs(s[i - 1]) > 500) return i;
+        if (std::abs(s[i - 1]) > threshold) return i;
     }
     return 0;
+}
+
+Sample mixed(Sample clean, const Samples& background) {
+    if (!clean.end) clean.end = speechEnd(clean.speech);
+    if (background.empty()) return clean;
+    for (size_t i = 0; i < clean.speech.size(); ++i) {
+        const int sum = clean.speech[i] + background[i % background.size()];
+        clean.speech[i] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
+    }
+    return clean;
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -97,7 +117,7 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
              double noiseRms, unsigned seed, Figures& figures, Figures* shortFigures) {
     Samples audio(static_cast<size_t>(0.3 * 16000), 0);
     audio.insert(audio.end(), sample.speech.begin(), sample.speech.end());
-    const size_t end = 4800 + speechEnd(sample.speech);
+    const size_t end = 4800 + sample.end.value_or(speechEnd(sample.speech));
     audio.insert(audio.end(), 16000, 0);
     if (noiseRms > 0) audio = withNoise(audio, noiseRms, seed);
     std::vector<std::vector<std::string>> results(decoders.size());
@@ -158,6 +178,7 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
             ++f->inGrammar;
             if (correct) ++f->correct;
             if (correct && latency >= 0) f->latencies.push_back(latency);
+            if (correct && latency < 0) ++f->earlyResults;
         }
     }
 }
@@ -168,8 +189,13 @@ void report(const std::string& name, const Figures& f) {
     if (f.outside > 0)
         std::printf("  false accepts %5.1f %% (%d/%d)", f.falseAcceptRate(), f.falseAccepts,
                     f.outside);
-    std::printf("  latency median %3.0f ms p95 %3.0f ms", 1000 * percentile(f.latencies, 0.5),
-                1000 * percentile(f.latencies, 0.95));
+    if (f.latencies.empty())
+        std::printf("  latency n/a");
+    else
+        std::printf("  latency median %3.0f ms p95 %3.0f ms", 1000 * percentile(f.latencies, 0.5),
+                    1000 * percentile(f.latencies, 0.95));
+    if (f.earlyResults > 0)
+        std::printf(" (%d results before the measured end of speech)", f.earlyResults);
     if (f.audioSeconds > 0) std::printf("  RTF %.3f", f.decodeSeconds / f.audioSeconds);
     std::printf("\n");
     for (const auto* counts : {&f.phrasesLostBy, &f.outsideStoppedBy}) {

@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/linux/speech/sphinx_decoder.h"
+#include "speech/pocketsphinx/sphinx_decoder.h"
 
 namespace orvoca::bench {
 
@@ -20,11 +21,16 @@ struct Sample {
     std::string expected;  // empty: out of grammar or noise, nothing may be reported
     Samples speech;
     std::string source;  // voice and pace, for the judgement lines
+    // Where the speech proper ends, in samples, taken from the clean clip before anything was
+    // mixed into it; found in `speech` itself when not given.
+    std::optional<size_t> end = std::nullopt;
 };
 
 struct Figures {
     int correct = 0, inGrammar = 0, falseAccepts = 0, outside = 0;
     std::vector<double> latencies;
+    // Phrases heard right whose result came before the measured end of speech: no latency.
+    int earlyResults = 0;
     double decodeSeconds = 0, audioSeconds = 0;
     // What was heard instead, "expected -> heard", counted: another phrase, "(rejected)" when
     // the decoder ended the utterance without a phrase, "(nothing)" when it never ended one.
@@ -36,8 +42,13 @@ struct Figures {
     double falseAcceptRate() const;
 };
 
-// The end of the speech proper (espeak-ng and recordings end in near silence), in samples.
+// The end of the speech proper, in samples: the last sample above both 500 and three times the
+// clip's noise floor (the peak of its quietest 10 ms frame), so that a recording's or a mixed
+// clip's noise is not taken for speech.
 size_t speechEnd(const Samples& s);
+// The clean sample with `background` added (repeated as needed), its end of speech kept from
+// the clean clip.
+Sample mixed(Sample clean, const Samples& background);
 // The value at fraction p (0..1) of the sorted values; 0 when there are none.
 double percentile(std::vector<double> v, double p);
 std::vector<std::string> readLines(const std::filesystem::path& path);

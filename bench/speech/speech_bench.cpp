@@ -17,18 +17,19 @@
 //   --language zh|en                      without --phrases: only that language's synthesised set
 //   --set tune|report|all                 the synthesised voices to use: the one the thresholds
 //                                         were tuned on, the two they never saw, or all three
-//   --judgements FILE                     every judged utterance as a tab-separated line (set,
-//                                         voice, expected, phrase found, rule that rejected it or
+//   --judgements FILE                     every judged utterance, of the synthesised sets and of
+//                                         --wavs runs, as a tab-separated line (set, voice or
+//                                         file, expected, phrase found, rule that rejected it or
 //                                         "accepted", confidence, surround, its frames, seconds
 //                                         per phone, voiced seconds, phones)
 //
 // Every set is heard twice by one recognizer: grouped (voice by voice, clean before noisy, as a
 // user speaks) and shuffled; the result of an utterance must not depend on what came before.
 //
-// Latency is the time from the end of speech to the result, as a live run would see it: the
-// audio arrives at its real pace and each step is decoded once it has arrived and the steps
-// before it are done, so the end-of-speech window counts and so does audio decoded late. The
-// real-time factor is decoding time over audio time, on one thread.
+// Latency is the time from the end of speech (phrase_figures.h, speechEnd) to the result, as a
+// live run would see it: the audio arrives at its real pace and each step is decoded once it has
+// arrived and the steps before it are done, so the end-of-speech window counts and so does audio
+// decoded late. The real-time factor is decoding time over audio time, on one thread.
 
 #include <algorithm>
 #include <chrono>
@@ -44,10 +45,10 @@
 
 #include "bench/speech/phrase_figures.h"
 #include "platform/fake/memory_settings.h"
-#include "platform/linux/speech/espeak_voice.h"
-#include "platform/linux/speech/speech_models.h"
-#include "platform/linux/speech/sphinx_decoder.h"
-#include "platform/linux/speech/wav_file.h"
+#include "speech/audio/wav/wav_file.h"
+#include "speech/espeak/espeak_voice.h"
+#include "speech/pocketsphinx/speech_models.h"
+#include "speech/pocketsphinx/sphinx_decoder.h"
 
 namespace {
 
@@ -74,8 +75,12 @@ std::optional<speech::LanguageSetup> mandarinSetup(const char* model) {
                              kMandarinModels / "gigatdt.5000.DMP"};
     std::error_code error;
     if (!std::filesystem::is_directory(files.acousticModel, error)) return std::nullopt;
-    return speech::LanguageSetup{
-        files, true, true, speech::modelSampleRate(files.acousticModel), {}};
+    speech::LanguageSetup setup;
+    setup.files = files;
+    setup.mandarinModel = true;
+    setup.dictation = true;
+    setup.sampleRate = speech::modelSampleRate(files.acousticModel);
+    return setup;
 }
 
 std::optional<speech::LanguageSetup> setupFor(RecognitionLanguage language,
@@ -315,19 +320,20 @@ int recordedSet(RecognitionLanguage language, const std::string& phraseFile,
         std::printf("no model\n");
         return 1;
     }
+    const std::string name =
+        language == RecognitionLanguage::Chinese ? "Chinese " + route_ : "English";
+    writeJudgements(judgements, name + ", " + wavs.filename().string());
     Figures figures, shortFigures;
     for (const auto& entry : std::filesystem::directory_iterator(wavs)) {
         if (entry.path().extension() != ".wav") continue;
-        std::string name = entry.path().stem().string();
-        name = name.substr(0, name.find('#'));
+        std::string said = entry.path().stem().string();
+        said = said.substr(0, said.find('#'));
         auto audio = speech::readWavFile(entry.path());
         if (!audio) continue;
-        const bool listed = std::find(phrases.begin(), phrases.end(), name) != phrases.end();
-        measure(route, {listed ? name : "", *audio, entry.path().filename().string()}, 0, 0,
+        const bool listed = std::find(phrases.begin(), phrases.end(), said) != phrases.end();
+        measure(route, {listed ? said : "", *audio, entry.path().filename().string()}, 0, 0,
                 figures, shortFigures);
     }
-    const std::string name =
-        language == RecognitionLanguage::Chinese ? "Chinese " + route_ : "English";
     report(name, figures);
     if (confusions) reportConfusions(figures);
     report(name + ", short phrases", shortFigures);

@@ -17,7 +17,7 @@
 
 #include "bench/speech/phrase_figures.h"
 #include "bench/speech/voicecontrol_run.h"
-#include "platform/linux/qt/text_recognizer.h"
+#include "speech/text/text_recognizer.h"
 
 namespace {
 

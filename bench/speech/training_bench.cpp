@@ -20,13 +20,13 @@
 
 #include "bench/speech/phrase_figures.h"
 #include "platform/fake/memory_settings.h"
-#include "platform/linux/speech/adaptation_files.h"
-#include "platform/linux/speech/espeak_voice.h"
-#include "platform/linux/speech/speech_models.h"
-#include "platform/linux/speech/sphinx_decoder.h"
-#include "platform/linux/speech/training_prompts.h"
-#include "platform/linux/speech/voice_adaptation.h"
-#include "platform/linux/speech/wav_file.h"
+#include "speech/audio/wav/wav_file.h"
+#include "speech/espeak/espeak_voice.h"
+#include "speech/pocketsphinx/speech_models.h"
+#include "speech/pocketsphinx/sphinx_decoder.h"
+#include "speech/training/adaptation_files.h"
+#include "speech/training/training_prompts.h"
+#include "speech/training/voice_adaptation.h"
 
 namespace {
 

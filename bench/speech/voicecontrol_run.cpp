@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/speech/espeak_voice.h"
+#include "speech/espeak/espeak_voice.h"
 
 namespace orvoca::bench {
 namespace {
@@ -38,9 +38,18 @@ Resident residentOf(qint64 pid, const std::vector<std::string>& modelFolders) {
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmRSS:", 0) == 0) resident.total = std::atol(line.c_str() + 6);
     }
-    auto isModel = [&modelFolders](const std::string& path) {
-        for (const std::string& folder : modelFolders) {
-            if (!folder.empty() && path.rfind(folder, 0) == 0) return true;
+    // The kernel names a mapped file by its real path: a folder reached through a symlink (or
+    // named with "..") is compared as its real path too, up to a "/".
+    std::vector<std::string> realFolders;
+    for (const std::string& folder : modelFolders) {
+        std::error_code error;
+        std::string real = std::filesystem::canonical(folder, error).string();
+        real += '/';
+        if (!folder.empty() && !error) realFolders.push_back(std::move(real));
+    }
+    auto isModel = [&realFolders](const std::string& path) {
+        for (const std::string& folder : realFolders) {
+            if (path.rfind(folder, 0) == 0) return true;
         }
         return false;
     };
@@ -130,6 +139,7 @@ VoicecontrolRun::VoicecontrolRun(const std::map<std::string, std::string>& setti
     env.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    startedAt_ = Clock::now();
     process_.start(QString::fromStdString((folder_.path() / "voicecontrol").string()), {});
     started_ = process_.waitForStarted(10000);
 }

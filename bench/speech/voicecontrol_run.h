@@ -67,6 +67,8 @@ public:
     ~VoicecontrolRun();
     bool started() const { return started_; }
     qint64 processId() const { return process_.processId(); }
+    // Just before the process was started.
+    Clock::time_point startedAt() const { return startedAt_; }
 
     // The next journal line, if one was written since the last call.
     std::optional<std::string> nextJournalLine();
@@ -84,6 +86,7 @@ private:
     QTemporaryDir home_;
     QProcess process_;
     bool started_ = false;
+    Clock::time_point startedAt_;
     size_t journalLinesSeen_ = 0;
 };
 

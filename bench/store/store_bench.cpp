@@ -117,10 +117,55 @@ void entries(benchmark::State& state) {
     if (store.entries().size() != static_cast<std::size_t>(size)) state.SkipWithError("count");
 }
 
+// An import as schemetool makes it: a new scheme file, then its entries, each iteration a new
+// file. "appendEach" commits every entry on its own (the import before); "importEntries" writes
+// them all in one transaction.
+std::vector<CommandEntry> importedEntries(int size) {
+    std::vector<CommandEntry> entries;
+    for (int i = 0; i < size; ++i) {
+        entries.push_back({voiceText(i), "txt_imported entry " + std::to_string(i)});
+    }
+    return entries;
+}
+
+template <typename Write>
+void importScheme(benchmark::State& state, const Write& write) {
+    const auto entries = importedEntries(static_cast<int>(state.range(0)));
+    SchemeStore store{schemes().open(100).paths()};
+    int round = 0;
+    for (auto _ : state) {
+        const std::string name = "导入" + std::to_string(++round);
+        if (!store.createScheme("0", name) ||
+            !store.openScheme(store.paths().schemeFile("0", name)) || !write(store, entries))
+            state.SkipWithError("import failed");
+        store.closeScheme();
+        state.PauseTiming();
+        store.deleteScheme("0", name);
+        state.ResumeTiming();
+    }
+}
+
+void appendEach(benchmark::State& state) {
+    importScheme(state, [](SchemeStore& store, const std::vector<CommandEntry>& entries) {
+        for (const auto& entry : entries) {
+            if (!store.appendEntry(entry.voiceText, entry.commandText)) return false;
+        }
+        return true;
+    });
+}
+
+void importEntries(benchmark::State& state) {
+    importScheme(state, [](SchemeStore& store, const std::vector<CommandEntry>& entries) {
+        return store.appendEntries(entries);
+    });
+}
+
 BENCHMARK(findEntryHitAtEnd)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(findEntryMiss)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(findEntryAfterOtherWrite)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(entries)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(appendEach)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(importEntries)->Arg(1000)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The console output, and the time of every run kept for the growth table.
 class GrowthReporter : public benchmark::ConsoleReporter {
@@ -132,9 +177,11 @@ public:
         for (const auto& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
             const std::string name = run.benchmark_name();
-            const auto slash = name.rfind('/');
+            // "name/size", perhaps followed by "/iterations:n"
+            const auto slash = name.find('/');
             times_[name.substr(0, slash)][std::stoi(name.substr(slash + 1))] =
-                run.GetAdjustedRealTime();  // in microseconds, per call
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) *
+                1e6;  // in microseconds, per call
         }
     }
 
@@ -150,9 +197,24 @@ public:
             }
             std::printf("\n");
         }
+        const auto each = find("appendEach", 10000);
+        const auto once = find("importEntries", 10000);
+        if (each > 0 && once > 0) {
+            std::printf(
+                "\nImport of 10000 entries: %.0f ms in one transaction, %.0f ms with a commit "
+                "per entry (x%.1f)\n",
+                once / 1000, each / 1000, each / once);
+        }
     }
 
 private:
+    double find(const std::string& name, int size) const {
+        const auto byName = times_.find(name);
+        if (byName == times_.end()) return 0;
+        const auto bySize = byName->second.find(size);
+        return bySize == byName->second.end() ? 0 : bySize->second;
+    }
+
     std::map<std::string, std::map<int, double>> times_;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/x11/keyboard_map.h"
 
+#include "control/x11/client_ping.h"
 #include "control/x11/x_connection.h"
 
 #include <algorithm>
@@ -9,9 +10,21 @@
 namespace orvoca::control {
 namespace {
 
-// A busy client handles a key event, and looks its keycode up, well after the event was sent:
-// a lent keycode gets another keysym only this long after its last key event.
+// A busy client handles a key event, and looks its keycode up, well after the event was sent.
+// So a lent keycode gets another keysym (or none) only once the client that takes the keys has
+// answered a ping sent after the keycode's last key event: it answers in turn, after the key
+// events before the ping. A client that takes no pings (or gives no answer in kPingLimit) gets
+// kReuseGrace after the last key event instead.
 constexpr auto kReuseGrace = std::chrono::milliseconds(250);
+constexpr auto kPingLimit = std::chrono::milliseconds(1000);
+
+// Returns once the key events sent up to lastUse have been handled, as far as can be known.
+void waitUntilHandled(Display* d, Clock::time_point lastUse) {
+    const auto reuseAt = lastUse + kReuseGrace;
+    if (reuseAt <= Clock::now()) return;
+    if (pingFocusedClient(d, kPingLimit) == KeyEventsHandled::Yes) return;
+    std::this_thread::sleep_until(reuseAt);
+}
 
 KeySym symAt(XkbDescPtr xkb, KeyCode code, unsigned level) {
     if (XkbKeyNumGroups(xkb, code) == 0 || level >= XkbKeyGroupsWidth(xkb, code)) return NoSymbol;
@@ -102,7 +115,7 @@ void KeyboardMap::lend(const std::vector<KeySym>& wanted, const std::unordered_s
     std::sort(evictable.begin(), evictable.end(),
               [](const LentKey* a, const LentKey* b) { return a->lastUse < b->lastUse; });
 
-    Clock::time_point reuseAt{};
+    Clock::time_point evictedUse{};
     std::vector<KeyCode> changed;
     std::vector<LentKey> added;
     std::size_t nextFree = 0, nextEvicted = 0;
@@ -112,7 +125,7 @@ void KeyboardMap::lend(const std::vector<KeySym>& wanted, const std::unordered_s
             slot = freeLevels[nextFree++];
         } else if (nextEvicted < evictable.size()) {
             LentKey& old = *evictable[nextEvicted++];
-            reuseAt = std::max(reuseAt, old.lastUse + kReuseGrace);
+            evictedUse = std::max(evictedUse, old.lastUse);
             slot = old;
             old.keysym = NoSymbol;
         } else {
@@ -125,7 +138,7 @@ void KeyboardMap::lend(const std::vector<KeySym>& wanted, const std::unordered_s
     std::erase_if(state_.lent, [](const LentKey& k) { return k.keysym == NoSymbol; });
     state_.lent.insert(state_.lent.end(), added.begin(), added.end());
 
-    if (reuseAt > Clock::now()) std::this_thread::sleep_until(reuseAt);
+    waitUntilHandled(display_, evictedUse);
     send(changed);
 }
 
@@ -141,7 +154,14 @@ void KeyboardMap::touch(const std::unordered_set<KeySym>& used) {
 void KeyboardMap::giveBack() {
     if (state_.lent.empty() || xkb_ == nullptr) return;
     std::vector<KeyCode> changed;
-    for (const LentKey& k : state_.lent) changed.push_back(k.code);
+    Clock::time_point lastUse{};
+    for (const LentKey& k : state_.lent) {
+        changed.push_back(k.code);
+        lastUse = std::max(lastUse, k.lastUse);
+    }
+    // Also when the library unloads right after typing: the program may end at once, but the
+    // client still has to look the keys up.
+    waitUntilHandled(display_, lastUse);
     state_.lent.clear();
     send(changed);
 }

@@ -3,8 +3,8 @@
 // The keyboard map as one call sees it: where each keysym sits for the current group and locks,
 // and the spare keycodes (no keysym of their own) whose two levels are lent to keysyms the map
 // lacks. Lent keysyms stay on the server after the call: a client looks a keycode up only when
-// it gets round to the key event, so a keycode is lent anew only long after its last key event,
-// and the map is changed in one request per batch.
+// it gets round to the key event, so a keycode is lent anew only after that client has handled
+// its last key event, and the map is changed in one request per batch.
 
 #include <X11/XKBlib.h>
 
@@ -41,11 +41,12 @@ public:
     std::size_t lendingRoom() const { return spare_.size() * 2; }
 
     // Lends every keysym of wanted (at most lendingRoom(), none placed yet); keysyms of keep stay
-    // where they are. Waits first when a keycode that is lent anew was used too recently.
+    // where they are. A keycode that is lent anew waits first until the key events sent on it
+    // were handled (keyboard_map.cpp says how that is known).
     void lend(const std::vector<KeySym>& wanted, const std::unordered_set<KeySym>& keep);
     // Marks the lent keysyms as used now.
     void touch(const std::unordered_set<KeySym>& used);
-    // Gives every lent keycode its empty mapping back.
+    // Gives every lent keycode its empty mapping back, once the key events on them were handled.
     void giveBack();
 
 private:

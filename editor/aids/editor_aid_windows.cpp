@@ -31,4 +31,10 @@ void EditorAidWindows::launchWindowInfoTool(const std::vector<QWidget*>& windows
     runWindowInfoTool(paths_.programFolder() / kWindowInfoToolName, windowsToHide, dialogs_);
 }
 
+std::optional<std::string> EditorAidWindows::chooseWindowClass(
+    const std::vector<QWidget*>& windowsToHide) {
+    return chooseWindowClassWithTool(paths_.programFolder() / kWindowInfoToolName, windowsToHide,
+                                     dialogs_);
+}
+
 }  // namespace orvoca

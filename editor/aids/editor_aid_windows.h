@@ -18,6 +18,8 @@ public:
     std::optional<WebsiteChoice> chooseWebsite(QWidget* parent) override;
     void openHelpText(QWidget* parent) override;
     void launchWindowInfoTool(const std::vector<QWidget*>& windowsToHide) override;
+    std::optional<std::string> chooseWindowClass(
+        const std::vector<QWidget*>& windowsToHide) override;
 
 private:
     DataPaths paths_;

@@ -15,10 +15,10 @@ void setShown(QWidget* window, bool shown) {
     window->QWidget::setVisible(shown);
 }
 
-}  // namespace
-
-void runWindowInfoTool(const std::filesystem::path& program, const std::vector<QWidget*>& windows,
-                       Dialogs& dialogs) {
+// Runs the tool with the windows out of the way; what it wrote on standard output when asked for.
+QByteArray runHidingWindows(const std::filesystem::path& program, const QStringList& arguments,
+                            bool readOutput, const std::vector<QWidget*>& windows,
+                            Dialogs& dialogs) {
     std::vector<QPointer<QWidget>> hidden;
     for (auto* window : windows) {
         if (window == nullptr || !window->isVisible()) continue;
@@ -33,12 +33,15 @@ void runWindowInfoTool(const std::filesystem::path& program, const std::vector<Q
         if (e == QProcess::FailedToStart) wait.quit();
     });
     tool.setProgram(QString::fromStdString(program.string()));
-    tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    tool.setArguments(arguments);
+    tool.setProcessChannelMode(readOutput ? QProcess::ForwardedErrorChannel
+                                          : QProcess::ForwardedChannels);
     tool.start();
     if (tool.state() != QProcess::NotRunning || tool.error() != QProcess::FailedToStart)
         wait.exec();
     const bool started = tool.error() != QProcess::FailedToStart;
     const QString why = tool.errorString();
+    const QByteArray output = readOutput ? tool.readAllStandardOutput() : QByteArray();
 
     for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) {
         if (*it) setShown(*it, true);
@@ -47,6 +50,25 @@ void runWindowInfoTool(const std::filesystem::path& program, const std::vector<Q
         dialogs.message("无法启动窗口信息工具 " + program.string() + "：" + why.toStdString(),
                         "开启监控", MessageButtons::Ok, MessageIcon::Warning);
     }
+    return output;
+}
+
+}  // namespace
+
+void runWindowInfoTool(const std::filesystem::path& program, const std::vector<QWidget*>& windows,
+                       Dialogs& dialogs) {
+    runHidingWindows(program, {}, false, windows, dialogs);
+}
+
+std::optional<std::string> chooseWindowClassWithTool(const std::filesystem::path& program,
+                                                     const std::vector<QWidget*>& windows,
+                                                     Dialogs& dialogs) {
+    const QByteArray output =
+        runHidingWindows(program, {QStringLiteral("--choose-class")}, true, windows, dialogs);
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.startsWith("class ")) return line.mid(6).toStdString();
+    }
+    return std::nullopt;
 }
 
 }  // namespace orvoca

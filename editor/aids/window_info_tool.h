@@ -4,6 +4,8 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace orvoca {
@@ -18,5 +20,10 @@ inline constexpr const char* kWindowInfoToolName = "orvoca-spy";
 // started is reported after the windows are back.
 void runWindowInfoTool(const std::filesystem::path& program, const std::vector<QWidget*>& windows,
                        Dialogs& dialogs);
+// The same with the tool choosing a window: the class of the window the user clicked, nothing
+// when the choice was cancelled (or the tool could not start, which is reported).
+std::optional<std::string> chooseWindowClassWithTool(const std::filesystem::path& program,
+                                                     const std::vector<QWidget*>& windows,
+                                                     Dialogs& dialogs);
 
 }  // namespace orvoca

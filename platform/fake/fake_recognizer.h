@@ -18,6 +18,25 @@ public:
         record("offers " + languageCode(language));
         return available.count(language) > 0;
     }
+    // Answers at once unless the test has it prepare later (as a back end that loads its models
+    // on another thread): then finishPreparing() answers.
+    void prepare(RecognitionLanguage language, std::function<void(bool offered)> done) override {
+        if (!preparesLater) {
+            done(offers(language));
+            return;
+        }
+        record("prepare " + languageCode(language));
+        pendingPrepares_.push_back(
+            [this, language, done = std::move(done)] { done(offers(language)); });
+    }
+    // Answers the prepares that wait now (not those their answers make), in order; false when
+    // none waited.
+    bool finishPreparing() {
+        auto waiting = std::move(pendingPrepares_);
+        pendingPrepares_.clear();
+        for (auto& answer : waiting) answer();
+        return !waiting.empty();
+    }
     void setPhraseList(const std::vector<std::string>& phrases) override {
         record("setPhraseList");
         phraseLists.push_back(phrases);
@@ -35,7 +54,11 @@ public:
 
     // A recognised phrase, as the back end would report it (whether listening or not: the test
     // decides what the recognizer hears).
-    void deliver(const std::string& phrase) { reportPhrase(phrase); }
+    void deliver(const std::string& phrase, PhraseDetails details = {}) {
+        reportPhrase(phrase, details);
+    }
+    // An utterance the back end turned down.
+    void reject(const RejectedUtterance& utterance) { reportRejection(utterance); }
     // Recognition ends by itself, as when the microphone vanishes.
     void endByItself(const std::string& problem) {
         listening_ = false;
@@ -46,10 +69,11 @@ public:
 
     std::set<RecognitionLanguage> available{RecognitionLanguage::Chinese,
                                             RecognitionLanguage::English};
+    bool preparesLater = false;
     // Set: the languages are there but the audio is not; a start fails with this problem.
     std::string audioProblem;
-    // Every call in order: "offers 0", "startRecognition 0", "stopRecognition",
-    // "setPhraseList", "showTrainingDialog", "showSettingsDialog".
+    // Every call in order: "prepare 0" (when it waits), "offers 0", "startRecognition 0",
+    // "stopRecognition", "setPhraseList", "showTrainingDialog", "showSettingsDialog".
     std::vector<std::string> calls;
     std::vector<std::vector<std::string>> phraseLists;
     int trainingDialogsShown = 0;
@@ -74,6 +98,7 @@ private:
         if (observer) observer(call);
     }
     bool listening_ = false;
+    std::vector<std::function<void()>> pendingPrepares_;
 };
 
 }  // namespace orvoca

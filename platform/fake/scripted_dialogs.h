@@ -22,11 +22,12 @@ public:
         MessageButtons buttons = MessageButtons::Ok;
         MessageIcon icon = MessageIcon::None;
         std::string filter;  // of a file dialog
+        MessageLayer layer = MessageLayer::Normal;
     };
 
     MessageAnswer message(const std::string& text, const std::string& title, MessageButtons buttons,
-                          MessageIcon icon) override {
-        shown.push_back({"message", text, title, buttons, icon, {}});
+                          MessageIcon icon, MessageLayer layer = MessageLayer::Normal) override {
+        shown.push_back({"message", text, title, buttons, icon, {}, layer});
         if (!answers.empty()) {
             MessageAnswer a = answers.front();
             answers.pop_front();
@@ -38,18 +39,26 @@ public:
     }
     std::optional<std::string> input(const std::string& prompt, const std::string& title,
                                      const std::string& proposed) override {
-        shown.push_back({"input", prompt, title, MessageButtons::Ok, MessageIcon::None, {}});
+        shown.push_back({"input",
+                         prompt,
+                         title,
+                         MessageButtons::Ok,
+                         MessageIcon::None,
+                         {},
+                         MessageLayer::Normal});
         lastProposed = proposed;
         return nextText();
     }
     std::optional<std::string> openFile(const std::string& title, const std::string& folder,
                                         const std::string& filter) override {
-        shown.push_back({"open", folder, title, MessageButtons::Ok, MessageIcon::None, filter});
+        shown.push_back({"open", folder, title, MessageButtons::Ok, MessageIcon::None, filter,
+                         MessageLayer::Normal});
         return nextText();
     }
     std::optional<std::string> saveFile(const std::string& title, const std::string& folder,
                                         const std::string& filter) override {
-        shown.push_back({"save", folder, title, MessageButtons::Ok, MessageIcon::None, filter});
+        shown.push_back({"save", folder, title, MessageButtons::Ok, MessageIcon::None, filter,
+                         MessageLayer::Normal});
         return nextText();
     }
 

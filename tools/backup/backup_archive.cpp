@@ -11,6 +11,9 @@
 #include <memory>
 #include <set>
 
+#include "platform/whole_file.h"
+#include "tools/backup/restore_install.h"
+
 namespace orvoca::backup {
 namespace {
 
@@ -19,8 +22,6 @@ using WriteArchive = std::unique_ptr<archive, decltype(&archive_write_free)>;
 using Entry = std::unique_ptr<archive_entry, decltype(&archive_entry_free)>;
 
 constexpr const char* kPartSuffix = ".orvoca-part";
-constexpr const char* kNewSuffix = ".orvoca-new";
-constexpr const char* kOldSuffix = ".orvoca-old";
 
 // libarchive converts names through the locale's character set; names are UTF-8 here, so this
 // thread uses a UTF-8 locale while an archive is open, whatever the process was started with.
@@ -46,14 +47,6 @@ std::filesystem::path withSuffix(const std::filesystem::path& path, const char* 
     auto result = path;
     result += suffix;
     return result;
-}
-
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
 }
 
 bool writeEntry(archive* out, const std::string& name, const std::string& bytes) {
@@ -124,13 +117,14 @@ std::optional<std::string> writeBackup(const std::vector<DataFile>& files,
     bool written = writeEntry(out.get(), std::string(kManifestName), std::string(kManifestText));
     for (const auto& file : files) {
         if (!written) break;
-        const auto bytes = readFile(file.path);
-        if (!bytes) {
+        const WholeFile read = readWholeFile(file.path);
+        if (read.status != WholeFile::Status::Ok) {
             archive_write_close(out.get());
-            std::filesystem::remove(part);
+            std::error_code ec;
+            std::filesystem::remove(part, ec);
             return "无法读取文件：" + text(file.path);
         }
-        written = writeEntry(out.get(), file.name, *bytes);
+        written = writeEntry(out.get(), file.name, read.bytes);
     }
     written = written && writeEntry(out.get(), std::string(kEndName), endText(files.size()));
     written = archive_write_close(out.get()) == ARCHIVE_OK && written;
@@ -143,7 +137,8 @@ std::optional<std::string> writeBackup(const std::vector<DataFile>& files,
     return std::nullopt;
 }
 
-StagedRestore::StagedRestore(const std::filesystem::path& archive, const Places& places) {
+StagedRestore::StagedRestore(const std::filesystem::path& archive, const Places& places)
+    : journal_(restoreJournal(places)) {
     std::string pattern = text(std::filesystem::temp_directory_path() / "orvoca-restore-XXXXXX");
     if (mkdtemp(pattern.data()) == nullptr) {
         error_ = "无法创建临时文件夹。";
@@ -172,7 +167,9 @@ void StagedRestore::unpack(const std::filesystem::path& archive, const Places& p
     archive_read_support_format_zip_seekable(in.get());
     archive_read_support_filter_gzip(in.get());
     if (archive_read_open_filename(in.get(), archive.c_str(), 64 * 1024) != ARCHIVE_OK) {
-        error_ = unreadable;
+        std::error_code ec;
+        error_ = std::filesystem::exists(archive, ec) || ec ? unreadable
+                                                            : "找不到备份文件：" + text(archive);
         return;
     }
     std::uint64_t budget = kMaxBytes;
@@ -240,50 +237,10 @@ void StagedRestore::unpack(const std::filesystem::path& archive, const Places& p
     }
 }
 
-std::optional<std::string> StagedRestore::install() const {
-    std::error_code ec;
-    // Copies beside their targets first, so that the moves below stay within one folder.
-    for (const auto& file : files_) {
-        std::filesystem::create_directories(file.target.parent_path(), ec);
-        std::filesystem::copy_file(file.staged, withSuffix(file.target, kNewSuffix),
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) {
-            for (const auto& f : files_)
-                std::filesystem::remove(withSuffix(f.target, kNewSuffix), ec);
-            return "无法写入 " + text(file.target) + "，没有恢复任何文件。";
-        }
-    }
-    struct Moved {
-        const File* file;
-        bool hadOld;
-    };
-    std::vector<Moved> moved;
-    for (const auto& file : files_) {
-        const bool hadOld = std::filesystem::exists(file.target, ec);
-        if (hadOld) std::filesystem::rename(file.target, withSuffix(file.target, kOldSuffix), ec);
-        if (!ec) std::filesystem::rename(withSuffix(file.target, kNewSuffix), file.target, ec);
-        if (ec) {
-            std::error_code undo;
-            if (hadOld)
-                std::filesystem::rename(withSuffix(file.target, kOldSuffix), file.target, undo);
-            for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-                const auto& target = it->file->target;
-                if (it->hadOld) {
-                    std::filesystem::rename(withSuffix(target, kOldSuffix), target, undo);
-                } else {
-                    std::filesystem::remove(target, undo);
-                }
-            }
-            for (const auto& f : files_)
-                std::filesystem::remove(withSuffix(f.target, kNewSuffix), undo);
-            return "无法替换 " + text(file.target) + "，没有恢复任何文件。";
-        }
-        moved.push_back({&file, hadOld});
-    }
-    for (const auto& m : moved) {
-        if (m.hadOld) std::filesystem::remove(withSuffix(m.file->target, kOldSuffix), ec);
-    }
-    return std::nullopt;
+std::optional<std::string> StagedRestore::install(const std::function<void()>& beforeStep) const {
+    std::vector<Replacement> replacements;
+    for (const auto& file : files_) replacements.push_back({file.staged, file.target});
+    return installReplacements(replacements, journal_, beforeStep);
 }
 
 }  // namespace orvoca::backup

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,8 +40,9 @@ public:
     const std::vector<File>& files() const { return files_; }
 
     // Puts every staged file in place of its target: all of them or, when one fails, none
-    // (the files replaced so far are put back). nullopt on success, else what went wrong.
-    std::optional<std::string> install() const;
+    // (the files replaced so far are put back), also across a crash (restore_install.h).
+    // nullopt on success, else what went wrong. beforeStep: see installReplacements.
+    std::optional<std::string> install(const std::function<void()>& beforeStep = {}) const;
 
     // Limits against archives that would fill the disk.
     static constexpr std::size_t kMaxFiles = 100000;
@@ -49,6 +51,7 @@ public:
 private:
     void unpack(const std::filesystem::path& archive, const Places& places);
 
+    std::filesystem::path journal_;
     std::filesystem::path folder_;
     std::vector<File> files_;
     std::string error_;

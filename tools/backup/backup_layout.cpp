@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/text.h"
+
 namespace orvoca::backup {
 namespace {
 
@@ -44,16 +46,30 @@ void addTree(std::vector<DataFile>& files, const std::filesystem::path& folder,
     }
 }
 
-// "rest" of "prefix" + "rest" when rest is a plain file name.
+// A file name as the programs make them, safe to print: UTF-8 without control characters
+// (C0, DEL, C1: a terminal takes escape sequences from them).
+bool isShownFileName(std::string_view name) {
+    if (name.empty() || !isPlainFileName(name) || !isValidUtf8(name)) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const auto next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+        if (byte < 0x20 || byte == 0x7f || (byte == 0xc2 && next >= 0x80 && next <= 0x9f))
+            return false;
+    }
+    return true;
+}
+
+// "rest" of "prefix" + "rest" when rest is a file name of ours.
 std::optional<std::string_view> fileIn(std::string_view name, std::string_view prefix) {
     if (!name.starts_with(prefix)) return std::nullopt;
     const std::string_view rest = name.substr(prefix.size());
-    if (rest.empty() || !isPlainFileName(rest)) return std::nullopt;
+    if (!isShownFileName(rest)) return std::nullopt;
     return rest;
 }
 
-// The path below "prefix" when every component of the rest is a plain file name, and there are at
-// least two (a user folder and a file in it).
+// The path below "prefix" when every component of the rest is a file name of ours that shows
+// (no leading dot, as a speech user's name has none), and there are at least two (a user folder
+// and a file in it).
 std::optional<std::filesystem::path> treeFileIn(std::string_view name, std::string_view prefix) {
     if (!name.starts_with(prefix)) return std::nullopt;
     std::string_view rest = name.substr(prefix.size());
@@ -62,7 +78,7 @@ std::optional<std::filesystem::path> treeFileIn(std::string_view name, std::stri
     while (true) {
         const auto slash = rest.find('/');
         const std::string_view part = rest.substr(0, slash);
-        if (part.empty() || !isPlainFileName(part)) return std::nullopt;
+        if (!isShownFileName(part) || part.front() == '.') return std::nullopt;
         relative /= pathFromUtf8(part);
         ++components;
         if (slash == std::string_view::npos) break;
@@ -88,9 +104,15 @@ std::vector<DataFile> filesToBackUp(const Places& places) {
     addFile(files, places.paths.siteList(), kSiteList);
     addFile(files, places.settingsFile, kSettingsName);
     addTree(files, places.speechUsersFolder, std::string(kSpeechUsersFolder));
+    // A file whose name a restore would refuse would make the whole backup unusable.
+    std::erase_if(files, [&](const DataFile& file) { return !restoreTarget(file.name, places); });
     std::sort(files.begin(), files.end(),
               [](const DataFile& a, const DataFile& b) { return a.name < b.name; });
     return files;
+}
+
+std::filesystem::path restoreJournal(const Places& places) {
+    return places.paths.dataFolder() / ".orvoca-restore-journal";
 }
 
 std::optional<std::filesystem::path> restoreTarget(std::string_view name, const Places& places) {

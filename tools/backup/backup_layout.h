@@ -35,11 +35,16 @@ inline constexpr std::string_view kEndName = "orvoca-backup-end.txt";
 std::string endText(std::size_t fileCount);
 
 // The files to back up now, in name order: the scheme files of both languages, the batch
-// files, site.ini, the settings file and the speech users' files, as far as they exist.
+// files, site.ini, the settings file and the speech users' files, as far as they exist and
+// carry names a restore takes.
 std::vector<DataFile> filesToBackUp(const Places& places);
 
-// The file an entry restores to; nullopt for a name no backup of ours holds (a path, "..", an
-// unknown folder).
+// The file an entry restores to; nullopt for a name no backup of ours holds: a path, "..", an
+// unknown folder, or a name the programs never give (control characters, no UTF-8, a speech
+// user's name or file starting with a dot).
 std::optional<std::filesystem::path> restoreTarget(std::string_view name, const Places& places);
+
+// The journal of a restore under way, in the data folder.
+std::filesystem::path restoreJournal(const Places& places);
 
 }  // namespace orvoca::backup

@@ -56,10 +56,11 @@ BackupWindow::BackupWindow(Places places, Dialogs& dialogs, QWidget* parent)
     setWindowTitle(QString::fromUtf8(kTitle));
     auto* layout = new QVBoxLayout(this);
     auto* text = new QLabel(
-        QStringLiteral("备份：把方案、批处理文件、推荐网站（site.ini）和设置保存到一个备份文件"
-                       "（.tar.gz 或 .zip）。\n"
-                       "恢复：从备份文件中取回这些文件，替换现有的同名文件；"
-                       "备份文件损坏时不改动任何文件。"),
+        QStringLiteral(
+            "备份：把方案、批处理文件、推荐网站（site.ini）、设置和语音用户"
+            "（“用户管理”里的用户和他们的语音训练结果）保存到一个备份文件（.tar.gz 或 .zip）。\n"
+            "恢复：从备份文件中取回这些文件，替换现有的同名文件；"
+            "备份文件损坏时不改动任何文件。"),
         this);
     text->setWordWrap(true);
     layout->addWidget(text);
@@ -84,9 +85,13 @@ void BackupWindow::backUp() {
         dialogs_.message(*error, kTitle, MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    dialogs_.message("备份完成：共 " + std::to_string(files.size()) + " 个文件，保存在 " +
-                         utf8FromPath(archive) + "。",
-                     kTitle, MessageButtons::Ok, MessageIcon::Information);
+    dialogs_.message(backupDoneMessage(files.size(), archive), kTitle, MessageButtons::Ok,
+                     MessageIcon::Information);
+}
+
+std::string backupDoneMessage(std::size_t fileCount, const std::filesystem::path& archive) {
+    return "备份完成：共 " + std::to_string(fileCount) + " 个文件，保存在 " +
+           utf8FromPath(archive) + "。";
 }
 
 void BackupWindow::restore() {

@@ -25,6 +25,8 @@ private:
 
 // "备份.tar.gz" for a chosen name without one of the archive endings.
 std::filesystem::path withArchiveEnding(const std::filesystem::path& chosen);
+// What a finished backup reports, in the window and on the command line.
+std::string backupDoneMessage(std::size_t fileCount, const std::filesystem::path& archive);
 // The question before a restore: what the backup holds, and that same-named files are replaced.
 std::string restoreQuestion(const std::vector<std::string>& names);
 

@@ -11,19 +11,37 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/os/session_bus.h"
 #include "platform/linux/os/xdg_user_dirs.h"
 #include "platform/linux/qt/qt_translations.h"
 #include "platform/program_folder.h"
 #include "platform/user_data_folder.h"
 #include "schemes/data_location.h"
+#include "shell/program_icon.h"
 #include "shell/qt_dialogs.h"
 #include "tools/backup/backup_archive.h"
 #include "tools/backup/backup_window.h"
+#include "tools/backup/restore_install.h"
 
 namespace {
 
 using namespace orvoca;
 using namespace orvoca::backup;
+
+// What the start did about a restore that a crash or kill cut off; empty when there was none.
+std::string recoveryText(Recovery recovery, const std::filesystem::path& journal) {
+    switch (recovery) {
+        case Recovery::NothingToDo:
+            return {};
+        case Recovery::Finished:
+            return "上次被中断的恢复已经完成。";
+        case Recovery::RolledBack:
+            return "上次恢复被中断，已放回恢复前的文件。";
+        case Recovery::Failed:
+            break;
+    }
+    return "上次恢复被中断，无法处理它留下的记录：" + utf8FromPath(journal);
+}
 
 int usage() {
     std::cerr << "usage: orvoca-backup [--folder DIR] backup|list|restore ARCHIVE\n";
@@ -38,7 +56,7 @@ int commandLine(const Places& places, const std::string& command,
             std::cerr << *error << '\n';
             return 1;
         }
-        std::cout << files.size() << " files\n";
+        std::cout << backupDoneMessage(files.size(), archive) << '\n';
         return 0;
     }
     if (command != "list" && command != "restore") return usage();
@@ -69,13 +87,21 @@ int main(int argc, char** argv) {
     }
     if (!paths) paths = locateDataPaths(runningProgramFolder());
     const Places places{*paths, programSettingsFile(), speechUsersFolder()};
+    const std::string recovered =
+        recoveryText(recoverInterruptedRestore(restoreJournal(places)), restoreJournal(places));
     if (!arguments.empty()) {
+        if (!recovered.empty()) std::cerr << recovered << '\n';
         if (arguments.size() != 2) return usage();
         return commandLine(places, arguments[0], pathFromUtf8(arguments[1]));
     }
+    keepSessionBusFromAutolaunching();
     QApplication app(argc, argv);
     installChineseQtTranslations(app);
+    useProgramIcon();
     QtDialogs dialogs;
+    if (!recovered.empty())
+        dialogs.message(recovered, "Orvoca 数据备份与恢复", MessageButtons::Ok,
+                        MessageIcon::Information);
     BackupWindow window(places, dialogs);
     window.exec();
     return 0;

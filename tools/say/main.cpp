@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/linux/qt/text_recognizer.h"
+#include "speech/text/text_recognizer.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -13,6 +13,7 @@
 #include "schemes/data_location.h"
 #include "schemes/scheme_store.h"
 #include "tools/schemetool/entry_lines.h"
+#include "tools/schemetool/program_commands.h"
 
 namespace orvoca {
 namespace {
@@ -24,6 +25,9 @@ constexpr const char* kUsage =
     "  show LANG NAME          显示方案的条目：语音文字、类型、命令\n"
     "  import LANG NAME FILE   由文本文件新建方案（UTF-8，每行：语音文字、制表符、执行命令）\n"
     "  export LANG NAME        把方案写成同样格式的文本（标准输出）\n"
+    "  programs LANG           列出方案适用的程序：窗口类名、制表符、方案名称\n"
+    "  bind LANG NAME CLASS…   方案 NAME 适用于这些窗口类名的程序（类名不分大小写）\n"
+    "  unbind LANG CLASS…      这些窗口类名不再有适用的方案\n"
     "没有 --folder 时，方案在本程序的数据文件夹：schemetool 所在的文件夹，\n"
     "或者（程序文件夹不可写或为系统安装时）~/.local/share/Orvoca。\n";
 
@@ -118,11 +122,7 @@ int importScheme(SchemeStore& store, const std::string& lang, const std::string&
     // A new scheme only: an existing one is never changed.
     if (!store.createScheme(lang, name)) return fail(createFailure(store, lang, name));
     const auto file = store.paths().schemeFile(lang, name);
-    bool written = store.openScheme(file);
-    for (const auto& entry : parsed.entries) {
-        if (!written) break;
-        written = store.appendEntry(entry.voiceText, entry.commandText);
-    }
+    const bool written = store.openScheme(file) && store.appendEntries(parsed.entries);
     store.closeScheme();
     if (written) return 0;
     store.deleteScheme(lang, name);  // half a scheme is worse than none
@@ -150,6 +150,11 @@ int run(std::vector<std::string> args) {
     if (command == "show" && operands == 2) return showScheme(store, args[1], args[2]);
     if (command == "export" && operands == 2) return exportScheme(store, args[1], args[2]);
     if (command == "import" && operands == 3) return importScheme(store, args[1], args[2], args[3]);
+    if (command == "programs" && operands == 1) return listProgramBindings(*paths, args[1]);
+    if (command == "bind" && operands >= 3)
+        return bindClasses(*paths, args[1], args[2], {args.begin() + 3, args.end()});
+    if (command == "unbind" && operands >= 2)
+        return unbindClasses(*paths, args[1], {args.begin() + 2, args.end()});
     std::cerr << kUsage;
     return 1;
 }

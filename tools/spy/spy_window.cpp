@@ -3,16 +3,22 @@
 
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <cstdio>
 
 namespace orvoca {
 namespace {
 
 constexpr int kIntervalMs = 100;
 constexpr int kOffset = 20;  // between the pointer and the window, so it never covers its target
+constexpr int kGrabRetryMs = 10;
+constexpr int kGrabTries = 100;
 
 QLabel* valueLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -33,9 +39,10 @@ QString process(const InspectedWindow& w) {
 
 }  // namespace
 
-SpyWindow::SpyWindow(std::unique_ptr<WindowInspector> inspector)
+SpyWindow::SpyWindow(std::unique_ptr<WindowInspector> inspector, Purpose purpose)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      inspector_(std::move(inspector)) {
+      inspector_(std::move(inspector)),
+      purpose_(purpose) {
     setWindowTitle(QStringLiteral("窗口信息"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     title_ = valueLabel("标题", this);
@@ -51,7 +58,10 @@ SpyWindow::SpyWindow(std::unique_ptr<WindowInspector> inspector)
     form->addRow(QStringLiteral("屏幕坐标："), onScreen_);
     form->addRow(QStringLiteral("相对活动窗口："), relative_);
     form->addRow(QStringLiteral("鼠标命令："), mouseCommand_);
-    auto* hint = new QLabel(QStringLiteral("按住 Ctrl 键窗口就停住，可以点“关闭”。"), this);
+    auto* hint = new QLabel(purpose_ == Purpose::ChooseClass
+                                ? QStringLiteral("点击要选取的窗口；按 Esc 键或右键取消。")
+                                : QStringLiteral("按住 Ctrl 键窗口就停住，可以点“关闭”。"),
+                            this);
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     close->setObjectName(QStringLiteral("按钮1"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -71,6 +81,46 @@ SpyWindow::SpyWindow(std::unique_ptr<WindowInspector> inspector)
 void SpyWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     emit closed();
+}
+
+void SpyWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (purpose_ != Purpose::ChooseClass || !inspector_) return;
+    grabRetry_.setInterval(kGrabRetryMs);
+    connect(&grabRetry_, &QTimer::timeout, this, &SpyWindow::grabInput, Qt::UniqueConnection);
+    grabTries_ = 0;
+    grabRetry_.start();
+}
+
+void SpyWindow::grabInput() {
+    // The grabs succeed only once the window is viewable.
+    QWindow* window = windowHandle();
+    const bool grabbed = window != nullptr && window->setMouseGrabEnabled(true) &&
+                         window->setKeyboardGrabEnabled(true);
+    if (grabbed || ++grabTries_ >= kGrabTries) grabRetry_.stop();
+}
+
+void SpyWindow::mousePressEvent(QMouseEvent* event) {
+    if (purpose_ != Purpose::ChooseClass || !inspector_) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        const auto reading = inspector_->read(winId());
+        if (reading && reading->underPointer) {
+            std::printf("class %s\n", reading->underPointer->className.c_str());
+            std::fflush(stdout);
+        }
+    }
+    close();
+}
+
+void SpyWindow::keyPressEvent(QKeyEvent* event) {
+    if (purpose_ == Purpose::ChooseClass && event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SpyWindow::update() {

@@ -3,7 +3,8 @@
 // A small window on top of the others that follows the pointer and shows, live, what is under
 // it: the window's title, class and process, and the pointer on the screen and relative to the
 // active window (the coordinates of a mouse command). Holding Ctrl keeps it still, so that its
-// close button can be reached.
+// close button can be reached. To choose a window, it holds the pointer: a click says the class
+// of the window under it on standard output ("class <name>") and ends the tool.
 
 #include <QTimer>
 #include <QWidget>
@@ -18,8 +19,9 @@ namespace orvoca {
 class SpyWindow final : public QWidget {
     Q_OBJECT
 public:
+    enum class Purpose { Show, ChooseClass };
     // Without an inspector (no display to ask) the window says so and shows nothing else.
-    explicit SpyWindow(std::unique_ptr<WindowInspector> inspector);
+    explicit SpyWindow(std::unique_ptr<WindowInspector> inspector, Purpose purpose = Purpose::Show);
 
 signals:
     // The tool ends with its window; Qt does not count a tool window as the last window.
@@ -27,13 +29,21 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void update();
+    // Choosing: the pointer and the keys come here once the window is on the screen.
+    void grabInput();
     void followPointer(DesktopPoint pointer);
 
     std::unique_ptr<WindowInspector> inspector_;
+    Purpose purpose_;
     QTimer timer_;
+    QTimer grabRetry_;
+    int grabTries_ = 0;
     QLabel* title_;
     QLabel* className_;
     QLabel* process_;

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <optional>
 
-#include "control/wayland/common/once_notice.h"
+#include "control/wayland/common/say_once.h"
 #include "control/wayland/common/wayland_connection.h"
 #include "control/wayland/wlroots/sway_ipc.h"
 #include "control/wayland/wlroots/toplevels.h"
@@ -113,15 +113,16 @@ public:
     }
 
     Point pointerPosition() override {
-        sayOnce(kRoute, "a Wayland client cannot read the pointer position; it is given as 0, 0");
+        sayOnce("wlroots: a Wayland client cannot read the pointer position; it is given as 0, 0");
         return {};
     }
 
     void click(Point position, MouseButton button) override {
         const auto sway = SwayIpc::fromEnvironment();
         if (!sway) {
-            sayOnce(kRoute,
-                    "clicks need sway's IPC (SWAYSOCK) for the window frames; they do nothing");
+            sayOnce(
+                "wlroots: clicks need sway's IPC (SWAYSOCK) for the window frames; they do "
+                "nothing");
             return;
         }
         const auto tree = sway->tree();
@@ -141,11 +142,11 @@ public:
     }
 
     void setCapsLock(bool) override {
-        sayOnce(kRoute, "Caps Lock cannot be set from a Wayland client; it does nothing");
+        sayOnce("wlroots: Caps Lock cannot be set from a Wayland client; it does nothing");
     }
     void blockInput(bool) override {
-        sayOnce(kRoute,
-                "the user's input cannot be blocked from a Wayland client; it does nothing");
+        sayOnce(
+            "wlroots: the user's input cannot be blocked from a Wayland client; it does nothing");
     }
 
     void minimizeAll() override {

@@ -4,13 +4,11 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 #include "platform/text.h"
+#include "platform/whole_file.h"
 
 namespace orvoca {
 namespace {
@@ -58,15 +56,10 @@ std::optional<std::string> fromUtf16(std::string_view bytes) {
 }  // namespace
 
 ReadableText readReadableTextFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return {};
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return {};
-    if (size > kMaximumReadableTextBytes) return {ReadableText::Status::TooLarge, {}};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
+    const WholeFile read = readWholeFile(file, kMaximumReadableTextBytes);
+    if (read.status == WholeFile::Status::TooLarge) return {ReadableText::Status::TooLarge, {}};
+    if (read.status != WholeFile::Status::Ok) return {};
+    const std::string& bytes = read.bytes;
     if (auto text = fromUtf16(bytes)) return {ReadableText::Status::Ok, std::move(*text)};
     if (looksBinary(bytes)) return {ReadableText::Status::NotText, {}};
     std::string text = decodeDataText(bytes);

@@ -1,15 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <fcntl.h>
 #include <iconv.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 
 #include "platform/text.h"
+#include "platform/whole_file.h"
 
 namespace orvoca {
 namespace {
@@ -74,36 +69,6 @@ std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
 }
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// Writes beside the file and renames over it, so a failed or cut-off write (full disk, crash)
-// leaves the previous content whole instead of a truncated file.
-bool replaceFileContent(const std::filesystem::path& file, const std::string& bytes) {
-    static std::atomic<unsigned> counter{0};
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        temporary =
-            file.string() + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        // 0666 lets the umask decide, as for any new file.
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    struct stat old {};
-    if (stat(file.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temporary.c_str(), file.c_str()) == 0) return true;
-    unlink(temporary.c_str());
-    return false;
-}
 
 }  // namespace
 
@@ -190,13 +155,9 @@ std::vector<std::string> splitLines(std::string_view text) {
 }
 
 std::optional<std::string> readDataTextFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return decodeDataText(bytes);
+    const WholeFile read = readWholeFile(file);
+    if (read.status != WholeFile::Status::Ok) return std::nullopt;
+    return decodeDataText(read.bytes);
 }
 
 bool writeDataTextFile(const std::filesystem::path& file, std::string_view utf8) {

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/audio_input.h"
-#include "platform/linux/os/wav_file_writer.h"
 #include "platform/sound_recorder.h"
+#include "speech/audio/wav/wav_file.h"
 
 namespace orvoca {
 
@@ -21,7 +21,7 @@ public:
 
 private:
     AudioInput& input_;
-    WavFileWriter writer_;
+    speech::WavFileWriter writer_;
 };
 
 }  // namespace orvoca

@@ -14,6 +14,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/settings_file.h"
+
 namespace orvoca {
 namespace {
 
@@ -129,6 +131,10 @@ void QtSettings::write(std::string_view name, std::string_view value) {
 void QtSettings::erase(std::string_view name) {
     settings_->remove(q(name));
     save();
+}
+
+std::unique_ptr<Settings> openSettingsFile(const std::filesystem::path& file) {
+    return std::make_unique<QtSettings>(file);
 }
 
 }  // namespace orvoca

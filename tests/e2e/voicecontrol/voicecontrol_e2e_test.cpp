@@ -313,6 +313,47 @@ TEST_F(VoicecontrolEndToEnd, WithoutATrayTheCloseBoxMinimisesAndASecondStartShow
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
+// The running program follows the active window's program with the scheme bound to its class,
+// and the grid phrase shows the grid's window until 取消.
+TEST_F(VoicecontrolEndToEnd, TheActiveProgramsSchemeWinsAndTheGridShowsAndCloses) {
+    {
+        SchemeStore store{DataPaths(folder.path())};
+        ASSERT_TRUE(store.createScheme("0", "终端"));
+        ASSERT_TRUE(store.openScheme(store.paths().schemeFile("0", "终端")));
+        ASSERT_TRUE(store.appendEntry("打开文件", "key_^+o"));
+    }
+    folder.writeFile("fangan/0/programs.txt", "Gnome-terminal\t\xD6\xD5\xB6\xCB\r\n");  // 终端
+    startWindowManager();
+    startVoicecontrol(first);
+    ASSERT_TRUE(eventually([&] { return mainWindows().size() == 1; })) << "no main window";
+    ASSERT_TRUE(sayUntilJournalHas(QStringLiteral("打开文件"), "Send\t^o"));
+
+    // A Qt program whose windows have the class gnome-terminal becomes active.
+    QProcess terminal;
+    terminal.setProcessEnvironment(environment());
+    terminal.start(programDir() + QStringLiteral("/orvoca_paste_target"),
+                   {QStringLiteral("gnome-terminal")});
+    ASSERT_TRUE(terminal.waitForStarted(10000));
+    ASSERT_TRUE(eventually([&] {
+        terminal.waitForReadyRead(50);
+        return terminal.readAllStandardOutput().contains("ready");
+    })) << "the terminal's window did not become active";
+    ASSERT_TRUE(sayUntilJournalHas(QStringLiteral("打开文件"), "Send\t^+o"));
+
+    const auto gridShown = [&] {
+        return !windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                         QStringLiteral("^鼠标网格$")})
+                    .isEmpty();
+    };
+    EXPECT_FALSE(gridShown());
+    ASSERT_TRUE(say(QStringLiteral("鼠标网格")));
+    EXPECT_TRUE(eventually(gridShown)) << "the grid did not show";
+    ASSERT_TRUE(say(QStringLiteral("取消")));
+    EXPECT_TRUE(eventually([&] { return !gridShown(); })) << "the grid did not close";
+    terminal.kill();
+    terminal.waitForFinished(5000);
+}
+
 // A phrase whose command opens a modal box: orvoca-say has hung up before the box is answered,
 // and the program goes on with the next phrase.
 TEST_F(VoicecontrolEndToEnd, APhraseThatOpensABoxOutlivesItsSender) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -83,6 +84,13 @@ protected:
 TEST_F(BackupWindowTest, BackUpWritesTheChosenArchiveAndSaysSo) {
     BackupWindow window(places(source), dialogs);
     EXPECT_EQ(window.windowTitle().toStdString(), "Orvoca 数据备份与恢复");
+    // It names everything it saves, the speech users too.
+    const auto* note = window.findChild<QLabel*>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().startsWith(
+        QStringLiteral("备份：把方案、批处理文件、推荐网站（site.ini）、设置和语音用户（“用户管理”"
+                       "里的用户和他们的语音训练结果）保存到一个备份文件")))
+        << note->text().toStdString();
     dialogs.texts = {utf8FromPath(archives.path() / "我的备份")};
     window.findChild<QPushButton*>(QStringLiteral("备份"))->click();
     const auto written = archives.path() / "我的备份.tar.gz";
@@ -138,6 +146,7 @@ TEST_F(BackupWindowTest, ADamagedBackupIsReportedAndNothingIsAsked) {
 TEST_F(BackupWindowTest, TheProgramBacksUpAFolderAndRestoresItIntoAnEmptyOne) {
     const QString tool = QString::fromStdString(utf8FromPath(
         pathFromUtf8(qEnvironmentVariable("ORVOCA_PROGRAM_DIR").toStdString()) / "orvoca-backup"));
+    QString lastError;
     const auto run = [&](const TestProgramFolder& folder, const QStringList& arguments) {
         QProcess process;
         auto environment = QProcessEnvironment::systemEnvironment();
@@ -148,11 +157,14 @@ TEST_F(BackupWindowTest, TheProgramBacksUpAFolderAndRestoresItIntoAnEmptyOne) {
                       QStringList{"--folder", QString::fromStdString(utf8FromPath(folder.path()))} +
                           arguments);
         EXPECT_TRUE(process.waitForFinished(30000));
+        lastError = QString::fromUtf8(process.readAllStandardError());
         return std::make_pair(process.exitCode(), QString::fromUtf8(process.readAll()));
     };
     source.writeFile("Tavro软件系列/Orvoca.ini", "[General]\nxiangdao=\xe5\x81\x87\n");
     const QString file = QString::fromStdString(utf8FromPath(archive("cli.tar.gz")));
-    EXPECT_EQ(run(source, {"backup", file}).first, 0);
+    EXPECT_EQ(run(source, {"backup", file}),
+              std::make_pair(
+                  0, QString::fromStdString(backupDoneMessage(3, archive("cli.tar.gz")) + "\n")));
     std::filesystem::remove_all(target.path() / "bat");
     const auto [code, listed] = run(target, {"restore", file});
     EXPECT_EQ(code, 0);
@@ -160,6 +172,12 @@ TEST_F(BackupWindowTest, TheProgramBacksUpAFolderAndRestoresItIntoAnEmptyOne) {
     for (const char* name : {"bat/批处理", "site.ini", "Tavro软件系列/Orvoca.ini"}) {
         EXPECT_EQ(bytesOf(target.path() / utf8Path(name)), bytesOf(source.path() / utf8Path(name)))
             << name;
+    }
+    // A backup that is not there is said to be missing, not damaged.
+    const auto missing = archive("没有这个.tar.gz");
+    for (const char* command : {"list", "restore"}) {
+        EXPECT_EQ(run(target, {command, QString::fromStdString(utf8FromPath(missing))}).first, 1);
+        EXPECT_EQ(lastError.toStdString(), "找不到备份文件：" + utf8FromPath(missing) + "\n");
     }
     archives.writeFile("cut.tar.gz", bytesOf(archive("cli.tar.gz")).substr(0, 100));
     EXPECT_EQ(

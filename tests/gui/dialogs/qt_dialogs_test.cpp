@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <set>
@@ -175,6 +176,54 @@ TEST(QtDialogsTest, ALongNameWrapsAndIsShownWhole) {
         });
     EXPECT_TRUE(fits);
     EXPECT_EQ(shown.remove(QChar(0x200B)).toStdString(), text);
+}
+
+TEST(QtDialogsTest, ABoxAboveAllStaysOnTopAndComesToTheFront) {
+    QtDialogs dialogs;
+    // Another window of the program is active when the box comes.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    for (MessageLayer layer : {MessageLayer::Normal, MessageLayer::AboveAll}) {
+        bool onTop = false;
+        bool active = false;
+        answering<MessageAnswer>(
+            [&] {
+                return dialogs.message("本系统已经升级，最新版本为 5.6 ，是否立即下载？",
+                                       "Orvoca升级提示", MessageButtons::YesNo,
+                                       MessageIcon::Question, layer);
+            },
+            [&](QWidget* box) {
+                onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                active = QTest::qWaitForWindowActive(box, 2000);
+                qobject_cast<QDialog*>(box)->reject();
+            });
+        EXPECT_EQ(onTop, layer == MessageLayer::AboveAll);
+        if (layer == MessageLayer::AboveAll) {
+            EXPECT_TRUE(active);
+        }
+    }
+}
+
+// A short text makes a narrow box; the title bar still holds the whole title beside the window
+// manager's icon and buttons.
+TEST(QtDialogsTest, ANarrowBoxIsWideEnoughForItsTitle) {
+    QtDialogs dialogs;
+    for (const auto& [text, title] :
+         {std::pair{"100，50", "鼠标坐标"}, std::pair{"好", "批处理文件已经保存成功"},
+          std::pair{"1", ""}}) {
+        int width = 0;
+        int titleWidth = 0;
+        answering<MessageAnswer>(
+            [&] { return dialogs.message(text, title, MessageButtons::Ok, MessageIcon::None); },
+            [&](QWidget* box) {
+                width = box->width();
+                titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+                qobject_cast<QDialog*>(box)->accept();
+            });
+        EXPECT_GE(width, titleWidth + 160) << title;
+    }
 }
 
 TEST(QtDialogsTest, QtsOwnTextsAreChineseOnceItsTranslationsAreInstalled) {

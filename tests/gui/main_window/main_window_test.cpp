@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, RadioButtonsLabelsAndStatusFieldsAsDesigned) {
 TEST_F(MainWindowTest, MenuBarAndTrayMenuHoldTheirEntriesInOrder) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
         {"方案设置", {"加载方案", "编辑方案", "卸载方案"}},
-        {"语音控制", {"开始控制", "暂停控制", "继续控制", "停止控制"}},
+        {"语音控制", {"开始控制", "暂停控制", "继续控制", "停止控制", "-", "识别记录"}},
         {"附加功能", {"用户管理", "语音训练", "-", "数据备份", "-", "语音朗读"}},
         {"系统帮助", {"使用向导", "-", "使用说明", "升级检测", "引擎下载", "-", "官方网站"}},
         {"退出系统", {"隐藏窗口", "退出系统"}},
@@ -116,12 +116,18 @@ TEST_F(MainWindowTest, CloseBoxHidesHideAndRestoreEntriesAndTheTrayTriggerShow) 
     EXPECT_EQ(exits.count(), 0);
 }
 
-TEST_F(MainWindowTest, WithoutATrayTheCloseBoxMinimisesInsteadOfHiding) {
+TEST_F(MainWindowTest, WithoutATrayTheCloseBoxAndTheHideEntryMinimiseInsteadOfHiding) {
     QSignalSpy exits(&h.window, &MainWindow::exitRequested);
     h.trayAvailable = false;
     h.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.window));
     EXPECT_FALSE(h.window.close());
+    EXPECT_TRUE(h.window.isVisible());
+    EXPECT_TRUE(h.window.isMinimized());
+
+    h.window.restoreWindow();
+    ASSERT_FALSE(h.window.isMinimized());
+    entry("退出系统", "隐藏窗口")->trigger();
     EXPECT_TRUE(h.window.isVisible());
     EXPECT_TRUE(h.window.isMinimized());
     EXPECT_EQ(exits.count(), 0);

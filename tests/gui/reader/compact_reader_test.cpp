@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <algorithm>
 
 #include "reader/compact_reader.h"
 #include "reader/reader_message.h"
@@ -19,13 +20,19 @@ protected:
         EXPECT_NE(b, nullptr) << name;
         return b;
     }
+    // A text file of the test's folder, as the path a start hands over.
+    std::string textFile(const std::string& name) const {
+        return writeFile(name, "text to read").string();
+    }
 };
 
 TEST_F(CompactReaderTest, ASmallShapedWindowAtTheTopRightThatReadsTheFileAtOnce) {
     const std::string mandarin(kMandarinVoiceName);
-    CompactReader reader(services(), "/tmp/a 文件.txt");
+    const std::string file = textFile("a 文件.txt");
+    CompactReader reader(services(), file);
     EXPECT_EQ(*journal,
-              (Lines{"select " + mandarin, "volume 100", "rate 0", "speak file /tmp/a 文件.txt"}));
+              (Lines{"select " + mandarin, "volume 100", "rate 0", "speak file " + file}));
+    EXPECT_TRUE(reader.animating());
     EXPECT_EQ(reader.size(), QSize(283, 87));
     const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
     EXPECT_EQ(reader.pos(), QPoint(screenWidth - 283, 0));
@@ -46,41 +53,44 @@ TEST_F(CompactReaderTest, TakesItsVoiceChoicesFromTheSettings) {
     settings.setValue(Setting::ReaderVoice, "English (America)");
     settings.setValue(Setting::ReaderVolume, "50");
     settings.setValue(Setting::ReaderSpeed, "14");
-    CompactReader reader(services(), "a.txt");
+    const std::string file = textFile("a.txt");
+    CompactReader reader(services(), file);
     EXPECT_EQ(*journal,
-              (Lines{"select English (America)", "volume 50", "rate 4", "speak file a.txt"}));
+              (Lines{"select English (America)", "volume 50", "rate 4", "speak file " + file}));
 }
 
 TEST_F(CompactReaderTest, SpeechThatCannotBeHeardIsSaidAndReplayTriesAgain) {
-    CompactReader reader(services(), "a.txt");
+    const std::string file = textFile("a.txt");
+    CompactReader reader(services(), file);
     ASSERT_NE(lastVoice, nullptr);
     lastVoice->failSound();
     ASSERT_EQ(dialogs.messages().size(), 1U);
     EXPECT_NE(dialogs.messages()[0].find("没有可用的声音输出设备"), std::string::npos);
     journal->clear();
     button(reader, "重播")->click();
-    EXPECT_EQ(*journal, (Lines{"resume", "stop", "speak file a.txt"}));
+    EXPECT_EQ(*journal, (Lines{"resume", "stop", "speak file " + file}));
 }
 
 TEST_F(CompactReaderTest, ButtonsReplayPauseResumeAndClose) {
-    CompactReader reader(services(), "a.txt");
+    const std::string file = textFile("a.txt");
+    CompactReader reader(services(), file);
     QSignalSpy closed(&reader, &CompactReader::closed);
     journal->clear();
     button(reader, "暂停")->click();
     button(reader, "继续")->click();
     button(reader, "重播")->click();
-    EXPECT_EQ(*journal, (Lines{"pause", "resume", "resume", "stop", "speak file a.txt"}));
+    EXPECT_EQ(*journal, (Lines{"pause", "resume", "resume", "stop", "speak file " + file}));
     journal->clear();
     button(reader, "关闭")->click();
     EXPECT_EQ(*journal, Lines{"release"});
     EXPECT_EQ(closed.count(), 1);
     button(reader, "暂停")->click();
-    reader.receiveMessage("b.txt");
+    reader.receiveMessage(textFile("b.txt"));
     EXPECT_EQ(*journal, Lines{"release"}) << "nothing acts on a released voice";
 }
 
 TEST_F(CompactReaderTest, ClosedByTheWindowManagerItEndsAsWell) {
-    CompactReader reader(services(), "a.txt");
+    CompactReader reader(services(), textFile("a.txt"));
     reader.show();
     QSignalSpy closed(&reader, &CompactReader::closed);
     journal->clear();
@@ -90,12 +100,15 @@ TEST_F(CompactReaderTest, ClosedByTheWindowManagerItEndsAsWell) {
 }
 
 TEST_F(CompactReaderTest, AMessageReplacesTheFileAndWhatIsNoPathIsIgnored) {
-    CompactReader reader(services(), "a.txt");
+    CompactReader reader(services(), textFile("a.txt"));
     journal->clear();
-    reader.receiveMessage("/home/用户/b 文件.txt");
-    EXPECT_EQ(*journal, (Lines{"stop", "resume", "speak file /home/用户/b 文件.txt"}));
-    EXPECT_EQ(reader.currentFile(), "/home/用户/b 文件.txt");
+    const std::string second = textFile("b 文件.txt");
+    reader.receiveMessage(second);
+    EXPECT_EQ(*journal, (Lines{"stop", "resume", "speak file " + second}));
+    EXPECT_EQ(reader.currentFile(), second);
 
+    const std::string third = textFile("文件.txt");
+    const std::string inCodePage936 = folder().string() + "/\xCE\xC4\xBC\xFE.txt";
     struct Case {
         std::string bytes;
         std::string path;  // empty: ignored
@@ -103,8 +116,8 @@ TEST_F(CompactReaderTest, AMessageReplacesTheFileAndWhatIsNoPathIsIgnored) {
     const std::vector<Case> cases = {
         {"", ""},
         {std::string("\0/x.txt", 7), ""},
-        {std::string("/c.txt\0junk", 11), "/c.txt"},
-        {"/\xCE\xC4\xBC\xFE.txt", "/文件.txt"},  // code page 936 from an older sender
+        {second + std::string("\0junk", 5), second},
+        {inCodePage936, third},  // code page 936 from an older sender
         {"/\xFF\xFF", ""},
         {std::string(5000, 'a'), ""},
     };
@@ -122,7 +135,33 @@ TEST_F(CompactReaderTest, AMessageReplacesTheFileAndWhatIsNoPathIsIgnored) {
     }
     journal->clear();
     button(reader, "重播")->click();
-    EXPECT_EQ(journal->back(), "speak file /文件.txt") << "replay reads the current file";
+    EXPECT_EQ(journal->back(), "speak file " + third) << "replay reads the current file";
+}
+
+// A file that is missing or no text is said, and the speaker keeps still: nothing is read.
+TEST_F(CompactReaderTest, AFileThatCannotBeReadAloudIsSaidAndTheSpeakerKeepsStill) {
+    const std::string missing = (folder() / "没有这个.txt").string();
+    const std::string binary =
+        writeFile("图片.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)).string();
+    const std::string readable = textFile("可读.txt");
+    {
+        CompactReader reader(services(), missing);
+        EXPECT_FALSE(reader.animating());
+        EXPECT_EQ(dialogs.messages(),
+                  Lines{"“没有这个.txt”无法打开：文件不存在，或者没有读取它的权限。"});
+        EXPECT_EQ(std::count(journal->begin(), journal->end(), "speak file " + missing), 0);
+
+        // A later start's file that is no text: the same, and the replay button says it again.
+        reader.receiveMessage(readable);
+        EXPECT_TRUE(reader.animating());
+        dialogs = ScriptedDialogs{};
+        reader.receiveMessage(binary);
+        EXPECT_FALSE(reader.animating());
+        EXPECT_EQ(dialogs.messages(), Lines{"“图片.png”不是文本文件，无法朗读。"});
+        button(reader, "重播")->click();
+        EXPECT_EQ(dialogs.messages().size(), 2u);
+        EXPECT_EQ(journal->back(), "stop");
+    }
 }
 
 TEST(FileArgument, IsMadeAbsoluteForAReaderInAnotherFolder) {

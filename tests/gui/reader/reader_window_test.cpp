@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 
 #include "reader/reader_window.h"
+#include "reader/voice_display_name.h"
 #include "tests/gui/reader/reader_fixture.h"
 
 namespace orvoca::test {
@@ -46,12 +48,14 @@ TEST_F(ReaderWindowTest, OpensWithTheStoredChoicesAndTheMandarinVoiceByItsChines
     };
     const std::vector<Case> cases = {
         {{}, "普通话（女声）", 100, 10},
+        // A platform name stored by an earlier version finds its voice under its Chinese name.
         {{{Setting::ReaderVoice, "English (America)"},
           {Setting::ReaderVolume, "37"},
           {Setting::ReaderSpeed, "3"}},
-         "English (America)",
+         "英语（美国）",
          37,
          3},
+        {{{Setting::ReaderVoice, "英语（美国）"}}, "英语（美国）", 100, 10},
         {{{Setting::ReaderVoice, "普通话（女声）"}}, "普通话（女声）", 100, 10},
         // A voice that is gone selects the first; numbers that are no numbers are the defaults,
         // numbers out of range the nearest end.
@@ -69,7 +73,8 @@ TEST_F(ReaderWindowTest, OpensWithTheStoredChoicesAndTheMandarinVoiceByItsChines
         auto* voices = find<QComboBox>(window, "组合框1");
         ASSERT_EQ(voices->count(), 3);
         EXPECT_EQ(voices->itemText(0).toStdString(), "普通话（女声）");
-        EXPECT_EQ(voices->itemText(1).toStdString(), "Afrikaans");
+        EXPECT_EQ(voices->itemText(1).toStdString(), "英语（美国）");
+        EXPECT_EQ(voices->itemText(2).toStdString(), "Afrikaans");
         EXPECT_EQ(voices->currentText().toStdString(), c.voice);
         EXPECT_EQ(find<QSlider>(window, "音量调节滑块条")->value(), c.volume);
         EXPECT_EQ(find<QSlider>(window, "语速调节滑块条")->value(), c.speed);
@@ -78,6 +83,26 @@ TEST_F(ReaderWindowTest, OpensWithTheStoredChoicesAndTheMandarinVoiceByItsChines
         EXPECT_EQ(fresh.stored(Setting::ReaderVoice),
                   c.stored.empty() ? std::nullopt : std::optional(c.stored.front().second));
     }
+}
+
+// The voice list as espeak-ng gives it on this machine: Chinese names for the common languages,
+// in the order a Chinese reader looks for them.
+TEST(VoiceMenu, CommonLanguagesGoByTheirChineseNamesInPinyinOrder) {
+    readerApplication();
+    const std::vector<std::string> platform = {"Afrikaans",
+                                               "Chinese (Cantonese)",
+                                               std::string(kMandarinVoiceName),
+                                               "English (America)",
+                                               "German",
+                                               "English (Great Britain)",
+                                               "Japanese",
+                                               "French (France)",
+                                               "Klingon"};
+    EXPECT_EQ(
+        voiceMenu(platform),
+        (std::vector<std::string>{"普通话（女声）", "德语", "法语（法国）", "日语", "英语（美国）",
+                                  "英语（英国）", "粤语", "Afrikaans", "Klingon"}));
+    for (const auto& name : platform) EXPECT_EQ(platformVoiceName(voiceDisplayName(name)), name);
 }
 
 TEST_F(ReaderWindowTest, StartPauseContinueAndStop) {
@@ -89,7 +114,7 @@ TEST_F(ReaderWindowTest, StartPauseContinueAndStop) {
 
     settings.setValue(Setting::ReaderVoice, "English (America)");  // not read again while open
     setText(*window, "你好，world");
-    find<QComboBox>(*window, "组合框1")->setCurrentIndex(2);
+    find<QComboBox>(*window, "组合框1")->setCurrentIndex(1);
     const auto chosen = journal->size();
     button(*window, "开始")->click();
     EXPECT_EQ(callsSince(chosen), (Lines{"stop", "select English (America)", "volume 100", "rate 0",
@@ -147,7 +172,7 @@ TEST_F(ReaderWindowTest, ChoicesActAtOnceAndAreStored) {
     EXPECT_EQ(callsSince(speaking), (Lines{"volume 40", "rate 5"}));
     EXPECT_EQ(settings.value(Setting::ReaderVolume), "40");
     EXPECT_EQ(settings.value(Setting::ReaderSpeed), "15");
-    EXPECT_EQ(settings.value(Setting::ReaderVoice), "Afrikaans");
+    EXPECT_EQ(settings.value(Setting::ReaderVoice), "英语（美国）");
     find<QComboBox>(*window, "组合框1")->setCurrentIndex(0);
     EXPECT_EQ(settings.value(Setting::ReaderVoice), "普通话（女声）");
 }
@@ -167,7 +192,9 @@ TEST_F(ReaderWindowTest, TextFilesAreReadLenientlyAndWhatIsNoTextIsSaid) {
     EXPECT_EQ(text(*window), "你好") << "no garbage";
     EXPECT_EQ(dialogs.messages(), Lines{"“picture.txt”不是文本文件，无法朗读。"});
     button(*window, "打开文本文件")->click();
-    EXPECT_EQ(text(*window), "") << "an unreadable file empties the box";
+    EXPECT_EQ(text(*window), "你好") << "an unreadable file is said and changes nothing";
+    EXPECT_EQ(dialogs.messages().back(),
+              "“missing.txt”无法打开：文件不存在，或者没有读取它的权限。");
     setText(*window, "留下");
     button(*window, "打开文本文件")->click();
     EXPECT_EQ(text(*window), "留下") << "cancel changes nothing";
@@ -184,6 +211,9 @@ TEST_F(ReaderWindowTest, WaveFilesReportWhatTheVoiceAnswers) {
     dialogs.texts = {std::nullopt, (folder() / "声音").string(), (folder() / "b.wav").string()};
     button(*window, "输出声音文件")->click();
     EXPECT_EQ(callsSince(before), Lines{}) << "cancelled";
+    // The save dialog opens in the user's home folder.
+    EXPECT_EQ(dialogs.shown.back().kind, "save");
+    EXPECT_EQ(dialogs.shown.back().text, QDir::homePath().toStdString());
     button(*window, "输出声音文件")->click();
     EXPECT_EQ(callsSince(before),
               (Lines{"select " + std::string(kMandarinVoiceName), "volume 100", "rate 2",

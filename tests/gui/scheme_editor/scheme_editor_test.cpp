@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -114,6 +115,29 @@ TEST_F(SchemeEditorTest, OpensWithTheSchemeRowsInFileOrderAndInAddingMode) {
     EXPECT_EQ(builtIns->currentText().toStdString(), "");
 }
 
+// The notes speak of this desktop and of the scheme's own characters.
+TEST_F(SchemeEditorTest, TheNotesSayWhatThePagesDoHere) {
+    openEnglishScheme({});
+    for (const auto& [code, widthHint] :
+         {std::pair{"0", "为了保证系统的识别速度与准确率,此项最多输入6个汉字."},
+          std::pair{"1", "为了保证系统的识别速度与准确率,此项最多输入12个英文字符."}}) {
+        auto w = open(code);
+        EXPECT_EQ(child<QLabel>(*w, "透明标签3")->text().toStdString(), widthHint);
+        EXPECT_EQ(child<QLabel>(*w, "标签2")->text().toStdString(),
+                  "支持桌面能打开的所有文件类型，效果如同在文件管理器里双击该文件。");
+        EXPECT_EQ(child<QLabel>(*w, "标签1")->text().toStdString(),
+                  "用默认浏览器打开指定的网页或网络文件，如 htm、mp4、pdf 等");
+        EXPECT_EQ(child<QLabel>(*w, "标签3")->text().toStdString(),
+                  "支持所有字符和功能键，一些特殊按键，请从“软键盘”选择。");
+        for (const QLabel* label : w->findChildren<QLabel*>()) {
+            EXPECT_FALSE(label->text().contains(QStringLiteral("Windows")))
+                << label->objectName().toStdString();
+            EXPECT_FALSE(label->text().contains(QStringLiteral("IE")))
+                << label->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(SchemeEditorTest, WithoutAnOpenSchemeTheListIsEmptyAndNothingCanChange) {
     h.store.closeScheme();
     auto w = open();
@@ -185,8 +209,8 @@ TEST_F(SchemeEditorTest, RefusedAddsShowTheirMessageAndStoreNothing) {
         std::string value;
         std::string message;
     };
-    const std::string chinese = "当前识别类行为 中文 ，请将语音文字输入为纯汉字。";
-    const std::string english = "当前识别类行为 英文 ，请将语音文字输入为纯英文。";
+    const std::string chinese = "当前识别类型为 中文 ，请将语音文字输入为纯汉字。";
+    const std::string english = "当前识别类型为 英文 ，请将语音文字输入为纯英文。";
     const std::vector<Case> cases = {
         {"0", "", KeysPage, "模拟键盘", "a", "请输入正确的语音文字。"},
         {"0", "打开a", KeysPage, "模拟键盘", "a", chinese},

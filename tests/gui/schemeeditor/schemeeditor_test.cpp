@@ -77,6 +77,18 @@ TEST_F(SchemeEditorProgramTest, AnEntryAddedInTheWindowIsInTheSchemeFileWhenItCl
     EXPECT_EQ(schemetoolShow("0", "常用命令"), "打开网页\t浏览网页\thttp://www.example.org/\n");
 }
 
+// The client area, what Qt calls the window's height: the frame is the window manager's.
+TEST_F(SchemeEditorProgramTest, TheWindowOfAnOpenedSchemeIs431PixelsHighInside) {
+    createScheme("0", "常用命令");
+    int height = 0;
+    whenModal("当前方案为：常用命令", [&](QWidget& editor) {
+        height = editor.height();
+        editor.close();
+    });
+    EXPECT_EQ(run({"0", "常用命令"}), 0);
+    EXPECT_EQ(height, 431);
+}
+
 TEST_F(SchemeEditorProgramTest, ASchemeThatCannotBeOpenedIsSaidAndTheWindowOpensEmpty) {
     for (const auto& [code, name] : std::vector<std::pair<std::string, std::string>>{
              {"0", "没有这个"}, {"0", "../fangan/0/x"}, {"..", "x"}, {"0", ""}}) {

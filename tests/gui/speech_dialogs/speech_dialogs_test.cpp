@@ -15,12 +15,15 @@
 #include "core/voice_control.h"
 #include "platform/fake/memory_settings.h"
 #include "platform/fake/scripted_dialogs.h"
-#include "platform/linux/speech/espeak_voice.h"
-#include "platform/linux/speech/pocketsphinx_recognizer.h"
-#include "platform/linux/speech/speech_settings_dialog.h"
-#include "platform/linux/speech/speech_user_settings.h"
-#include "platform/linux/speech/speech_users_dialog.h"
-#include "platform/linux/speech/wav_file.h"
+#include "shell/qt_speech_windows.h"
+#include "shell/speech_settings_dialog.h"
+#include "shell/speech_users_dialog.h"
+#include "speech/audio/wav/wav_file.h"
+#include "speech/espeak/espeak_voice.h"
+#include "speech/pocketsphinx/installed_speech_setup.h"
+#include "speech/pocketsphinx/pocketsphinx_recognizer.h"
+#include "speech/users/speech_user_folders.h"
+#include "speech/users/speech_user_settings.h"
 #include "tests/support/modal_dialog_watch.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/unit/core/core_fixture.h"
@@ -43,10 +46,12 @@ bool isReadingSecondPrompt(QDialog& dialog) {
     return dialog.findChild<QLabel*>("promptNumber")->text().startsWith(QStringLiteral("第 2 句"));
 }
 
+const speech::InstalledSpeechSetup check;
+
 TEST(SpeechSettingsDialog, ShowsWhatIsFoundAndSavesTheChoices) {
     MemorySettings settings;
     QTemporaryDir empty;
-    speech::SpeechSettingsDialog dialog(settings);
+    SpeechSettingsDialog dialog(settings, check);
     auto* found = child<QLabel>(dialog, "foundModels");
     EXPECT_TRUE(found->text().contains(QStringLiteral("中文命令短语：可用")));
     EXPECT_TRUE(found->text().contains(QStringLiteral("中文语音打字：未安装")));
@@ -55,7 +60,7 @@ TEST(SpeechSettingsDialog, ShowsWhatIsFoundAndSavesTheChoices) {
     child<QLineEdit>(dialog, "englishModel")->setText(empty.path());
     EXPECT_TRUE(found->text().contains(QStringLiteral("英文命令短语：未安装")));
     child<QLineEdit>(dialog, "mandarinModel")->setText("/opt/zh");
-    child<QSlider>(dialog, "threshold")->setValue(70);
+    child<QSlider>(dialog, "strictness")->setValue(70);
     child<QPushButton>(dialog, "okButton")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(settings.stored(Setting::EnglishModel), empty.path().toStdString());
@@ -67,7 +72,7 @@ TEST(SpeechSettingsDialog, ShowsWhatIsFoundAndSavesTheChoices) {
 // A model folder such as the user's own Mandarin folder is seen whole, not cut at the field.
 TEST(SpeechSettingsDialog, TheModelFolderFieldsShowAModelFolderWhole) {
     MemorySettings settings;
-    speech::SpeechSettingsDialog dialog(settings);
+    SpeechSettingsDialog dialog(settings, check);
     dialog.show();
     QApplication::processEvents();
     const QString folder = QStringLiteral("/home/wangxiaoming/.local/share/Orvoca/models/zh");
@@ -79,8 +84,8 @@ TEST(SpeechSettingsDialog, TheModelFolderFieldsShowAModelFolderWhole) {
 
 TEST(SpeechSettingsDialog, CancelChangesNothing) {
     MemorySettings settings;
-    speech::SpeechSettingsDialog dialog(settings);
-    child<QSlider>(dialog, "threshold")->setValue(10);
+    SpeechSettingsDialog dialog(settings, check);
+    child<QSlider>(dialog, "strictness")->setValue(10);
     child<QPushButton>(dialog, "cancelButton")->click();
     EXPECT_FALSE(settings.stored(Setting::Strictness).has_value());
 }
@@ -92,7 +97,8 @@ TEST(SpeechUsersDialog, IsWhatTheRecognizerShowsAsItsSettings) {
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
     const std::filesystem::path users = dir.filePath("users").toStdString();
-    PocketSphinxRecognizer recognizer(settings, &dialogs, users);
+    QtSpeechWindows windows(dialogs);
+    PocketSphinxRecognizer recognizer(settings, &windows, users);
     dialogs.texts = {std::string("小王")};
     QString title, current, settingsTitle;
     QStringList listed;
@@ -109,7 +115,7 @@ TEST(SpeechUsersDialog, IsWhatTheRecognizerShowsAsItsSettings) {
             auto* speech = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(speech, nullptr);
             settingsTitle = speech->windowTitle();
-            child<QSlider>(*speech, "threshold")->setValue(65);
+            child<QSlider>(*speech, "strictness")->setValue(65);
             child<QPushButton>(*speech, "okButton")->click();
             child<QPushButton>(*dialog, "closeButton")->click();
         });
@@ -135,7 +141,8 @@ TEST(SpeechUsersDialog, RenamesAndDeletesWithTheDefaultUserKept) {
     speech::SpeechUsers users(dir.filePath("users").toStdString());
     ASSERT_EQ(users.create("小王"), speech::UserChange::Done);
     settings.setValue(Setting::SpeechUser, "小王");
-    speech::SpeechUsersDialog dialog(settings, users, dialogs);
+    speech::SpeechUserFolders folders(settings, dir.filePath("users").toStdString());
+    SpeechUsersDialog dialog(folders, check, dialogs);
     auto* list = child<QListWidget>(dialog, "userList");
     EXPECT_EQ(list->currentItem()->text(), QStringLiteral("小王"));
 
@@ -166,7 +173,9 @@ TEST(SpeechUsersDialog, RenamesAndDeletesWithTheDefaultUserKept) {
 TEST(VoiceTrainingDialog, OpensWhileRecognitionRunsAndHandsTheAudioBackAfterwards) {
     MemorySettings settings;
     QTemporaryDir dir;
-    PocketSphinxRecognizer recognizer(settings, nullptr, dir.filePath("users").toStdString());
+    ScriptedDialogs dialogs;
+    QtSpeechWindows windows(dialogs);
+    PocketSphinxRecognizer recognizer(settings, &windows, dir.filePath("users").toStdString());
     EXPECT_FALSE(recognizer.showTrainingDialog());
 
     auto audio = speech::espeakSpeech("显示桌面", "cmn-latn-pinyin", 160).value();
@@ -220,7 +229,9 @@ TEST(VoiceTrainingDialog, TrainingWhileStoppedInChinesePromptsTheSchemeAndRunsNo
     const std::string path = dir.filePath("say.wav").toStdString();
     ASSERT_TRUE(speech::writeWavFile(path, audio));
     rig.settings.setValue(Setting::AudioSource, "file:" + path);
-    PocketSphinxRecognizer recognizer(rig.settings, nullptr, dir.filePath("users").toStdString());
+    ScriptedDialogs dialogs;
+    QtSpeechWindows windows(dialogs);
+    PocketSphinxRecognizer recognizer(rig.settings, &windows, dir.filePath("users").toStdString());
     std::vector<std::string> problems;
     recognizer.setProblemHandler([&](const std::string& p) { problems.push_back(p); });
     VoiceControl core{rig.services(recognizer)};

@@ -208,6 +208,48 @@ TEST_F(StartupTest, WithoutAMicrophoneTheSchemeLoadsAndOnlyTheMicrophoneMessageS
     EXPECT_TRUE(h.control.state().started);
 }
 
+// A recognizer that loads its models on another thread: the window is up at once, the start-up
+// scheme and control follow once the models are there; with the setup wizard the window waits
+// for the probe and the wizard, as before.
+TEST_F(StartupTest, TheWindowComesBeforeTheRecognizerIsReady) {
+    h.recognizer.preparesLater = true;
+    h.createScheme("0", "甲", {{"打开", "key_^o"}});
+    h.settings.setValue(Setting::StartupScheme, "中文:甲");
+    h.settings.setValue(Setting::AutoStart, kYes);
+    EXPECT_TRUE(start().empty());
+    EXPECT_TRUE(h.window.isVisible());
+    EXPECT_EQ(h.control.currentSchemeName(), "");
+    EXPECT_FALSE(h.control.state().started);
+    EXPECT_TRUE(h.recognizer.finishPreparing());
+    EXPECT_EQ(h.control.currentSchemeName(), "甲");
+    EXPECT_TRUE(h.control.state().started);
+    EXPECT_EQ(h.field(4), "方案:甲");
+
+    ShellHarness wizard;
+    wizard.settings.setValue(Setting::SetupWizard, kYes);
+    wizard.recognizer.preparesLater = true;
+    EXPECT_TRUE(closingModals([&] { runStartup(wizard.services(), wizard.window); }).empty());
+    EXPECT_FALSE(wizard.window.isVisible());
+    EXPECT_EQ(closingModals([&] { EXPECT_TRUE(wizard.recognizer.finishPreparing()); }),
+              std::vector<std::string>{"使用向导"});
+    EXPECT_TRUE(wizard.window.isVisible());
+}
+
+TEST_F(StartupTest, WithoutModelsTheDownloadHintsOpenOverTheShownWindow) {
+    h.recognizer.available = {};
+    h.recognizer.preparesLater = true;
+    EXPECT_TRUE(start().empty());
+    EXPECT_TRUE(h.window.isVisible());
+    EXPECT_TRUE(mainEntryEnabled("开始控制"));
+    // Chinese is asked for first, then English.
+    EXPECT_TRUE(closingModals([this] { EXPECT_TRUE(h.recognizer.finishPreparing()); }).empty());
+    EXPECT_EQ(closingModals([this] { EXPECT_TRUE(h.recognizer.finishPreparing()); }),
+              std::vector<std::string>{"语音识别引擎下载提示:"});
+    EXPECT_FALSE(mainEntryEnabled("开始控制"));
+    EXPECT_EQ(h.recognizer.calls,
+              (std::vector<std::string>{"prepare 0", "offers 0", "prepare 1", "offers 1"}));
+}
+
 TEST(ArgumentTextTest, JoinsWithOneSpaceAndTrimsSpaces) {
     EXPECT_EQ(argumentText({}), "");
     EXPECT_EQ(argumentText({"a.txt"}), "a.txt");

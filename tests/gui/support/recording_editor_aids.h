@@ -33,12 +33,19 @@ public:
         calls.push_back("windowInfoTool");
         hidden = windowsToHide;
     }
+    std::optional<std::string> chooseWindowClass(
+        const std::vector<QWidget*>& windowsToHide) override {
+        calls.push_back("chooseWindowClass");
+        hidden = windowsToHide;
+        return chosenClass;
+    }
 
     std::vector<std::string> calls;
     std::vector<QWidget*> parents;
     std::string keyTargetName;
     std::vector<QWidget*> hidden;
     std::optional<WebsiteChoice> website;
+    std::optional<std::string> chosenClass;
 };
 
 }  // namespace orvoca::test

@@ -123,6 +123,8 @@ TEST_F(UpdateCheckTest, ANewerVersionIsOfferedAndOnYesItsAddressOpens) {
     EXPECT_EQ(h.dialogs.shown[0].title, "Orvoca升级提示");
     EXPECT_EQ(h.dialogs.shown[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(h.dialogs.shown[0].icon, MessageIcon::Question);
+    // Asked for: it comes up over the program's own window like any other box.
+    EXPECT_EQ(h.dialogs.shown[0].layer, MessageLayer::Normal);
     EXPECT_EQ(server.requests, (std::vector<std::string>{kVersion, kAddress}));
     EXPECT_EQ(opened(), std::vector<std::string>{kDownload});
 
@@ -232,6 +234,8 @@ TEST_F(UpdateCheckTest, TheBackgroundCheckRunsAfterTheStartAndOffersOnlyANewerVe
     EXPECT_EQ(h.dialogs.shown[0].text, "本系统已经升级，最新版本为 5.6 ，是否立即下载？");
     EXPECT_EQ(h.dialogs.shown[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(h.dialogs.shown[0].icon, MessageIcon::Question);
+    // Unasked, while the user works elsewhere: above every window and brought to the front.
+    EXPECT_EQ(h.dialogs.shown[0].layer, MessageLayer::AboveAll);
     EXPECT_EQ(server.requests, (std::vector<std::string>{kBackgroundVersion, kBackgroundAddress}));
     EXPECT_EQ(opened(), std::vector<std::string>{kDownload});
 }
@@ -259,6 +263,23 @@ TEST_F(UpdateCheckTest, TheOfficialSiteOpensInTheBrowser) {
         ->trigger();
     EXPECT_EQ(opened(), std::vector<std::string>{"https://www.orvoca.example.org/start.html"});
     EXPECT_TRUE(h.dialogs.shown.empty());
+
+    // Without a browser it says so, and so does the download address of a newer version.
+    h.hyperlink.opens = false;
+    menuEntry(h.window.menuBar(), QStringLiteral("系统帮助"), QStringLiteral("官方网站"))
+        ->trigger();
+    server.answer(kVersion, {200, "5.6"});
+    server.answer(kAddress, {200, kDownload});
+    h.dialogs.answers = {MessageAnswer::Yes};
+    checkFromMenu();
+    const auto noBrowser = [](const std::string& address) {
+        return "没有找到网页浏览器，无法打开“" + address +
+               "”。请先安装一个网页浏览器（例如 Firefox）。";
+    };
+    EXPECT_EQ(h.dialogs.messages(),
+              (std::vector<std::string>{noBrowser("https://www.orvoca.example.org/start.html"),
+                                        "本系统已经升级，最新版本为 5.6 ，是否立即下载？",
+                                        noBrowser(kDownload)}));
 }
 
 }  // namespace

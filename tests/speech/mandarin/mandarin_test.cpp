@@ -9,8 +9,8 @@
 #include <iterator>
 #include <tuple>
 
-#include "platform/linux/speech/dmp_bigrams.h"
-#include "platform/linux/speech/half_rate.h"
+#include "speech/audio/half_rate.h"
+#include "speech/pocketsphinx/dmp_bigrams.h"
 #include "tests/speech/recognizer/recognizer_fixture.h"
 
 namespace orvoca::test {

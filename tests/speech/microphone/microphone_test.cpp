@@ -11,9 +11,9 @@
 
 #include "core/voice_control.h"
 #include "platform/fake/memory_settings.h"
-#include "platform/linux/speech/espeak_voice.h"
-#include "platform/linux/speech/microphone_source.h"
-#include "platform/linux/speech/pocketsphinx_recognizer.h"
+#include "speech/audio/microphone_source.h"
+#include "speech/espeak/espeak_voice.h"
+#include "speech/pocketsphinx/pocketsphinx_recognizer.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/unit/core/core_fixture.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/fake/memory_settings.h"
-#include "platform/linux/speech/espeak_voice.h"
-#include "platform/linux/speech/pocketsphinx_recognizer.h"
-#include "platform/linux/speech/wav_file.h"
+#include "speech/audio/wav/wav_file.h"
+#include "speech/espeak/espeak_voice.h"
+#include "speech/pocketsphinx/pocketsphinx_recognizer.h"
 #include "tests/support/qt_test_application.h"
 
 namespace orvoca::test {

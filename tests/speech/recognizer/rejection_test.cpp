@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "platform/fake/memory_settings.h"
-#include "platform/linux/speech/espeak_voice.h"
-#include "platform/linux/speech/speech_models.h"
-#include "platform/linux/speech/sphinx_decoder.h"
+#include "speech/espeak/espeak_voice.h"
+#include "speech/pocketsphinx/speech_models.h"
+#include "speech/pocketsphinx/sphinx_decoder.h"
 
 namespace orvoca::speech {
 namespace {

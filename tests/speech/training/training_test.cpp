@@ -16,15 +16,17 @@
 #include "core/voice_control.h"
 #include "platform/fake/memory_settings.h"
 #include "platform/fake/scripted_dialogs.h"
-#include "platform/linux/speech/adaptation_files.h"
-#include "platform/linux/speech/espeak_voice.h"
-#include "platform/linux/speech/file_audio_sources.h"
-#include "platform/linux/speech/pocketsphinx_recognizer.h"
-#include "platform/linux/speech/sphinx_decoder.h"
-#include "platform/linux/speech/training_prompts.h"
-#include "platform/linux/speech/voice_adaptation.h"
-#include "platform/linux/speech/voice_training_dialog.h"
-#include "platform/linux/speech/wav_file.h"
+#include "shell/qt_speech_windows.h"
+#include "shell/voice_training_dialog.h"
+#include "speech/audio/file_audio_sources.h"
+#include "speech/audio/wav/wav_file.h"
+#include "speech/espeak/espeak_voice.h"
+#include "speech/pocketsphinx/pocketsphinx_recognizer.h"
+#include "speech/pocketsphinx/sphinx_decoder.h"
+#include "speech/training/adaptation_files.h"
+#include "speech/training/training_prompts.h"
+#include "speech/training/voice_adaptation.h"
+#include "speech/training/voice_trainer.h"
 #include "tests/support/modal_dialog_watch.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/unit/core/core_fixture.h"
@@ -142,6 +144,9 @@ fs::path mandarinModelFolder(const fs::path& into) {
 TEST_F(Training, AdaptationOfSynthesisedPromptsIsInstalledAndTheDecoderLoadsIt) {
     const fs::path mandarin = mandarinModelFolder(path("mandarin"));
     for (const bool mandarinModel : {false, true}) {
+        // The routes through the English model are tested either way.
+        if (mandarinModel && mandarin.empty())
+            GTEST_SKIP() << "no Mandarin model in ../shared/models/zh";
         for (const auto language : {RecognitionLanguage::English, RecognitionLanguage::Chinese}) {
             if (mandarinModel && language == RecognitionLanguage::English) continue;
             // The Mandarin model comes last, so the other routes have been checked by then.
@@ -244,8 +249,7 @@ TEST_F(Training, ADamagedAdaptationIsRefusedAndTheModelItselfIsUsed) {
         std::ofstream(c.file(folder), std::ios::binary) << c.content;
         std::ofstream(adaptedModelFile(folder)) << setup.files.acousticModel.string();
 
-        ScriptedDialogs dialogs;
-        PocketSphinxRecognizer recognizer(settings, &dialogs, users);
+        PocketSphinxRecognizer recognizer(settings, nullptr, users);
         std::vector<std::string> heard, problems;
         bool ended = false;
         recognizer.setPhraseHandler([&](const std::string& p) { heard.push_back(p); });
@@ -281,7 +285,8 @@ TEST_F(Training, TheDialogRecordsEveryPromptAndAdaptsInTheBackground) {
     TrainingPlan plan{prompts, setup, folder, [&](std::string&) -> std::unique_ptr<AudioSource> {
                           return std::make_unique<GatedSource>(reading, gate, open);
                       }};
-    VoiceTrainingDialog dialog(std::move(plan));
+    VoiceTrainer training(std::move(plan));
+    VoiceTrainingDialog dialog(training);
     auto* number = dialog.findChild<QLabel*>("promptNumber");
     auto* prompt = dialog.findChild<QLabel*>("promptText");
     auto* rerecord = dialog.findChild<QPushButton*>("rerecordButton");
@@ -329,7 +334,8 @@ TEST_F(Training, ClosingTheDialogBeforeTheEndChangesNothing) {
         TrainingPlan plan{prompts, setup, folder, [&](std::string& problem) {
                               return openWavFileSource(path("reading.wav").string(), problem);
                           }};
-        VoiceTrainingDialog dialog(std::move(plan));
+        VoiceTrainer training(std::move(plan));
+        VoiceTrainingDialog dialog(training);
         auto* number = dialog.findChild<QLabel*>("promptNumber");
         ASSERT_TRUE(
             processEventsUntil([&] { return number->text().startsWith(QStringLiteral("第 4 句")); },
@@ -350,7 +356,9 @@ TEST(VoiceTrainingFromControl, AdaptsAndTheNextStartUsesTheAdaptation) {
     test::CoreRig rig;
     QTemporaryDir dir;
     const fs::path users = fs::path(dir.path().toStdString()) / "users";
-    PocketSphinxRecognizer recognizer(rig.settings, nullptr, users);
+    ScriptedDialogs dialogs;
+    QtSpeechWindows windows(dialogs);
+    PocketSphinxRecognizer recognizer(rig.settings, &windows, users);
     std::vector<std::string> problems, heard;
     bool ended = false;
     recognizer.setProblemHandler([&](const std::string& p) { problems.push_back(p); });

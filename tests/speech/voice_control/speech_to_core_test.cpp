@@ -14,10 +14,10 @@
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/memory_settings.h"
 #include "platform/fake/recording_desktop_shell.h"
-#include "platform/linux/speech/espeak_voice.h"
-#include "platform/linux/speech/pocketsphinx_recognizer.h"
-#include "platform/linux/speech/wav_file.h"
 #include "schemes/scheme_store.h"
+#include "speech/audio/wav/wav_file.h"
+#include "speech/espeak/espeak_voice.h"
+#include "speech/pocketsphinx/pocketsphinx_recognizer.h"
 #include "tests/support/test_program_folder.h"
 #include "tests/unit/core/core_fixture.h"
 #include "tests/unit/core/qt_event_loop.h"
@@ -30,13 +30,20 @@ using Samples = std::vector<int16_t>;
 
 class SpeechToCore : public ::testing::Test, public CoreRig {};
 
+// Also what the history of what was heard says of it, and of a sentence before it that the
+// rules turned down.
 TEST_F(SpeechToCore, SpokenChineseCommandRunsItsSchemeEntry) {
     ensureCoreApplication();
 
-    // Silence, the command as a user says it, and the pause that ends the utterance.
+    // Silence, talk that is no command, the command as a user says it, and the pause that ends
+    // each utterance.
+    auto talk =
+        speech::espeakSpeech("我们明天早上八点在学校门口见面好不好", "cmn-latn-pinyin", 160);
     auto speech = speech::espeakSpeech("显示桌面", "cmn-latn-pinyin", 170);
-    ASSERT_TRUE(speech.has_value());
+    ASSERT_TRUE(talk.has_value() && speech.has_value());
     Samples audio(16000 / 2, 0);
+    audio.insert(audio.end(), talk->begin(), talk->end());
+    audio.insert(audio.end(), 16000, 0);
     audio.insert(audio.end(), speech->begin(), speech->end());
     audio.insert(audio.end(), 16000, 0);
     QTemporaryDir dir;
@@ -66,6 +73,18 @@ TEST_F(SpeechToCore, SpokenChineseCommandRunsItsSchemeEntry) {
     EXPECT_EQ(folder.journal(), (std::vector<std::string>{"Send\t{LWINDOWN}d{LWINUP}"}));
     EXPECT_TRUE(view.messages.empty());
     EXPECT_TRUE(core.state().started);
+
+    const auto& heard = core.history().records();
+    ASSERT_EQ(heard.size(), 2u) << historyText(core.history());
+    EXPECT_EQ(heard[0].text, "显示桌面");
+    EXPECT_TRUE(heard[0].score.has_value()) << "the recognizer's confidence";
+    EXPECT_EQ(heard[0].scheme, "桌面");
+    EXPECT_EQ(heard[0].outcome, "key_{LWINDOWN}d{LWINUP}");
+    EXPECT_TRUE(heard[0].rejectedBy.empty());
+    EXPECT_FALSE(heard[1].rejectedBy.empty()) << "the talk was turned down by a rule";
+    EXPECT_FALSE(heard[1].text.empty()) << "the phrase it sounded most like";
+    EXPECT_TRUE(heard[1].score.has_value());
+    EXPECT_TRUE(heard[1].outcome.empty());
     core.stopControl();
     EXPECT_FALSE(recognizer.isRunning());
 }

@@ -6,13 +6,21 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <locale.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 #include <map>
 
+#include "platform/text.h"
 #include "schemes/scheme_store.h"
 #include "tests/support/test_program_folder.h"
 #include "tools/backup/backup_archive.h"
+#include "tools/backup/restore_install.h"
 
 namespace orvoca::test {
 namespace {
@@ -141,6 +149,16 @@ TEST_F(BackupTest, RestoreReplacesSameNamedFilesAndLeavesTheOthers) {
     }
 }
 
+TEST_F(BackupTest, AFileThatCannotBeReadEndsTheBackupAndLeavesNoArchive) {
+    source.fill();
+    std::filesystem::create_symlink("/proc/self/mem", source.folder.path() / "bat" / "内存");
+    const auto error = writeBackup(filesToBackUp(source.places()), archive("b.tar.gz"));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("无法读取文件"), std::string::npos) << *error;
+    EXPECT_FALSE(std::filesystem::exists(archive("b.tar.gz")));
+    EXPECT_FALSE(std::filesystem::exists(archive("b.tar.gz").string() + ".orvoca-part"));
+}
+
 TEST_F(BackupTest, ACutOffOrDamagedArchiveIsRefusedAndNothingChanges) {
     source.fill();
     ASSERT_EQ(writeBackup(filesToBackUp(source.places()), archive("b.tar.gz")), std::nullopt);
@@ -183,13 +201,21 @@ struct Crafted {
     unsigned type = AE_IFREG;
 };
 void writeCrafted(const std::filesystem::path& file, const std::vector<Crafted>& entries) {
+    // libarchive converts names through the locale's character set, as the tool has it.
+    const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    const locale_t previous = uselocale(utf8);
     archive* out = archive_write_new();
     archive_write_set_format_pax_restricted(out);
     archive_write_add_filter_gzip(out);
     archive_write_open_filename(out, file.c_str());
     for (const auto& e : entries) {
         archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname_utf8(entry, e.name.c_str());
+        // A name that is no UTF-8 goes in as raw bytes.
+        if (isValidUtf8(e.name)) {
+            archive_entry_set_pathname_utf8(entry, e.name.c_str());
+        } else {
+            archive_entry_copy_pathname(entry, e.name.c_str());
+        }
         archive_entry_set_filetype(entry, e.type);
         if (e.type == AE_IFLNK) archive_entry_set_symlink(entry, "/etc/passwd");
         archive_entry_set_perm(entry, 0644);
@@ -200,6 +226,8 @@ void writeCrafted(const std::filesystem::path& file, const std::vector<Crafted>&
     }
     archive_write_close(out);
     archive_write_free(out);
+    uselocale(previous);
+    freelocale(utf8);
 }
 
 TEST_F(BackupTest, ForeignArchivesAndEntriesOutsideOurPlacesAreRefused) {
@@ -252,8 +280,9 @@ TEST_F(BackupTest, ARestoreThatCannotFinishPutsBackWhatItReplaced) {
         if (name != "libcontrol.so")
             writeBytes(target.folder.path() / utf8Path(name), "old " + name);
     }
-    // The third file in order cannot be replaced: its old copy's place is taken by a folder.
-    writeBytes(target.folder.path() / "fangan" / "0" / "常用命令.fga.orvoca-old" / "x", "x");
+    // The third file in order cannot be replaced: a folder is in its place.
+    std::filesystem::remove(target.folder.path() / "fangan" / "0" / "常用命令.fga");
+    writeBytes(target.folder.path() / "fangan" / "0" / "常用命令.fga" / "x", "x");
     const auto before = target.files();
     const StagedRestore staged(archive("b.tar.gz"), target.places());
     ASSERT_EQ(staged.error(), "");
@@ -269,6 +298,103 @@ TEST_F(BackupTest, ARestoreThatCannotFinishPutsBackWhatItReplaced) {
     const StagedRestore again(archive("b.tar.gz"), blocked.places());
     EXPECT_TRUE(again.install().has_value());
     EXPECT_EQ(blocked.files(), blockedBefore);
+}
+
+// Names the restore itself once used beside the targets are names like any other.
+TEST_F(BackupTest, FilesNamedLikeTheRestoresOwnCopiesAreRestoredAndKept) {
+    writeCrafted(archive("b.tar.gz"), {{std::string(kManifestName), std::string(kManifestText)},
+                                       {"bat/a", "A"},
+                                       {"bat/a.orvoca-old", "A old"},
+                                       {"bat/b", "B"},
+                                       {std::string(kEndName), endText(3)}});
+    const auto bat = target.folder.path() / "bat";
+    writeBytes(bat / "a", "mine, replaced");
+    writeBytes(bat / "b.orvoca-new", "mine, kept");
+    const StagedRestore staged(archive("b.tar.gz"), target.places());
+    ASSERT_EQ(staged.error(), "");
+    ASSERT_EQ(staged.install(), std::nullopt);
+    EXPECT_EQ(
+        snapshot(bat),
+        (std::map<std::string, std::string>{
+            {"a", "A"}, {"a.orvoca-old", "A old"}, {"b", "B"}, {"b.orvoca-new", "mine, kept"}}));
+}
+
+// The restore is killed before each of its steps in turn; the next start of the tool puts every
+// file back as it was, or, once every file had moved, finishes. Nothing of the restore is left.
+TEST_F(BackupTest, ARestoreKilledAtAnyStepIsUndoneOrFinishedAtTheNextStart) {
+    source.fill();
+    ASSERT_EQ(writeBackup(filesToBackUp(source.places()), archive("b.tar.gz")), std::nullopt);
+    // Old copies of some files only: both replaced and added files are undone.
+    for (const char* name :
+         {"bat/保存关闭", "site.ini", "fangan/0/常用命令.fga", "config/Orvoca.ini"})
+        writeBytes(target.folder.path() / utf8Path(name), std::string("old ") + name);
+    const auto before = target.files();
+    auto after = before;
+    for (const auto& [name, bytes] : withoutJournalLibrary(source.files())) after[name] = bytes;
+    const auto journal = restoreJournal(target.places());
+    const StagedRestore staged(archive("b.tar.gz"), target.places());
+    ASSERT_EQ(staged.error(), "");
+
+    std::vector<bool> finished;
+    for (int killAt = 1;; ++killAt) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int steps = 0;
+            staged.install([&] {
+                if (++steps == killAt) raise(SIGKILL);
+            });
+            _exit(0);  // past the last step: the restore ran to its end
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (!WIFSIGNALED(status)) break;
+        const Recovery recovery = recoverInterruptedRestore(journal);
+        const auto now = target.files();
+        ASSERT_TRUE(now == before || now == after) << "killed before step " << killAt;
+        finished.push_back(now == after);
+        EXPECT_EQ(recovery, finished.back() ? Recovery::Finished : Recovery::RolledBack);
+        if (finished.back()) {
+            for (const auto& [name, bytes] : after)
+                if (!before.contains(name))
+                    std::filesystem::remove(target.folder.path() / utf8Path(name));
+            for (const auto& [name, bytes] : before)
+                writeBytes(target.folder.path() / utf8Path(name), bytes);
+        }
+    }
+    EXPECT_EQ(target.files(), after);
+    EXPECT_EQ(recoverInterruptedRestore(journal), Recovery::NothingToDo);
+    // Undone while files were moving, finished once all had moved.
+    ASSERT_GT(finished.size(), filesToBackUp(source.places()).size());
+    EXPECT_FALSE(finished.front());
+    EXPECT_TRUE(finished.back());
+    EXPECT_TRUE(std::is_sorted(finished.begin(), finished.end()));
+}
+
+// Control characters would reach the terminal of "orvoca-backup list"; a speech user never has
+// a name with a leading dot.
+TEST_F(BackupTest, NamesTheProgramsNeverGiveAreRefusedAndNotBackedUp) {
+    const Crafted manifest{std::string(kManifestName), std::string(kManifestText)};
+    for (const std::string name :
+         {"bat/a\x1b]0;title\x07", "bat/\x1b[2J", "fangan/0/a\nb.fga", "bat/a\x7f",
+          "bat/a\xc2\x9b"
+          "31m",
+          "bat/\xff\xfe", "speech-users/.hidden/x", "speech-users/alice/.x",
+          "speech-users/alice/.git/config"}) {
+        writeCrafted(archive("odd.tar.gz"),
+                     {manifest, {name, "x"}, {std::string(kEndName), endText(1)}});
+        const StagedRestore staged(archive("odd.tar.gz"), target.places());
+        EXPECT_NE(staged.error(), "") << ::testing::PrintToString(name);
+        EXPECT_TRUE(staged.files().empty()) << ::testing::PrintToString(name);
+    }
+    source.fill();
+    writeBytes(source.folder.path() / "bat" / "\x1b[2J", "key_a");
+    writeBytes(source.places().speechUsersFolder / ".hidden" / "x", "x");
+    for (const auto& file : filesToBackUp(source.places())) {
+        EXPECT_TRUE(restoreTarget(file.name, source.places()))
+            << ::testing::PrintToString(file.name);
+    }
+    EXPECT_EQ(filesToBackUp(source.places()).size(), 9u);
 }
 
 }  // namespace

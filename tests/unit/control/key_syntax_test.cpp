@@ -193,5 +193,14 @@ TEST(ParseKeys, UnknownAndUnclosedBracesTypeNothingAndTheRestGoesOn) {
     for (const auto& c : cases) EXPECT_EQ(parseKeys(c.text), c.actions) << c.text;
 }
 
+// Each "{" looked for its "}" over the whole rest: two million of them took seconds in a release
+// build (minutes here). One pass: the test program's time limit catches a relapse.
+TEST(ParseKeys, ManyUnclosedBracesTakeOnePass) {
+    const std::string braces(2'000'000, '{');
+    EXPECT_EQ(parseKeys(braces), std::vector<KeyAction>{});
+    EXPECT_EQ(parseKeys("a" + braces + "}b"), chars(U"a{b"));  // the last two: "{{}"
+    EXPECT_EQ(parseKeys(braces + "ENTER}"), std::vector<KeyAction>{A::typeKey(K::Enter)});
+}
+
 }  // namespace
 }  // namespace orvoca::control

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/qt/text_recognizer.h"
 #include "platform/user_runtime_folder.h"
+#include "speech/text/text_recognizer.h"
 #include "tests/unit/core/qt_event_loop.h"
 
 namespace orvoca::test {

@@ -13,8 +13,8 @@
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/memory_settings.h"
 #include "platform/fake/recording_desktop_shell.h"
-#include "platform/linux/qt/text_recognizer.h"
 #include "schemes/scheme_store.h"
+#include "speech/text/text_recognizer.h"
 #include "tests/support/test_program_folder.h"
 #include "tests/unit/core/core_fixture.h"
 #include "tests/unit/core/qt_event_loop.h"
@@ -53,6 +53,15 @@ TEST_F(SpeakToCore, PhrasesOnTheChannelRunCommandsSwitchModeAndType) {
     EXPECT_EQ(core.currentOperatingMode(), OperatingMode::TextMode);
     EXPECT_EQ(settings.stored(Setting::OperatingMode), "2");
     EXPECT_TRUE(core.state().started);
+    // The history says what each line did, newest first; the text recognizer gives no score.
+    std::vector<std::string> outcomes;
+    for (const auto& r : core.history().records()) {
+        outcomes.push_back(r.text + " | " + r.scheme + " | " + r.outcome);
+        EXPECT_FALSE(r.score.has_value());
+    }
+    EXPECT_EQ(outcomes, (Texts{"你好，世界 |  | 打字", "语音打字 |  | 控制：语音打字",
+                               "回车 | 办公 | key_{ENTER}", "不在方案里 |  | 方案中没有此语音文字",
+                               "保存 | 办公 | key_^s"}));
 
     ASSERT_TRUE(sendPhraseToTextRecognizer("停止控制", 2000, channel));
     ASSERT_TRUE(processEventsUntil([&] { return !core.state().started; }));

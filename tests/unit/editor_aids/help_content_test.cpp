@@ -36,5 +36,23 @@ TEST(HelpContent, TheInstalledFileIsCodePage936WithCrLfAndCoversEveryCommand) {
         EXPECT_NE(text->find(key), std::string::npos) << key;
 }
 
+// What the text says of a command is what the command does here.
+TEST(HelpContent, SaysWhatTheCommandsDoOnThisDesktop) {
+    const char* folder = std::getenv("ORVOCA_PROGRAM_DIR");
+    ASSERT_NE(folder, nullptr);
+    const auto text = readDataTextFile(std::filesystem::path(folder) / "help" / "shuoming.txt");
+    ASSERT_TRUE(text.has_value());
+    // An address without a scheme opens as http://.
+    EXPECT_EQ(text->find("不会自动加 http://"), std::string::npos);
+    EXPECT_NE(text->find("自动加上 http://"), std::string::npos);
+    // The power commands wait for their countdown, which a key, a click or "取消" stops.
+    for (const char* name : {"com_关机", "com_重启", "com_注销"}) {
+        const auto line =
+            text->substr(text->find(name), text->find('\r', text->find(name)) - text->find(name));
+        EXPECT_NE(line.find("倒计时 10 秒后"), std::string::npos) << name;
+    }
+    EXPECT_NE(text->find("倒计时中按任意键、点击鼠标或说“取消”，即可取消"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace orvoca

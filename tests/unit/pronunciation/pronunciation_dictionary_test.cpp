@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/linux/speech/pronunciation_dictionary.h"
+#include "speech/pronunciation/pronunciation_dictionary.h"
 
 #include <gtest/gtest.h>
 

@@ -65,6 +65,7 @@ TEST_F(ReadableTextFile, WhatIsNoTextIsToldApart) {
     EXPECT_EQ(readReadableTextFile(huge).status, Status::TooLarge);
 
     EXPECT_EQ(readReadableTextFile(folder_ / "missing.txt").status, Status::Unreadable);
+    EXPECT_EQ(readReadableTextFile("/proc/self/mem").status, Status::Unreadable);
     EXPECT_EQ(readReadableTextFile(folder_).status, Status::Unreadable);
     EXPECT_TRUE(readReadableTextFile(folder_).text.empty());
 }

@@ -91,6 +91,12 @@ TEST_F(SiteListTest, AFileThatCannotBeReadWholeListsNothingAndIsNeverWrittenOver
     std::filesystem::create_directory(file());
     EXPECT_TRUE(list().sites().empty());
     EXPECT_EQ(list().add("丙", "c"), SiteWrite::Failed);
+
+    std::filesystem::remove(file());
+    std::filesystem::create_symlink("/proc/self/mem", file());  // a read error midway
+    EXPECT_TRUE(list().sites().empty());
+    EXPECT_EQ(list().add("丙", "c"), SiteWrite::Failed);
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
 }
 
 TEST_F(SiteListTest, NamesThatCannotBeSectionNamesAndAddressesWithLineBreaksAreRefused) {

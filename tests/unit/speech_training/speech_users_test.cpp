@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "platform/fake/memory_settings.h"
-#include "platform/linux/speech/speech_user_settings.h"
-#include "platform/linux/speech/speech_users.h"
+#include "speech/users/speech_user_settings.h"
+#include "speech/users/speech_users.h"
 
 namespace orvoca::speech {
 namespace {

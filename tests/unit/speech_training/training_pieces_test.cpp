@@ -9,9 +9,11 @@
 #include <fstream>
 #include <random>
 
-#include "platform/linux/speech/adaptation_files.h"
-#include "platform/linux/speech/training_prompts.h"
-#include "platform/linux/speech/utterance_cutter.h"
+#include "speech/audio/utterance_cutter.h"
+#include "speech/pocketsphinx/dmp_bigrams.h"
+#include "speech/training/adaptation_files.h"
+#include "speech/training/mixture_weights.h"
+#include "speech/training/training_prompts.h"
 
 namespace orvoca::speech {
 namespace {
@@ -270,6 +272,14 @@ TEST_F(MeansCopy, InstallingReplacesTheOtherKindAndNeverAGoodOneByADamagedOne) {
     adapted = setup;
     EXPECT_TRUE(useAdaptation(folder, adapted, problem));
     EXPECT_EQ(adapted.adaptation, transformFile(folder));
+}
+
+// A model file that fails midway (read(2) gives an error) is refused, not an exception.
+TEST(ModelFiles, AReadErrorRefusesTheFile) {
+    QTemporaryDir dir;
+    const std::filesystem::path out = dir.filePath("out").toStdString();
+    EXPECT_FALSE(writeBigramArpa("/proc/self/mem", out));
+    EXPECT_FALSE(writeMixtureWeightsFromSendump("/proc/self/mem", out));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the user's data lives: the program folder, or the user's data folder filled once from
-// the installed defaults and never overwritten.
+// Where the user's data lives: the program folder, or the user's data folder filled from the
+// installed defaults where it lacks them and never overwritten.
 
 #include "schemes/data_location.h"
 
@@ -82,6 +82,29 @@ TEST_F(DataLocationTest, AnExistingUserFolderIsNeverOverwrittenNorFilledAgain) {
     EXPECT_EQ(fileBytes(again.siteList()), "mine");
     EXPECT_FALSE(std::filesystem::exists(again.batchFile("保存关闭")));
     EXPECT_FALSE(std::filesystem::exists(again.schemeFile("0", "新默认")));
+}
+
+// The folder is there before any program started, for a speech model or with bat/ alone: what
+// it lacks is filled, what it holds is left.
+TEST_F(DataLocationTest, AUserFolderMadeForSomethingElseGetsEachDefaultItLacks) {
+    homeFolder.writeFile("share/Orvoca/models/zh/mdef", "model");
+    const DataPaths paths = locateInstalled();
+    EXPECT_EQ(paths.dataFolder(), userData());
+    EXPECT_EQ(fileBytes(paths.schemeFile("0", "常用命令")), "scheme 0");
+    EXPECT_EQ(fileBytes(paths.schemeFile("1", "desktop")), "scheme 1");
+    EXPECT_EQ(fileBytes(paths.batchFile("保存关闭")), "key_^s\r\n");
+    EXPECT_EQ(fileBytes(paths.siteList()), "[站点]\r\n");
+    EXPECT_EQ(fileBytes(userData() / "models" / "zh" / "mdef"), "model");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(userData()), {}), 4);
+
+    std::filesystem::remove_all(userData() / "fangan");
+    std::filesystem::remove(userData() / "site.ini");
+    homeFolder.writeFile("share/Orvoca/bat/mine", "mine");
+    std::filesystem::remove(userData() / "bat" / utf8Path("保存关闭"));
+    const DataPaths again = locateInstalled();
+    EXPECT_EQ(fileBytes(again.schemeFile("0", "常用命令")), "scheme 0");
+    EXPECT_EQ(fileBytes(again.siteList()), "[站点]\r\n");
+    EXPECT_FALSE(std::filesystem::exists(again.batchFile("保存关闭")));
 }
 
 TEST_F(DataLocationTest, WithoutAUserFolderToMakeTheProgramFoldersDataIsUsed) {

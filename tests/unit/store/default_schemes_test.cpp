@@ -10,6 +10,7 @@
 
 #include "core/control_types.h"
 #include "platform/text.h"
+#include "schemes/program_bindings.h"
 #include "schemes/scheme_store.h"
 #include "tests/unit/store/store_fixture.h"
 
@@ -97,11 +98,14 @@ TEST(DefaultSchemes, EachLanguageHasAUsableScheme) {
     for (std::string_view lang : {"0", "1"}) {
         const auto names = store.listSchemes(lang);
         ASSERT_FALSE(names.empty()) << "no scheme for language " << lang;
+        const auto bindings = readProgramBindings(store.paths(), lang);
         for (const auto& name : names) {
             SCOPED_TRACE(std::string(lang) + "/" + name);
             ASSERT_TRUE(store.openScheme(store.paths().schemeFile(lang, name)));
             const auto entries = store.entries();
-            EXPECT_GE(entries.size(), 10u);
+            // A program's scheme comes along with the loaded one: a few of its own keys do.
+            const bool forPrograms = !classesBoundTo(bindings, name).empty();
+            EXPECT_GE(entries.size(), forPrograms ? 2u : 10u);
             std::set<std::string> voices;
             for (const auto& entry : entries) {
                 EXPECT_TRUE(voices.insert(entry.voiceText).second) << "twice: " << entry.voiceText;
@@ -111,12 +115,37 @@ TEST(DefaultSchemes, EachLanguageHasAUsableScheme) {
                     << entry.voiceText;
                 expectRunnable(entry.commandText, store.paths());
             }
+            if (forPrograms) continue;
             std::set<CommandType> types;
             for (const auto& entry : entries) types.insert(commandTypeOf(entry.commandText));
             for (CommandType wanted : {CommandType::BuiltIn, CommandType::BrowseWeb,
                                        CommandType::SimulateKeyboard, CommandType::Batch})
                 EXPECT_TRUE(types.count(wanted)) << commandTypeInfo(wanted).caption;
         }
+    }
+}
+
+TEST(DefaultSchemes, TheTerminalSchemeGoesWithTheCommonTerminals) {
+    ASSERT_FALSE(programDir().empty());
+    SchemeStore store{DataPaths(programDir())};
+    const struct {
+        const char* lang;
+        const char* scheme;
+        const char* copy;
+    } languages[] = {{"0", "终端", "复制"}, {"1", "terminal", "copy"}};
+    for (const auto& l : languages) {
+        const auto bindings = readProgramBindings(store.paths(), l.lang);
+        for (const char* terminal : {"Gnome-terminal", "konsole", "Xfce4-terminal", "kitty"})
+            EXPECT_EQ(boundScheme(bindings, terminal), l.scheme) << terminal;
+        EXPECT_EQ(boundScheme(bindings, "XTerm"), "") << "xterm copies by selecting";
+        for (const auto& b : bindings) {
+            EXPECT_TRUE(store.openScheme(store.paths().schemeFile(l.lang, b.schemeName)))
+                << b.schemeName;
+        }
+        ASSERT_TRUE(store.openScheme(store.paths().schemeFile(l.lang, l.scheme)));
+        const auto copy = store.findEntry(l.copy);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->commandText, "key_^+c");
     }
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entry operations of the open scheme: lookups, order, widths, calling order.
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <string>
 
 #include "tests/unit/store/store_fixture.h"
@@ -95,6 +98,46 @@ TEST_F(StoreTest, LookupsFollowEveryChangeOfTheSchemesOwnWrites) {
     ASSERT_TRUE(store.replaceEntry("四", "key_moved"));
     EXPECT_EQ(foundCommand(store, "四"), "key_moved");
     EXPECT_EQ(foundCommand(store, "二"), "<not found>");
+}
+
+TEST_F(StoreTest, AppendEntriesWritesThemAllInOneTransactionOrNone) {
+    EXPECT_FALSE(store.appendEntries({{"一", "key_1"}})) << "no scheme open";
+    openNew("批量", {{"一", "key_1"}});
+    ASSERT_TRUE(store.appendEntries({{"二", "key_2"}, {"一", "key_again"}, {"三", "key_3"}}));
+    const Entries written{{"一", "key_1"}, {"二", "key_2"}, {"一", "key_again"}, {"三", "key_3"}};
+    EXPECT_EQ(store.entries(), written);
+    EXPECT_EQ(foundCommand(store, "三"), "key_3");
+    EXPECT_EQ(foundCommand(store, "一"), "key_1");
+
+    const std::string before = fileBytes(file("批量"));
+    EXPECT_FALSE(store.appendEntries({{"四", "key_4"}, {"七个汉字太长了", "key_5"}}));
+    EXPECT_EQ(store.entries(), written);
+    EXPECT_EQ(fileBytes(file("批量")), before);
+
+    // A disk that fills up part way: the file may not grow beyond a few pages.
+    std::vector<CommandEntry> many;
+    for (int i = 0; i < 10000; ++i)
+        many.push_back({std::to_string(i), "txt_" + std::string(150, 'x')});
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit old = limit;
+    limit.rlim_cur = 64 * 1024;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool appended = store.appendEntries(many);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(store.entries(), written);
+    EXPECT_EQ(foundCommand(store, "9999"), "<not found>");
+    SchemeStore other{store.paths()};
+    ASSERT_TRUE(other.openScheme(file("批量")));
+    EXPECT_EQ(other.entries(), written);
+
+    // The scheme goes on working, and a later batch is whole.
+    ASSERT_TRUE(store.appendEntries(many));
+    EXPECT_EQ(store.entries().size(), written.size() + many.size());
+    EXPECT_EQ(foundCommand(store, "9999"), "txt_" + std::string(150, 'x'));
 }
 
 TEST_F(StoreTest, ValuesThatAreNoTextNeverMatchAPhrase) {

@@ -85,6 +85,37 @@ TEST_F(SchemetoolTest, ImportThenExportGivesTheInputBackByteForByte) {
     EXPECT_EQ(run({"export", "0", "导入"}).out, text);
 }
 
+TEST_F(SchemetoolTest, BindsSchemesToProgramsWindowClasses) {
+    ASSERT_EQ(run({"create", "0", "终端"}).exitCode, 0);
+    ASSERT_EQ(run({"create", "0", "网页"}).exitCode, 0);
+    EXPECT_EQ(run({"programs", "0"}).out, "");
+    ASSERT_EQ(run({"bind", "0", "终端", "XTerm", "kitty"}).exitCode, 0);
+    ASSERT_EQ(run({"bind", "0", "网页", "firefox-esr"}).exitCode, 0);
+    EXPECT_EQ(run({"programs", "0"}).out, "XTerm\t终端\nkitty\t终端\nfirefox-esr\t网页\n");
+    // A class bound elsewhere moves; unbinding names classes, in any case.
+    ASSERT_EQ(run({"bind", "0", "网页", "KITTY"}).exitCode, 0);
+    ASSERT_EQ(run({"unbind", "0", "xterm"}).exitCode, 0);
+    EXPECT_EQ(run({"programs", "0"}).out, "firefox-esr\t网页\nKITTY\t网页\n");
+    EXPECT_EQ(run({"programs", "1"}).out, "") << "per language";
+
+    const struct {
+        QStringList args;
+        std::string message;
+    } refusals[] = {
+        {{"bind", "0", "无此方案", "XTerm"}, "不存在"},
+        {{"bind", "0", "终端", " padded"}, "窗口类名"},
+        {{"bind", "0", "../终端", "XTerm"}, "不存在"},
+        {{"programs", ".."}, "文件名"},
+        {{"unbind", "7", "XTerm"}, "方案文件夹不存在"},
+    };
+    for (const auto& r : refusals) {
+        const Result result = run(r.args);
+        EXPECT_EQ(result.exitCode, 1) << r.args.join(' ').toStdString();
+        EXPECT_NE(result.err.find(r.message), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(run({"programs", "0"}).out, "firefox-esr\t网页\nKITTY\t网页\n");
+}
+
 TEST_F(SchemetoolTest, CrLfLinesAndABomAreRead) {
     ASSERT_EQ(run({"import", "1", "crlf",
                    input("\xEF\xBB\xBF"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -9,6 +10,7 @@
 #include <iterator>
 
 #include "platform/text.h"
+#include "platform/whole_file.h"
 #include "schemes/data_paths.h"
 #include "tests/support/test_program_folder.h"
 
@@ -108,6 +110,40 @@ TEST(DataTextFile, ARewriteKeepsTheFileModeAndAFailedOneLeavesTheOldContentWhole
         if (entry.path().filename().string().rfind("site.ini", 0) == 0)
             left.push_back(entry.path());
     EXPECT_EQ(left, std::vector<std::filesystem::path>{file});  // no temporary file stays
+}
+
+// Nothing that is no whole regular file throws, blocks or reads as empty text.
+TEST(WholeFile, ReadsRegularFilesWholeAndSaysWhatElseItMet) {
+    using Status = WholeFile::Status;
+    test::TestProgramFolder folder;
+    folder.writeFile("text", "abc");
+    folder.writeFile("empty", "");
+    ASSERT_EQ(mkfifo((folder.path() / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/proc/self/mem", folder.path() / "memory");
+    const struct {
+        std::filesystem::path file;
+        std::uintmax_t limit;
+        Status status;
+        std::string bytes;
+    } cases[] = {
+        {folder.path() / "text", 3, Status::Ok, "abc"},
+        {folder.path() / "text", 2, Status::TooLarge, ""},
+        {folder.path() / "empty", 0, Status::Ok, ""},
+        {folder.path() / "missing", 10, Status::Unreadable, ""},
+        {folder.path(), 10, Status::Unreadable, ""},
+        {folder.path() / "pipe", 10, Status::Unreadable, ""},
+        {"/dev/zero", 10, Status::Unreadable, ""},
+        {folder.path() / "memory", 10, Status::Unreadable, ""},  // read(2) fails: EIO
+    };
+    for (const auto& c : cases) {
+        const WholeFile read = readWholeFile(c.file, c.limit);
+        EXPECT_EQ(read.status, c.status) << c.file << " " << c.limit;
+        EXPECT_EQ(read.bytes, c.bytes) << c.file;
+    }
+    // Files of /proc say they are empty and are not.
+    EXPECT_NE(readWholeFile("/proc/self/status").bytes.find("Pid:"), std::string::npos);
+    EXPECT_EQ(readWholeFile("/proc/self/status", 8).status, Status::TooLarge);
+    EXPECT_EQ(readDataTextFile(folder.path() / "memory"), std::nullopt);
 }
 
 TEST(DataPaths, BuildsEveryPathBelowTheProgramFolder) {

@@ -3,8 +3,8 @@
 
 #include <random>
 
-#include "platform/linux/speech/espeak_voice.h"
-#include "platform/linux/speech/voicing_meter.h"
+#include "speech/audio/voicing_meter.h"
+#include "speech/espeak/espeak_voice.h"
 
 namespace orvoca::speech {
 namespace {

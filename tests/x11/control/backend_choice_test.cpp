@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,19 +22,18 @@ std::string firstCallOutput(const std::string& prefix) {
     return output;
 }
 
-// The Wayland routes built into the library come first and are not available on X11; their
-// lines are left out, so the cases hold with and without them.
+// Output without the lines of the Wayland routes built in, which are tried before X11 and are
+// not available here.
 std::string withoutWaylandRoutes(const std::string& output) {
     std::string kept;
-    std::size_t begin = 0;
-    while (begin < output.size()) {
-        std::size_t end = output.find('\n', begin);
-        end = end == std::string::npos ? output.size() : end + 1;
-        const std::string line = output.substr(begin, end - begin);
-        if (line.find(" not available") == std::string::npos ||
-            line.find("back end x11 ") != std::string::npos)
-            kept += line;
-        begin = end;
+    for (std::size_t begin = 0; begin < output.size();) {
+        const std::size_t end = std::min(output.find('\n', begin), output.size() - 1);
+        const std::string line = output.substr(begin, end + 1 - begin);
+        const bool routeMissing = line.rfind("orvoca automation: back end ", 0) == 0 &&
+                                  line.find(" not available") != std::string::npos &&
+                                  line.find("back end x11 ") == std::string::npos;
+        if (!routeMissing) kept += line;
+        begin = end + 1;
     }
     return kept;
 }

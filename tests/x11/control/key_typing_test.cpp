@@ -135,6 +135,24 @@ TEST_F(KeyTyping, AClientSlowToFollowTheMapStillGetsTheLentCharacters) {
     }
 }
 
+// Keycodes lent again while the client is still busy with the key events of their last keysyms:
+// each is lent anew only once the client has answered a ping sent after those events.
+TEST_F(KeyTyping, ABusyClientGetsEveryCharacterWhenKeycodesAreLentAgain) {
+    ClientWindow busy("忙碌的窗口", std::chrono::milliseconds(400));
+    ASSERT_TRUE(observer.activate(busy.window()));
+    AUTOIT_Send("`");
+    ASSERT_EQ(busy.waitForText("`"), "`");
+    busy.clear();
+    std::string text;
+    for (char32_t c = 0x5000; c < 0x5000 + 150; c += 1) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    AUTOIT_Send(text.c_str());
+    EXPECT_EQ(busy.waitForText(text, std::chrono::seconds(30)), text);
+}
+
 TEST_F(KeyTyping, NamedKeysPressTheirKeys) {
     const std::pair<const char*, const char*> cases[] = {
         {"{ESC}", "Escape"},

@@ -103,6 +103,12 @@ TEST_F(GridOnX11, CoversTheScreenNarrowsByKeysAndEnterClicksTheWidgetAtTheCellsC
     const QRect whole = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(window.frameGeometry(), whole);
     EXPECT_EQ(grid.current(), (ScreenArea{0, 0, whole.width(), whole.height()}));
+    // See-through but for the lines and the number plates.
+    const QRegion shape = window.mask();
+    const ScreenArea first = gridCell(grid.current(), 1);
+    EXPECT_TRUE(shape.contains(QPoint(first.x + 1, first.y + first.height / 4)));
+    EXPECT_TRUE(shape.contains(qPoint(first.centre())));
+    EXPECT_FALSE(shape.contains(QPoint(first.x + first.width / 4, first.y + first.height / 4)));
 
     typeKey("5");
     ASSERT_TRUE(waitFor([&] {

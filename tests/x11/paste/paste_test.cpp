@@ -5,13 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QGuiApplication>
 #include <cstdlib>
 #include <string>
@@ -25,8 +18,7 @@
 #include "platform/linux/qt/qt_clipboard.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/x11/control/harness/x_observer.h"
-
-extern char** environ;
+#include "tests/x11/paste/target_process.h"
 
 namespace orvoca::test {
 namespace {
@@ -39,78 +31,11 @@ public:
     void runBuiltIn(const std::string&) override {}
 };
 
-// The Qt target program and the lines it reports.
-class PasteTarget {
-public:
-    explicit PasteTarget(const std::string& applicationName) {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-        const char* program = ORVOCA_PASTE_TARGET;
-        char* argv[] = {const_cast<char*>(program), const_cast<char*>(applicationName.c_str()),
-                        nullptr};
-        posix_spawn(&pid_, program, &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(ends[1]);
-        output_ = ends[0];
-    }
-    ~PasteTarget() {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        close(output_);
-    }
-    PasteTarget(const PasteTarget&) = delete;
-    PasteTarget& operator=(const PasteTarget&) = delete;
-
-    // The text after "kind " of the first line of that kind not yet taken, while this process
-    // keeps serving the clipboard; nothing when none came in time.
-    std::optional<std::string> next(const std::string& kind) {
-        std::optional<std::string> found;
-        processEventsUntil(
-            [&] {
-                read();
-                for (auto it = lines_.begin(); it != lines_.end(); ++it) {
-                    if (it->rfind(kind + " ", 0) == 0) {
-                        found = it->substr(kind.size() + 1);
-                        lines_.erase(lines_.begin(), it + 1);
-                        return true;
-                    }
-                }
-                return false;
-            },
-            std::chrono::seconds(10));
-        return found;
-    }
-
-private:
-    void read() {
-        for (;;) {
-            pollfd p{output_, POLLIN, 0};
-            if (poll(&p, 1, 0) <= 0) return;
-            char buffer[1024];
-            const ssize_t n = ::read(output_, buffer, sizeof buffer);
-            if (n <= 0) return;
-            pending_.append(buffer, static_cast<std::size_t>(n));
-            for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
-                lines_.push_back(pending_.substr(0, end));
-                pending_.erase(0, end + 1);
-            }
-        }
-    }
-
-    pid_t pid_ = -1;
-    int output_ = -1;
-    std::string pending_;
-    std::vector<std::string> lines_;
-};
-
 class PasteText : public ::testing::Test {
 protected:
     // Starts the target with that window class and makes it the active window.
-    std::unique_ptr<PasteTarget> startTarget(const std::string& applicationName) {
-        auto target = std::make_unique<PasteTarget>(applicationName);
+    std::unique_ptr<TargetProcess> startTarget(const std::string& applicationName) {
+        auto target = std::make_unique<TargetProcess>(applicationName);
         const auto window = target->next("ready");
         if (!window || !observer.activate(std::stoul(*window))) return nullptr;
         return target;
@@ -129,6 +54,25 @@ protected:
                                                  DataPaths(programFolder), steps, dialogs}};
     XObserver observer;
 };
+
+// Keys typed on lent keycodes by a program that ends at once reach a Qt window, which answers the
+// library's ping once it has handled them.
+TEST_F(PasteText, CharactersTypedJustBeforeAProgramEndsReachAQtWindow) {
+    const auto target = startTarget("pastetarget");
+    ASSERT_TRUE(target);
+    const char* program = ORVOCA_TYPE_AND_EXIT;
+    std::string text = "你好世界";
+    char* argv[] = {const_cast<char*>(program), text.data(), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, program, nullptr, nullptr, argv, environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::optional<std::string> shown;
+    while ((shown = target->next("text")) && *shown != text) {
+    }
+    EXPECT_EQ(shown, text);
+}
 
 TEST_F(PasteText, TheLineEditGetsTheNewTextAndTheClipboardKeepsTheOld) {
     const auto target = startTarget("pastetarget");

@@ -12,9 +12,11 @@
 
 #include "editor/aids/editor_aid_windows.h"
 #include "platform/fake/scripted_dialogs.h"
+#include "platform/linux/x11/x11_pointer_input.h"
 #include "tests/support/show_order.h"
 #include "tests/x11/control/harness/client_window.h"
 #include "tests/x11/control/harness/x_observer.h"
+#include "tests/x11/paste/target_process.h"
 #include "tests/x11/spy/x_windows.h"
 
 namespace orvoca::test {
@@ -80,6 +82,60 @@ TEST(WindowInfoTool, ShowsTheWindowUnderThePointerAndBringsTheHiddenWindowsBack)
     EXPECT_TRUE(main.isVisible());
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(order.shown, (std::vector<std::string>{"main", "editor"}));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// 选取窗口 in the editor: the tool holds the pointer, and a click on a window gives its class; a
+// press of Escape gives none. Each action is repeated until the tool ends, as the tool takes the
+// pointer only once its window is on the screen.
+TEST(WindowInfoTool, ChoosingGivesTheClassOfTheClickedWindowAndEscapeNone) {
+    xApplication();
+    const char* programFolder = std::getenv("ORVOCA_PROGRAM_DIR");
+    ASSERT_NE(programFolder, nullptr);
+    ScriptedDialogs dialogs;
+    EditorAidWindows aids(DataPaths(programFolder), dialogs);
+    QWidget editor;
+    editor.setWindowTitle(QStringLiteral("编辑窗口"));
+    editor.setGeometry(50, 50, 200, 100);
+    editor.show();
+    XObserver observer;
+    TargetProcess terminal("gnome-terminal");
+    const auto window = terminal.next("ready");
+    ASSERT_TRUE(window);
+    const auto pointer = connectX11PointerInput();
+    ASSERT_TRUE(pointer);
+    XWindows x;
+
+    const auto whileToolRuns = [&](const std::function<void()>& act) {
+        QTimer::singleShot(0, [&, act] {
+            std::optional<std::pair<unsigned long, std::string>> tool;
+            processEventsUntil([&] { return (tool = x.findByTitlePrefix("窗口信息")).has_value(); },
+                               std::chrono::seconds(20));
+            if (!tool) {
+                ADD_FAILURE() << "the tool's window did not come";
+                return;
+            }
+            const ScreenPoint corner = observer.clientCorner(std::stoul(*window));
+            observer.warpPointer({corner.x + 40, corner.y + 10});  // a line edit: 22 high
+            for (int i = 0; i < 20 && x.findByTitlePrefix("窗口信息"); ++i) {
+                act();
+                processEventsUntil([&] { return !x.findByTitlePrefix("窗口信息"); },
+                                   std::chrono::milliseconds(500));
+            }
+        });
+    };
+    whileToolRuns([&] {
+        pointer->press(PointerButton::Left);
+        pointer->release(PointerButton::Left);
+    });
+    EXPECT_EQ(aids.chooseWindowClass({&editor}), "gnome-terminal");
+    EXPECT_TRUE(editor.isVisible());
+
+    whileToolRuns([&] {
+        observer.pressKey("Escape", true);
+        observer.pressKey("Escape", false);
+    });
+    EXPECT_EQ(aids.chooseWindowClass({&editor}), std::nullopt);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 

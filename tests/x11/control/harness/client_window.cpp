@@ -46,7 +46,8 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
-ClientWindow::ClientWindow(const std::string& title, std::chrono::milliseconds mappingDelay) {
+ClientWindow::ClientWindow(const std::string& title, std::chrono::milliseconds mappingDelay,
+                           Pings pings) {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
@@ -54,8 +55,9 @@ ClientWindow::ClientWindow(const std::string& title, std::chrono::milliseconds m
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     const char* program = ORVOCA_X11_TEST_CLIENT;
     const std::string delay = std::to_string(mappingDelay.count());
+    const char* pingArgument = pings == Pings::Answered ? "ping" : "noping";
     char* argv[] = {const_cast<char*>(program), const_cast<char*>(title.c_str()),
-                    const_cast<char*>(delay.c_str()), nullptr};
+                    const_cast<char*>(delay.c_str()), const_cast<char*>(pingArgument), nullptr};
     const int failed = posix_spawn(&pid_, program, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);

@@ -23,10 +23,13 @@ struct Click {
 
 class ClientWindow {
 public:
+    enum class Pings { Answered, NotTaken };
     // Starts the client and waits until its window is mapped. A client with a mapping delay
-    // is busy for that long whenever the keyboard map changes, as a loaded desktop may be.
+    // is busy for that long whenever the keyboard map changes, as a loaded desktop may be. It
+    // answers the window manager's pings as toolkits do, or takes none, as xterm.
     explicit ClientWindow(const std::string& title,
-                          std::chrono::milliseconds mappingDelay = std::chrono::milliseconds(0));
+                          std::chrono::milliseconds mappingDelay = std::chrono::milliseconds(0),
+                          Pings pings = Pings::Answered);
     ~ClientWindow();
     ClientWindow(const ClientWindow&) = delete;
     ClientWindow& operator=(const ClientWindow&) = delete;

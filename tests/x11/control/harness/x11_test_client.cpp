@@ -8,6 +8,8 @@
 //   close-request            the window manager asked the window to close
 // A second argument, milliseconds, makes the client busy for that long before the first key
 // event after a keyboard mapping change: Xlib looks the new map up only when that key is handled.
+// The client answers the window manager's ping (_NET_WM_PING) in turn, as toolkits do, unless a
+// third argument "noping" says it takes none, as plain Xlib and Xt programs (xterm) do.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -57,6 +59,7 @@ const char* nameOf(KeySym keysym) {
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const long mappingDelay = argc > 2 ? std::atol(argv[2]) : 0;
+    const bool answersPings = !(argc > 3 && std::strcmp(argv[3], "noping") == 0);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) return 1;
@@ -69,7 +72,9 @@ int main(int argc, char** argv) {
                     length);
     XChangeProperty(d, w, XA_WM_NAME, utf8, 8, PropModeReplace, title, length);
     Atom deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(d, w, &deleteWindow, 1);
+    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    Atom protocols[] = {deleteWindow, ping};
+    XSetWMProtocols(d, w, protocols, answersPings ? 2 : 1);
     XSelectInput(d, w, KeyPressMask | KeyReleaseMask | ButtonPressMask | StructureNotifyMask);
     XMapWindow(d, w);
     bool ready = false;
@@ -116,6 +121,13 @@ int main(int argc, char** argv) {
             case ClientMessage:
                 if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
                     std::printf("close-request\n");
+                if (answersPings && static_cast<Atom>(event.xclient.data.l[0]) == ping) {
+                    XEvent answer = event;
+                    answer.xclient.window = DefaultRootWindow(d);
+                    XSendEvent(d, answer.xclient.window, False,
+                               SubstructureNotifyMask | SubstructureRedirectMask, &answer);
+                    XFlush(d);
+                }
                 break;
             default:
                 break;

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "speech/audio/voicing_meter.h"
+
+#include <cmath>
+
+#include "speech/audio/wav/wav_file.h"
+
+namespace orvoca::speech {
+namespace {
+
+constexpr size_t kFrame = 480;  // 30 ms at 16 kHz: two periods of the lowest pitch
+constexpr double kFrameSeconds = double(kFrame) / kRecognizerSampleRate;
+constexpr size_t kShortestLag = 40;  // 400 Hz
+constexpr size_t kLongestLag = 200;  // 80 Hz
+// Below this level a frame is silence, whatever its shape.
+constexpr double kQuietestRms = 100;
+// Normalised autocorrelation at the pitch period: voiced speech keeps well above it even with
+// noise at 20 dB below it; white noise stays near zero.
+constexpr double kLeastPeriodicity = 0.6;
+
+bool isVoiced(const int16_t* frame) {
+    double mean = 0;
+    for (size_t i = 0; i < kFrame; ++i) mean += frame[i];
+    mean /= kFrame;
+    double x[kFrame];
+    double energy = 0;
+    for (size_t i = 0; i < kFrame; ++i) {
+        x[i] = frame[i] - mean;
+        energy += x[i] * x[i];
+    }
+    if (std::sqrt(energy / kFrame) < kQuietestRms) return false;
+    for (size_t lag = kShortestLag; lag <= kLongestLag; ++lag) {
+        double product = 0, head = 0, tail = 0;
+        for (size_t i = 0; i + lag < kFrame; ++i) {
+            product += x[i] * x[i + lag];
+            head += x[i] * x[i];
+            tail += x[i + lag] * x[i + lag];
+        }
+        if (product > kLeastPeriodicity * std::sqrt(head * tail)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void VoicingMeter::feed(const int16_t* samples, size_t count) {
+    pending_.insert(pending_.end(), samples, samples + count);
+    size_t at = 0;
+    for (; at + kFrame <= pending_.size(); at += kFrame, ++frames_) {
+        if (isVoiced(pending_.data() + at)) voicedFrames_.push_back(frames_);
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+double VoicingMeter::voicedSeconds() const {
+    return double(voicedFrames_.size()) * kFrameSeconds;
+}
+
+double VoicingMeter::voicedSecondsOutside(double start, double end) const {
+    size_t outside = 0;
+    for (size_t frame : voicedFrames_) {
+        const double begins = double(frame) * kFrameSeconds;
+        if (begins + kFrameSeconds <= start || begins >= end) ++outside;
+    }
+    return double(outside) * kFrameSeconds;
+}
+
+std::optional<double> VoicingMeter::firstVoiced() const {
+    if (voicedFrames_.empty()) return std::nullopt;
+    return double(voicedFrames_.front()) * kFrameSeconds;
+}
+
+std::optional<double> VoicingMeter::lastVoiced() const {
+    if (voicedFrames_.empty()) return std::nullopt;
+    return double(voicedFrames_.back() + 1) * kFrameSeconds;
+}
+
+void VoicingMeter::reset() {
+    pending_.clear();
+    frames_ = 0;
+    voicedFrames_.clear();
+}
+
+}  // namespace orvoca::speech

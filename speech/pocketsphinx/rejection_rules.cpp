@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "speech/pocketsphinx/rejection_rules.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace orvoca::speech {
+namespace {
+
+// A phrase said slower than this per phone is a longer sentence or a noise that the grammar
+// forced onto it; short phrases may always take the shortest span, since people say a two-word
+// command slowly, with a pause between its words.
+constexpr double kSlowestSecondsPerPhone = 0.2;
+constexpr double kShortestSlowSpanSeconds = 1.2;
+
+// The score over a few frames strays further than over many, so a short phrase gets more room
+// and a long one less, by this much per phone (counted up to 18 phones).
+constexpr double kConfidencePerPhone = 1.25;
+constexpr int kTypicalPhones = 10;
+constexpr int kMostCountedPhones = 18;
+
+// Where silence and fillers around the phrase fit the audio this much worse per frame than the
+// phone loop, there was more speech than the phrase (a short phrase matched onto part of a
+// sentence).
+constexpr double kLowestSurroundConfidence = -20.0;
+
+// More voice than this beside the phrase in its utterance: the phrase was part of a sentence.
+constexpr double kMostVoiceBesideSeconds = 0.25;
+
+// A command comes after a pause: a phrase heard sooner than this after other voice is a piece
+// of talk (a phone call, a colleague), not a command. After a command a shorter pause will do;
+// what comes sooner still is the rest of it.
+constexpr double kQuietBeforeSeconds = 0.7;
+constexpr double kQuietAfterCommandSeconds = 0.4;
+
+}  // namespace
+
+double lowestConfidenceFor(int strictness) {
+    return -65.0 + 0.5 * strictness;
+}
+
+double leastQuietBefore(bool afterCommand) {
+    return afterCommand ? kQuietAfterCommandSeconds : kQuietBeforeSeconds;
+}
+
+std::string rejectingRule(const PhraseJudgement& j, int spanFrames, double lowestConfidence,
+                          double leastQuiet) {
+    const int countedPhones = std::min(j.phones, kMostCountedPhones);
+    if (j.voicedSeconds < kLeastVoicedSeconds) return "voicing";
+    if (spanFrames * kSecondsPerFrame >
+        std::max(kSlowestSecondsPerPhone * j.phones, kShortestSlowSpanSeconds))
+        return "slow";
+    if (j.confidence < lowestConfidence + kConfidencePerPhone * (countedPhones - kTypicalPhones))
+        return "confidence";
+    if (j.surround < kLowestSurroundConfidence) return "surround";
+    if (j.voicedOutside > kMostVoiceBesideSeconds) return "voice beside";
+    if (j.quietBefore < leastQuiet) return "quiet before";
+    return {};
+}
+
+std::string rejectingRuleDescription(const std::string& rule) {
+    static const std::pair<const char*, const char*> kDescriptions[] = {
+        {"voicing", "没有浊音，不像说话"},      {"slow", "比这个短语慢得多"},
+        {"confidence", "不够像这个短语"},       {"surround", "前后的声音不像停顿"},
+        {"voice beside", "短语前后还有别的话"}, {"quiet before", "前面没有停顿"},
+        {"no span", "找不到短语的位置"},
+    };
+    for (const auto& [name, words] : kDescriptions) {
+        if (rule == name) return std::string(words) + "（" + rule + "）";
+    }
+    return rule;
+}
+
+}  // namespace orvoca::speech

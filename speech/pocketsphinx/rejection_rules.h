@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The rules that turn down a phrase the grammar found, with the limits they were tuned to. A
+// grammar always finds some phrase; these say whether it was said as a command.
+
+#include <string>
+
+namespace orvoca::speech {
+
+// Each frame of the decoders is 10 ms.
+inline constexpr double kSecondsPerFrame = 0.01;
+
+// A phrase needs at least this much voiced sound; noise alone has none. An utterance with less
+// is no voice either for the pause a command needs before it.
+inline constexpr double kLeastVoicedSeconds = 0.09;
+
+// Around the phrase the grammar has only silence and fillers: the surround score is judged only
+// when this many frames surround the phrase.
+inline constexpr int kFewestSurroundFrames = 10;
+
+// How the last utterance of a phrase list was judged: the phrase the grammar found, the rule
+// that rejected it (empty when it was accepted) and the measures the rules look at.
+struct PhraseJudgement {
+    std::string phrase;
+    std::string rejectedBy;
+    double confidence = 0;  // phrase minus phone loop, per frame of the phrase
+    double surround = 0;    // the same over the frames around it (0 when too few)
+    int surroundFrames = 0;
+    double secondsPerPhone = 0;
+    double voicedSeconds = 0;
+    double voicedOutside = 0;  // voiced seconds of the utterance beside the phrase
+    double quietBefore = 0;    // seconds without voice before it (large at the start)
+    int phones = 0;
+};
+
+// The lowest confidence a phrase of ten phones needs: strictness 0 accepts nearly anything,
+// 50 is the tuned default, 100 takes only clear phrases.
+double lowestConfidenceFor(int strictness);
+
+// The pause without voice a command needs before it: shorter right after a command, so that
+// commands can follow each other quickly.
+double leastQuietBefore(bool afterCommand);
+
+// The rule that turns the phrase down ("voicing", "slow", "confidence", "surround",
+// "voice beside", "quiet before"); empty when it is accepted. `spanFrames` is the phrase's
+// length in frames.
+std::string rejectingRule(const PhraseJudgement& judgement, int spanFrames, double lowestConfidence,
+                          double leastQuiet);
+
+// A rule's name as the user reads it, the name in brackets ("置信度不够（confidence）").
+std::string rejectingRuleDescription(const std::string& rule);
+
+}  // namespace orvoca::speech

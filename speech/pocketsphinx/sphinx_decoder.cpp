@@ -1,0 +1,552 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "speech/pocketsphinx/sphinx_decoder.h"
+
+#include <pocketsphinx.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <sstream>
+#include <system_error>
+#include <unordered_set>
+
+#include "speech/audio/wav/wav_file.h"
+#include "speech/pocketsphinx/dmp_bigrams.h"
+#include "speech/pocketsphinx/rejection_rules.h"
+#include "speech/pronunciation/pronunciation.h"
+
+namespace orvoca::speech {
+namespace {
+
+// Speech that goes on longer than this is cut into utterances of this length.
+constexpr double kLongestUtteranceSeconds = 15;
+// The audio held before speech is detected: the detector's lead-in (0.2 s) with room to spare.
+constexpr double kKeptBeforeSpeechSeconds = 0.5;
+// Held audio is heard in steps this long, by the phrase search and the phone loop side by side.
+constexpr double kHeldStepSeconds = 0.1;
+
+// Beams and silence probability, read when a search is made. The phrase grammar is small, so
+// it affords wide beams: with PocketSphinx's defaults the right phrase was often pruned early in
+// mapped Mandarin speech. Cheap silence lets a pause between syllables be a pause rather than a
+// stretched phone. Dictation keeps the defaults, which its large language model needs for speed.
+struct SearchSettings {
+    double beam, wordBeam, phoneBeam, silenceProbability;
+};
+constexpr SearchSettings kPhraseSearch{1e-80, 1e-60, 1e-80, 0.1};
+constexpr SearchSettings kDictationSearch{1e-48, 7e-29, 1e-48, 0.005};
+
+void useSearchSettings(ps_decoder_t* decoder, const SearchSettings& settings) {
+    cmd_ln_t* config = ps_get_config(decoder);
+    cmd_ln_set_float_r(config, "-beam", settings.beam);
+    cmd_ln_set_float_r(config, "-wbeam", settings.wordBeam);
+    cmd_ln_set_float_r(config, "-pbeam", settings.phoneBeam);
+    cmd_ln_set_float_r(config, "-silprob", settings.silenceProbability);
+}
+
+std::string withoutAlternateMark(std::string word) {
+    auto open = word.find('(');
+    if (open != std::string::npos && open > 0 && word.back() == ')') word.erase(open);
+    return word;
+}
+
+// Where the decoder placed a word in the last utterance.
+struct WordSpan {
+    int first = 0;
+    int last = -1;
+    int frames() const { return last - first + 1; }
+};
+
+std::optional<WordSpan> spanOf(ps_decoder_t* decoder, const std::string& word) {
+    for (ps_seg_t* seg = ps_seg_iter(decoder); seg != nullptr; seg = ps_seg_next(seg)) {
+        if (withoutAlternateMark(ps_seg_word(seg)) != word) continue;
+        WordSpan span;
+        ps_seg_frames(seg, &span.first, &span.last);
+        ps_seg_free(seg);
+        if (span.frames() > 0) return span;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A decoder's acoustic score over the last utterance: over a span of frames (words cut by the
+// span count in proportion) and in all.
+struct PathScore {
+    double overSpan = 0;
+    double total = 0;
+    int frames = 0;
+    int lastFrame = -1;
+};
+
+PathScore pathScore(ps_decoder_t* decoder, const WordSpan& span) {
+    PathScore result;
+    for (ps_seg_t* seg = ps_seg_iter(decoder); seg != nullptr; seg = ps_seg_next(seg)) {
+        int first = 0, last = 0;
+        int32 acoustic = 0, language = 0, backoff = 0;
+        ps_seg_frames(seg, &first, &last);
+        ps_seg_prob(seg, &acoustic, &language, &backoff);
+        const int frames = last - first + 1;
+        if (frames <= 0) continue;
+        result.total += acoustic;
+        result.frames += frames;
+        result.lastFrame = std::max(result.lastFrame, last);
+        const int overlap = std::min(last, span.last) - std::max(first, span.first) + 1;
+        if (overlap > 0) result.overSpan += double(acoustic) * overlap / frames;
+    }
+    return result;
+}
+
+// sphinxbase opens and closes one process-wide log file whenever a decoder is made or freed.
+std::mutex decoderLifetimeMutex;
+
+// A decoder of the model, without a dictionary: phrase words are added one by one, dictation
+// loads the words of its language model. `phoneLoop` for the free phone loop that phrases are
+// checked against. Every senone is scored in every frame: PocketSphinx scores each frame
+// relative to its best active senone, so without this the two decoders' scores (each with its
+// own active set) could not be compared. A short end-of-speech window (0.22 s) keeps the latency
+// low; much shorter ones split Chinese phrases at the pauses between syllables.
+ps_decoder_t* newDecoder(const LanguageSetup& setup, bool phoneLoop) {
+    const std::string hmm = setup.files.acousticModel.string();
+    // Telephone-band models take 8 kHz audio with a 256-point transform.
+    const bool narrow = setup.sampleRate == 8000;
+    cmd_ln_t* config = cmd_ln_init(
+        nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-logfn", "/dev/null", "-compallsen", "yes",
+        "-vad_postspeech", "22", "-vad_prespeech", "20", "-allphone_ci", phoneLoop ? "yes" : "no",
+        "-samprate", narrow ? "8000" : "16000", "-nfft", narrow ? "256" : "512", nullptr);
+    if (config == nullptr) return nullptr;
+    const std::string transform = setup.adaptation.string();
+    if (!transform.empty()) cmd_ln_set_str_r(config, "-mllr", transform.c_str());
+    const std::string means = setup.adaptedMeans.string();
+    if (!means.empty()) cmd_ln_set_str_r(config, "-mean", means.c_str());
+    ps_decoder_t* decoder = ps_init(config);
+    cmd_ln_free_r(config);
+    return decoder;
+}
+
+// A private temporary file, gone with this object; the path is empty when none could be made.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const char* stem) {
+        std::string name =
+            (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) return;
+        ::close(fd);
+        path_ = name;
+    }
+    ~TemporaryFile() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove(path_, ignored);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The language model in the decoder's log base. Debian's loader refuses some DMP trigram tables
+// (the Mandarin model's among them): such a model is read from its bigrams, rewritten as ARPA.
+ngram_model_t* readLanguageModel(ps_decoder_t* decoder, const std::filesystem::path& model) {
+    cmd_ln_t* config = ps_get_config(decoder);
+    logmath_t* logBase = ps_get_logmath(decoder);
+    if (ngram_model_t* lm = ngram_model_read(config, model.c_str(), NGRAM_AUTO, logBase)) return lm;
+    if (model.extension() != ".DMP") return nullptr;
+    TemporaryFile arpa("orvoca-bigrams");
+    if (arpa.path().empty() || !writeBigramArpa(model, arpa.path())) return nullptr;
+    return ngram_model_read(config, arpa.path().c_str(), NGRAM_AUTO, logBase);
+}
+
+// The language model as the "dictation" search, with the dictionary entries of its words only:
+// the search knows no other word, and the model's dictionary may hold many more (cmudict 40 %).
+bool loadDictation(ps_decoder_t* decoder, const LanguageSetup& setup) {
+    ngram_model_t* lm = readLanguageModel(decoder, setup.files.languageModel);
+    if (lm == nullptr) return false;
+    std::unordered_set<std::string> words;
+    const uint32 unigrams = ngram_model_get_counts(lm)[0];
+    for (uint32 id = 0; id < unigrams; ++id) words.insert(ngram_word(lm, int32(id)));
+    TemporaryFile dictionary("orvoca-dictation");
+    const bool loaded = !dictionary.path().empty() &&
+                        writeEntriesOfWords(setup.files.dictionary, words, dictionary.path()) &&
+                        ps_load_dict(decoder, dictionary.path().c_str(), nullptr, nullptr) == 0 &&
+                        ps_set_lm(decoder, "dictation", lm) == 0;
+    ngram_model_free(lm);
+    return loaded;
+}
+
+}  // namespace
+
+std::unique_ptr<SphinxDecoder> SphinxDecoder::open(const LanguageSetup& setup) {
+    return open(setup, false);
+}
+
+std::unique_ptr<SphinxDecoder> SphinxDecoder::openForDictation(const LanguageSetup& setup) {
+    if (!setup.dictation) return nullptr;
+    auto decoder = open(setup, true);
+    if (!decoder) return nullptr;
+    useSearchSettings(decoder->decoder_, kDictationSearch);
+    if (!loadDictation(decoder->decoder_, setup)) return nullptr;
+    return decoder;
+}
+
+std::unique_ptr<SphinxDecoder> SphinxDecoder::open(const LanguageSetup& setup, bool dictation) {
+    if (!setup.files.usable()) return nullptr;
+    std::optional<PronunciationDictionary> dictionary;
+    if (!dictation) {
+        dictionary = PronunciationDictionary::open(setup.files.dictionary);
+        if (!dictionary) return nullptr;
+    }
+    std::lock_guard lock(decoderLifetimeMutex);
+    ps_decoder_t* decoder = newDecoder(setup, false);
+    // The phone loop gets a decoder of its own: the phrase decoder changes its beams.
+    ps_decoder_t* reference = decoder ? newDecoder(setup, true) : nullptr;
+    auto mean = reference ? UtteranceMean::like(decoder) : nullptr;
+    if (mean == nullptr || ps_set_allphone(reference, "phones", nullptr) != 0 ||
+        ps_set_search(reference, "phones") != 0) {
+        mean.reset();
+        if (reference) ps_free(reference);
+        if (decoder) ps_free(decoder);
+        return nullptr;
+    }
+    return std::unique_ptr<SphinxDecoder>(
+        new SphinxDecoder(decoder, reference, std::move(mean), setup, std::move(dictionary)));
+}
+
+SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference,
+                             std::unique_ptr<UtteranceMean> mean, LanguageSetup setup,
+                             std::optional<PronunciationDictionary> dictionary)
+    : decoder_(decoder),
+      reference_(reference),
+      setup_(std::move(setup)),
+      dictionary_(std::move(dictionary)),
+      mean_(std::move(mean)) {}
+
+SphinxDecoder::~SphinxDecoder() {
+    reset();
+    std::lock_guard lock(decoderLifetimeMutex);
+    mean_.reset();
+    ps_free(reference_);
+    ps_free(decoder_);
+}
+
+bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, int strictness) {
+    endUtterance();
+    if (!dictionary_) {
+        listenForNothing();
+        return false;
+    }
+    // Each phrase is one word of the dictionary, so the decoder's result names it exactly.
+    std::map<std::string, std::string> phraseOfWord;
+    std::map<std::string, int> phoneCount;
+    std::string alternatives;
+    for (const std::string& phrase : phrases) {
+        const PhraseWord* word = wordFor(phrase);
+        if (word == nullptr || phraseOfWord.count(word->word) > 0) continue;
+        phraseOfWord[word->word] = phrase;
+        phoneCount[word->word] = word->phones;
+        alternatives += (alternatives.empty() ? "" : " | ") + word->word;
+    }
+    if (phraseOfWord.empty()) {
+        listenForNothing();
+        return false;
+    }
+    const std::string search = grammarFor(alternatives);
+    if (search.empty()) {
+        listenForNothing();
+        return false;
+    }
+    phraseOfWord_ = std::move(phraseOfWord);
+    phoneCount_ = std::move(phoneCount);
+    lowestConfidence_ = lowestConfidenceFor(strictness);
+    return activate(search);
+}
+
+const SphinxDecoder::PhraseWord* SphinxDecoder::wordFor(const std::string& phrase) {
+    // A phrase keeps its word for the decoder's life: the dictionary grows with the distinct
+    // phrases ever listed, not with every list.
+    auto [known, added] = wordOfPhrase_.try_emplace(phrase);
+    std::optional<PhraseWord>& word = known->second;
+    if (!added) return word ? &*word : nullptr;
+    DictionaryLookup lookup = [this](const std::string& name) { return dictionary_->phones(name); };
+    const std::vector<std::string> pronunciations =
+        phrasePronunciations(phrase, lookup, setup_.mandarinModel);
+    if (pronunciations.empty()) return nullptr;
+    const std::string& phones = pronunciations.front();
+    const std::string name = "orvoca_" + std::to_string(addedWords_);
+    if (ps_add_word(decoder_, name.c_str(), phones.c_str(), FALSE) < 0) return nullptr;
+    // Other readings are the word's alternative pronunciations, name(2) and on, which the
+    // grammar search tries as well.
+    for (size_t i = 1; i < pronunciations.size(); ++i) {
+        const std::string alternative = name + "(" + std::to_string(i + 1) + ")";
+        ps_add_word(decoder_, alternative.c_str(), pronunciations[i].c_str(), FALSE);
+    }
+    ++addedWords_;
+    word = PhraseWord{name, static_cast<int>(std::count(phones.begin(), phones.end(), ' ') + 1)};
+    return &*word;
+}
+
+std::string SphinxDecoder::grammarFor(const std::string& alternatives) {
+    const auto known = std::find_if(grammars_.begin(), grammars_.end(), [&](const Grammar& g) {
+        return g.alternatives == alternatives;
+    });
+    if (known != grammars_.end()) {
+        std::rotate(grammars_.begin(), known, known + 1);
+        return grammars_.front().search;
+    }
+    useSearchSettings(decoder_, kPhraseSearch);
+    const std::string search = "phrases" + std::to_string(++grammarCount_);
+    const std::string jsgf =
+        "#JSGF V1.0;\ngrammar orvoca;\npublic <phrase> = " + alternatives + ";\n";
+    if (ps_set_jsgf_string(decoder_, search.c_str(), jsgf.c_str()) != 0) return {};
+    grammars_.insert(grammars_.begin(), {alternatives, search});
+    if (grammars_.size() > kKeptGrammars) {
+        ps_unset_search(decoder_, grammars_.back().search.c_str());
+        grammars_.pop_back();
+    }
+    return search;
+}
+
+bool SphinxDecoder::listenForDictation() {
+    endUtterance();
+    if (dictionary_) {
+        listenForNothing();
+        return false;
+    }
+    phraseOfWord_.clear();
+    return activate("dictation");
+}
+
+void SphinxDecoder::listenForNothing() {
+    endUtterance();
+    phraseOfWord_.clear();
+    activeSearch_.clear();
+}
+
+bool SphinxDecoder::activate(const std::string& search) {
+    if (ps_set_search(decoder_, search.c_str()) != 0) {
+        activeSearch_.clear();
+        return false;
+    }
+    activeSearch_ = search;
+    return true;
+}
+
+bool SphinxDecoder::hearingSpeech() const {
+    return inSpeech_ || (!meanGiven_ && mean_->frames() > 0);
+}
+
+std::optional<std::string> SphinxDecoder::process(const int16_t* samples, size_t count) {
+    if (activeSearch_.empty()) return std::nullopt;
+    mean_->feed(atModelRate(aheadHalfRate_, samples, count));
+    if (meanGiven_) {
+        // The estimate goes on to take in the speech as it comes.
+        if (inSpeech_) giveMean();
+        auto text = decode(samples, count);
+        // Speech the search did not take for an utterance: the next one gets its own mean.
+        if (!text && !inSpeech_ && mean_->speechEnded()) holdForTheNextMean();
+        return text;
+    }
+    held_.insert(held_.end(), samples, samples + count);
+    if (mean_->known()) {
+        giveMean();
+        meanGiven_ = true;
+        return decodeHeld();
+    }
+    // Before speech only the lead-in is held, so a long silence costs neither memory nor time.
+    const auto kept = static_cast<size_t>(kKeptBeforeSpeechSeconds * kRecognizerSampleRate);
+    if (mean_->frames() > 0 || held_.size() <= kept) return std::nullopt;
+    const size_t older = held_.size() - kept;
+    auto text = decode(held_.data(), older);
+    held_.erase(held_.begin(), held_.begin() + static_cast<long>(older));
+    return text;
+}
+
+std::vector<int16_t> SphinxDecoder::atModelRate(HalfRate& halfRate, const int16_t* samples,
+                                                size_t count) const {
+    if (setup_.sampleRate == kRecognizerSampleRate) return {samples, samples + count};
+    std::vector<int16_t> halved;
+    halfRate.feed(samples, count, halved);
+    return halved;
+}
+
+std::optional<std::string> SphinxDecoder::decodeHeld() {
+    std::vector<int16_t> audio;
+    audio.swap(held_);
+    // Steps shorter than the end-of-speech window: an utterance cannot begin and end in one.
+    const auto step = static_cast<size_t>(kHeldStepSeconds * kRecognizerSampleRate);
+    for (size_t at = 0; at < audio.size(); at += step) {
+        const size_t count = std::min(step, audio.size() - at);
+        if (auto text = decode(audio.data() + at, count)) {
+            held_.assign(audio.begin() + static_cast<long>(at + count), audio.end());
+            return text;
+        }
+    }
+    return std::nullopt;
+}
+
+void SphinxDecoder::giveMean() {
+    mean_->applyTo(decoder_);
+    mean_->applyTo(reference_);
+}
+
+void SphinxDecoder::holdForTheNextMean() {
+    meanGiven_ = false;
+    utteranceAudio_.clear();
+    mean_->nextUtterance();
+}
+
+std::optional<std::string> SphinxDecoder::decode(const int16_t* samples, size_t count) {
+    if (!uttStarted_) {
+        if (ps_start_utt(decoder_) != 0) return std::nullopt;
+        ps_start_utt(reference_);
+        uttStarted_ = true;
+        inSpeech_ = false;
+        speechSamples_ = 0;
+    }
+    heardSamples_ += count;
+    voicing_.feed(samples, count);
+    if (meanGiven_) utteranceAudio_.insert(utteranceAudio_.end(), samples, samples + count);
+    const std::vector<int16_t> model = atModelRate(halfRate_, samples, count);
+    auto loop = [&] { ps_process_raw(reference_, model.data(), model.size(), FALSE, FALSE); };
+    // Held audio comes at once and waits to be heard: the two searches share the work.
+    std::future<void> loopDone;
+    if (count >= kHeldStepSeconds * kRecognizerSampleRate) {
+        try {
+            loopDone = std::async(std::launch::async, loop);
+        } catch (const std::system_error&) {
+        }
+    }
+    ps_process_raw(decoder_, model.data(), model.size(), FALSE, FALSE);
+    if (loopDone.valid()) {
+        loopDone.wait();
+    } else {
+        loop();
+    }
+    if (ps_get_in_speech(decoder_) != 0) {
+        inSpeech_ = true;
+        speechSamples_ += count;
+        if (speechSamples_ < kLongestUtteranceSeconds * kRecognizerSampleRate) return std::nullopt;
+    } else if (!inSpeech_) {
+        return std::nullopt;
+    }
+    return finishUtterance();
+}
+
+std::string SphinxDecoder::finishUtterance() {
+    ps_end_utt(decoder_);
+    ps_end_utt(reference_);
+    uttStarted_ = false;
+    inSpeech_ = false;
+    const double voiced = voicing_.voicedSeconds();
+    const double start = double(utteranceStart_) / kRecognizerSampleRate;
+    const double length = double(heardSamples_ - utteranceStart_) / kRecognizerSampleRate;
+    // The next utterance, and the voicing meter's count, start here.
+    utteranceStart_ = heardSamples_;
+    const auto firstVoiced = voicing_.firstVoiced();
+    const double quietBefore =
+        firstVoiced && lastVoiceEnd_ ? start + *firstVoiced - *lastVoiceEnd_ : 1e9;
+    const double leastQuiet = leastQuietBefore(lastVoiceWasCommand_);
+    if (voiced >= kLeastVoicedSeconds) {
+        lastVoiceEnd_ = start + *voicing_.lastVoiced();
+        lastVoiceWasCommand_ = false;
+    }
+    const VoicingMeter voicing = voicing_;
+    voicing_.reset();
+    std::string text = judge(voicing, voiced, quietBefore, leastQuiet, length);
+    // The utterance was heard with an early estimate of its mean. A phrase the rules turned down
+    // is heard again with the mean of the whole utterance before it is given up.
+    if (text.empty() && !judgement_.phrase.empty() && !utteranceAudio_.empty()) {
+        giveMean();
+        HalfRate halfRate;
+        const std::vector<int16_t> model =
+            atModelRate(halfRate, utteranceAudio_.data(), utteranceAudio_.size());
+        for (ps_decoder_t* d : {decoder_, reference_}) {
+            ps_start_utt(d);
+            ps_process_raw(d, model.data(), model.size(), FALSE, TRUE);
+            ps_end_utt(d);
+        }
+        text = judge(voicing, voiced, quietBefore, leastQuiet, length);
+    }
+    holdForTheNextMean();
+    return text;
+}
+
+std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, double quietBefore,
+                                 double leastQuiet, double length) {
+    judgement_ = {};
+    int32 score = 0;
+    const char* hyp = ps_get_hyp(decoder_, &score);
+    if (hyp == nullptr) return {};
+    std::istringstream split(hyp);
+    std::vector<std::string> words;
+    for (std::string word; split >> word;) words.push_back(withoutAlternateMark(word));
+    if (activeSearch_ == "dictation") {
+        std::string text;
+        // Chinese is written without spaces between its words.
+        const char* gap = setup_.mandarinModel ? "" : " ";
+        for (const std::string& word : words) text += (text.empty() ? "" : gap) + word;
+        return text;
+    }
+    if (words.size() != 1) return {};
+    auto it = phraseOfWord_.find(words.front());
+    if (it == phraseOfWord_.end()) return {};
+    Judgement& j = judgement_;
+    j.phrase = it->second;
+    j.voicedSeconds = voiced;
+    j.phones = phoneCount_[words.front()];
+    const auto span = spanOf(decoder_, words.front());
+    if (!span) {
+        j.rejectedBy = "no span";
+        return {};
+    }
+    j.secondsPerPhone = span->frames() * kSecondsPerFrame / j.phones;
+    j.quietBefore = quietBefore;
+    // Judged on the phrase's own frames: a whole-utterance score would mix in the silence and
+    // fillers around it, which fit both searches alike.
+    const PathScore phrase = pathScore(decoder_, *span);
+    const PathScore loop = pathScore(reference_, *span);
+    // The decoders' frames are numbered on across utterances and skip what the speech detector
+    // held back, but they end where the utterance ends: the phrase's place in the audio is
+    // counted back from there.
+    auto secondsAt = [&](int frame) {
+        return length - kSecondsPerFrame * (phrase.lastFrame + 1 - frame);
+    };
+    j.voicedOutside =
+        voicing.voicedSecondsOutside(secondsAt(span->first), secondsAt(span->last + 1));
+    j.confidence = (phrase.overSpan - loop.overSpan) / span->frames();
+    j.surroundFrames = loop.frames - span->frames();
+    if (j.surroundFrames >= kFewestSurroundFrames)
+        j.surround =
+            ((phrase.total - phrase.overSpan) - (loop.total - loop.overSpan)) / j.surroundFrames;
+    j.rejectedBy = rejectingRule(j, span->frames(), lowestConfidence_, leastQuiet);
+    if (!j.rejectedBy.empty()) return {};
+    lastVoiceWasCommand_ = true;
+    return it->second;
+}
+
+void SphinxDecoder::reset() {
+    endUtterance();
+    lastVoiceEnd_.reset();
+    lastVoiceWasCommand_ = false;
+}
+
+void SphinxDecoder::endUtterance() {
+    if (uttStarted_) {
+        ps_end_utt(decoder_);
+        ps_end_utt(reference_);
+    }
+    held_.clear();
+    holdForTheNextMean();
+    mean_->reset();
+    voicing_.reset();
+    halfRate_.reset();
+    aheadHalfRate_.reset();
+    utteranceStart_ = heardSamples_;
+    uttStarted_ = false;
+    inSpeech_ = false;
+}
+
+}  // namespace orvoca::speech

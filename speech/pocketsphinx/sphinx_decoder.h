@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// One PocketSphinx decoder: a phrase grammar checked against a free phone loop, or dictation, over
+// 16 kHz mono 16-bit audio (brought to 8 kHz for telephone-band models), with end-of-utterance
+// detection. Used by one thread at a time. A decoder is made for phrases or for dictation: only
+// dictation needs a dictionary (of its language model's words) and the language model in memory.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "speech/audio/half_rate.h"
+#include "speech/audio/voicing_meter.h"
+#include "speech/pocketsphinx/rejection_rules.h"
+#include "speech/pocketsphinx/speech_models.h"
+#include "speech/pocketsphinx/utterance_mean.h"
+#include "speech/pronunciation/pronunciation_dictionary.h"
+
+struct ps_decoder_s;
+
+namespace orvoca::speech {
+
+class SphinxDecoder {
+public:
+    // A decoder for phrase lists; nothing when the model cannot be loaded.
+    static std::unique_ptr<SphinxDecoder> open(const LanguageSetup& setup);
+    // A decoder for dictation; nothing when the model or its language model cannot be loaded.
+    static std::unique_ptr<SphinxDecoder> openForDictation(const LanguageSetup& setup);
+    ~SphinxDecoder();
+    SphinxDecoder(const SphinxDecoder&) = delete;
+    SphinxDecoder& operator=(const SphinxDecoder&) = delete;
+
+    // Listens for exactly these phrases. A result is rejected when, over the frames the phrase
+    // takes, it scores too far below a free phone loop (`strictness` 0..100 sets how far; short
+    // phrases get more room, long ones less), when the audio around it fits silence much worse
+    // than the phone loop or is voiced (more speech than the phrase), when it follows other
+    // voice without a pause (talk, not a command), when it is said far too slowly for its
+    // phones, or when nothing in it is voiced.
+    // False when not one phrase can be pronounced or this is a dictation decoder (then nothing
+    // is listened for).
+    bool listenForPhrases(const std::vector<std::string>& phrases, int strictness);
+    // Free dictation with the language model; false for a phrase decoder.
+    bool listenForDictation();
+    // Drops any search: audio is taken and nothing is reported.
+    void listenForNothing();
+
+    // Feeds audio. When an utterance ends, gives its text: a listed phrase exactly as listed,
+    // dictated words, or "" when it was rejected as out of grammar or noise.
+    std::optional<std::string> process(const int16_t* samples, size_t count);
+    // True while an utterance is being heard (a search change then waits for its end).
+    bool hearingSpeech() const;
+    // Ends any utterance without a result; what follows is a new stretch of audio.
+    void reset();
+
+    // How the last utterance of a phrase list was judged (rejection_rules.h).
+    using Judgement = PhraseJudgement;
+    const Judgement& lastJudgement() const { return judgement_; }
+
+    // Words added to the model's dictionary so far (one per distinct phrase ever listed).
+    size_t addedWords() const { return addedWords_; }
+    // Audio held back from the search until the utterance's mean is known, at 16 kHz.
+    size_t keptSamples() const { return held_.size(); }
+
+private:
+    SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference,
+                  std::unique_ptr<UtteranceMean> mean, LanguageSetup setup,
+                  std::optional<PronunciationDictionary> dictionary);
+    static std::unique_ptr<SphinxDecoder> open(const LanguageSetup& setup, bool dictation);
+    struct PhraseWord {
+        std::string word;
+        int phones = 0;
+    };
+    // Gives both searches audio whose utterance already has its mean.
+    std::optional<std::string> decode(const int16_t* samples, size_t count);
+    std::optional<std::string> decodeHeld();
+    // The samples at the model's rate, through this half-rate filter when it is 8 kHz.
+    std::vector<int16_t> atModelRate(HalfRate& halfRate, const int16_t* samples,
+                                     size_t count) const;
+    // Both searches take the current utterance's mean as their channel normalisation.
+    void giveMean();
+    void holdForTheNextMean();
+    std::string finishUtterance();
+    // The verdict on the utterance the searches last heard: the phrase, or "" when rejected.
+    // `leastQuiet`: the quiet before it that a command needs.
+    std::string judge(const VoicingMeter& voicing, double voiced, double quietBefore,
+                      double leastQuiet, double length);
+    // Ends any utterance without a result, in the same stretch of audio.
+    void endUtterance();
+    bool activate(const std::string& search);
+    // The search of the grammar of these alternatives ("word | word ..."), made unless it is
+    // one of the last kept; empty when it cannot be made.
+    std::string grammarFor(const std::string& alternatives);
+    // The dictionary word of a phrase, added the first time; nothing when it cannot be said.
+    const PhraseWord* wordFor(const std::string& phrase);
+
+    ps_decoder_s* decoder_;
+    // A free phone loop over the same audio: the score a phrase must come close to.
+    ps_decoder_s* reference_;
+    double lowestConfidence_ = 0;
+    LanguageSetup setup_;
+    // The pronunciations of phrase words, looked up in the file; nothing for dictation, whose
+    // decoder holds the dictionary of its language model's words.
+    std::optional<PronunciationDictionary> dictionary_;
+    std::map<std::string, std::string> phraseOfWord_;
+    std::map<std::string, int> phoneCount_;
+    std::string activeSearch_;
+    // The grammars made last, the latest first: a list heard before (a scheme loaded again, the
+    // list back after an edit was undone) skips making its grammar, which takes a fifth of a
+    // second for 10,000 phrases.
+    struct Grammar {
+        std::string alternatives, search;
+    };
+    static constexpr size_t kKeptGrammars = 2;
+    std::vector<Grammar> grammars_;
+    unsigned grammarCount_ = 0;
+    std::map<std::string, std::optional<PhraseWord>> wordOfPhrase_;
+    size_t addedWords_ = 0;
+    std::unique_ptr<UtteranceMean> mean_;
+    // From shortly before an utterance's speech until its mean is known.
+    std::vector<int16_t> held_;
+    bool meanGiven_ = false;
+    // What the searches heard of the utterance since its mean was first given, for a second
+    // hearing with the mean of all of it.
+    std::vector<int16_t> utteranceAudio_;
+    // For 8 kHz models: the audio the search hears, and the same audio as the mean hears it
+    // ahead of the search.
+    HalfRate halfRate_;
+    HalfRate aheadHalfRate_;
+    VoicingMeter voicing_;
+    bool uttStarted_ = false;
+    bool inSpeech_ = false;
+    size_t speechSamples_ = 0;
+    // Audio the search has heard in all and where the utterance began, at 16 kHz; where the
+    // last voiced utterance's voice ended, in seconds of that audio, and whether it was a command.
+    size_t heardSamples_ = 0;
+    size_t utteranceStart_ = 0;
+    std::optional<double> lastVoiceEnd_;
+    bool lastVoiceWasCommand_ = false;
+    Judgement judgement_;
+};
+
+}  // namespace orvoca::speech

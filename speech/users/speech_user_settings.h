@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The settings as one speech user sees them: the microphone, the model folders and the
+// strictness live in the user's folder (a value the user never set comes from the program's
+// settings); every other setting is the program's.
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/settings.h"
+
+namespace orvoca::speech {
+
+class SpeechUserSettings final : public Settings {
+public:
+    SpeechUserSettings(Settings& program, const std::filesystem::path& userFolder);
+    ~SpeechUserSettings() override;
+
+protected:
+    std::optional<std::string> read(std::string_view name) const override;
+    void write(std::string_view name, std::string_view value) override;
+    void erase(std::string_view name) override;
+
+private:
+    Settings& program_;
+    std::unique_ptr<Settings> own_;
+};
+
+}  // namespace orvoca::speech
