@@ -169,8 +169,12 @@ void PocketSphinxRecognizer::prepare(RecognitionLanguage language,
         try {
             opening_[key] = std::async(std::launch::async, [this, setup = *setup, key] {
                 auto decoder = speech::SphinxDecoder::open(setup);
+                // The answer is whether it opened: a start meanwhile may have taken it and
+                // another start let it go again.
                 QMetaObject::invokeMethod(
-                    &context_, [this, key] { answerWaiting(key); }, Qt::QueuedConnection);
+                    &context_,
+                    [this, key, opened = decoder != nullptr] { answerWaiting(key, opened); },
+                    Qt::QueuedConnection);
                 return decoder;
             });
         } catch (const std::system_error&) {
@@ -182,13 +186,11 @@ void PocketSphinxRecognizer::prepare(RecognitionLanguage language,
     waiting_[key].push_back(std::move(done));
 }
 
-void PocketSphinxRecognizer::answerWaiting(const std::string& key) {
+void PocketSphinxRecognizer::answerWaiting(const std::string& key, bool opened) {
     adoptOpened(key);
-    const auto decoder = decoders_.find(key);
-    const bool offered = decoder != decoders_.end() && decoder->second != nullptr;
     auto waiting = std::move(waiting_[key]);
     waiting_.erase(key);
-    for (auto& done : waiting) done(offered);
+    for (auto& done : waiting) done(opened);
 }
 
 bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
