@@ -18,6 +18,7 @@
 
 #include "core/status_texts.h"
 #include "editor/scheme_editor_window.h"
+#include "platform/linux/qt/qt_text.h"
 #include "platform/program_folder.h"
 #include "shell/dictation_notice.h"
 #include "shell/engine_download_window.h"
@@ -37,10 +38,6 @@ static void initShellIcons() {
 
 namespace orvoca {
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QIcon trayPicture(const char* base) {
     QIcon icon;
