@@ -152,6 +152,11 @@ bool PocketSphinxRecognizer::offers(RecognitionLanguage language) {
     return setup && decoderFor(*setup, false) != nullptr;
 }
 
+SpeechAvailability PocketSphinxRecognizer::availability() {
+    const speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
+    return probeSpeechModels(userSettings);
+}
+
 bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
     stopListening();
     auto setup = userSetup(language);

@@ -49,6 +49,8 @@ public:
 
     // The models load here (and are kept for the start); the microphone is not opened.
     bool offers(RecognitionLanguage language) override;
+    // The models of the current speech user's settings.
+    SpeechAvailability availability() override;
     void setPhraseList(const std::vector<std::string>& phrases) override;
     bool showTrainingDialog() override;
     // 用户管理: the speech users and, through them, the speech settings of each.
