@@ -96,11 +96,13 @@ void LocalSocketServer::closeListener() {
 }
 
 void LocalSocketServer::acceptPending() {
+    // One connection a turn of the event loop: each one's lines are read, and its phrases handled,
+    // before the next is taken, in the order they came.
     for (;;) {
         const int descriptor = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (descriptor >= 0) {
             take(descriptor);
-            continue;
+            return;
         }
         if (errno == EINTR || errno == ECONNABORTED) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return;

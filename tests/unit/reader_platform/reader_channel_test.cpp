@@ -2,49 +2,30 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <thread>
 
 #include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/support/raw_local_connection.h"
 
 namespace orvoca {
 namespace {
+
+using test::hungUp;
+using test::rawConnection;
 
 using std::chrono::milliseconds;
 
 [[maybe_unused]] auto* const application =
     ::testing::AddGlobalTestEnvironment(new QtTestApplication<QCoreApplication>);
-
-// A connection made the plain way, without Qt: a peer that sends nothing. -1 when none was made.
-int rawConnection(const std::filesystem::path& socket) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
-    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (descriptor < 0) return -1;
-    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(descriptor);
-        return -1;
-    }
-    return descriptor;
-}
-
-// The other end has hung up on the connection.
-bool hungUp(int descriptor) {
-    char byte;
-    return ::recv(descriptor, &byte, 1, MSG_DONTWAIT) == 0;
-}
 
 class ReaderChannelTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -19,6 +20,22 @@ std::string firstCallOutput(const std::string& prefix) {
         output.append(buffer, n);
     pclose(pipe);
     return output;
+}
+
+// Output without the lines of the Wayland routes built in, which are tried before X11 and are
+// not available here.
+std::string withoutWaylandRoutes(const std::string& output) {
+    std::string kept;
+    for (std::size_t begin = 0; begin < output.size();) {
+        const std::size_t end = std::min(output.find('\n', begin), output.size() - 1);
+        const std::string line = output.substr(begin, end + 1 - begin);
+        const bool routeMissing = line.rfind("orvoca automation: back end ", 0) == 0 &&
+                                  line.find(" not available") != std::string::npos &&
+                                  line.find("back end x11 ") == std::string::npos;
+        if (!routeMissing) kept += line;
+        begin = end + 1;
+    }
+    return kept;
 }
 
 using BackendChoice = ClientFixture;
@@ -43,7 +60,7 @@ TEST_F(BackendChoice, TheDebugLineNamesTheChosenBackEndAndWhatItLacks) {
         {"env -u WAYLAND_DISPLAY ORVOCA_AUTOMATION_DEBUG=0", title() + "\n"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(firstCallOutput(c.environment), c.output) << c.environment;
+        EXPECT_EQ(withoutWaylandRoutes(firstCallOutput(c.environment)), c.output) << c.environment;
 }
 
 }  // namespace
