@@ -156,7 +156,7 @@ TEST_F(ModelDownloadTest, ABrokenMissingOrCancelledDownloadChangesNothing) {
         SCOPED_TRACE(byClosing ? "closed" : "cancelled");
         LocalHttpServer server;
         offer(server, files, {});
-        server.answer("/model.dic", {200, "", true});
+        for (const auto& [path, content] : files) server.answer("/" + path, {200, "", true});
         {
             EngineDownloadWindow window({}, &settings, &http);
             window.findChild<QPushButton*>(QStringLiteral("下载普通话模型"))->click();
