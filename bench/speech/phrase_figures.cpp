@@ -119,6 +119,8 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
     audio.insert(audio.end(), sample.speech.begin(), sample.speech.end());
     const size_t end = 4800 + sample.end.value_or(speechEnd(sample.speech));
     audio.insert(audio.end(), 16000, 0);
+    for (size_t i = 0; i < std::min(audio.size(), sample.background.size()); ++i)
+        audio[i] = static_cast<int16_t>(std::clamp(audio[i] + sample.background[i], -32768, 32767));
     if (noiseRms > 0) audio = withNoise(audio, noiseRms, seed);
     std::vector<std::vector<std::string>> results(decoders.size());
     std::vector<std::string> endings;  // every utterance end of the first decoder, rejections too
