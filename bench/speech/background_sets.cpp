@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/speech/background_sets.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -44,20 +45,20 @@ Samples babble(const std::vector<std::string>& lines, const std::vector<std::str
         for (size_t i = 0; i < length; ++i) sum[i] += talk[i];
     }
     Samples mixed(length);
-    const double peak = std::max(1.0, *std::max_element(sum.begin(), sum.end(), [](double a,
-                                                                                   double b) {
-        return std::abs(a) < std::abs(b);
-    }));
+    const double peak = std::max(
+        1.0, *std::max_element(sum.begin(), sum.end(),
+                               [](double a, double b) { return std::abs(a) < std::abs(b); }));
     const double scale = std::min(1.0, 30000.0 / std::abs(peak));
     for (size_t i = 0; i < length; ++i) mixed[i] = static_cast<int16_t>(sum[i] * scale);
     return mixed;
 }
 
 Samples soxNoise(const std::string& kind, double seconds) {
-    const auto path = std::filesystem::temp_directory_path() / ("orvoca-bench-" + kind + ".wav");
-    const std::string command = "sox -q -n -r 16000 -b 16 -c 1 -e signed-integer '" +
-                                path.string() + "' synth " + std::to_string(seconds) + " " +
-                                kind + " vol 0.5";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("orvoca-bench-" + kind + "-" + std::to_string(::getpid()) + ".wav");
+    const std::string command = "sox -q -R -n -r 16000 -b 16 -c 1 -e signed-integer '" +
+                                path.string() + "' synth " + std::to_string(seconds) + " " + kind +
+                                " vol 0.5";
     if (std::system(command.c_str()) != 0) return {};
     auto noise = speech::readWavFile(path);
     std::error_code ignored;
@@ -65,9 +66,8 @@ Samples soxNoise(const std::string& kind, double seconds) {
     return noise.value_or(Samples{});
 }
 
-Sample overBackground(const std::string& expected, const Samples& speech,
-                      const Samples& background, size_t offset, double snr,
-                      const std::string& source) {
+Sample overBackground(const std::string& expected, const Samples& speech, const Samples& background,
+                      size_t offset, double snr, const std::string& source) {
     Sample sample{expected, Samples(kLeadIn, 0), source};
     sample.speech.insert(sample.speech.end(), speech.begin(), speech.end());
     const size_t end = speechEnd(sample.speech);
@@ -80,9 +80,8 @@ Sample overBackground(const std::string& expected, const Samples& speech,
     const size_t heard = sample.speech.size() + kRate * 13 / 10;
     sample.background.resize(heard);
     for (size_t i = 0; i < heard; ++i)
-        sample.background[i] =
-            static_cast<int16_t>(std::clamp(background[(offset + i) % background.size()] * scale,
-                                            -32768.0, 32767.0));
+        sample.background[i] = static_cast<int16_t>(
+            std::clamp(background[(offset + i) % background.size()] * scale, -32768.0, 32767.0));
     return sample;
 }
 

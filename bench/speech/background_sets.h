@@ -19,8 +19,7 @@ Samples babble(const std::vector<std::string>& lines, const std::vector<std::str
 Samples soxNoise(const std::string& kind, double seconds);
 // The speech with 0.7 s of quiet before it, over a stretch of `background` (taken from `offset`,
 // as long as the sample is heard) scaled so the speech is `snr` dB above it.
-Sample overBackground(const std::string& expected, const Samples& speech,
-                      const Samples& background, size_t offset, double snr,
-                      const std::string& source);
+Sample overBackground(const std::string& expected, const Samples& speech, const Samples& background,
+                      size_t offset, double snr, const std::string& source);
 
 }  // namespace orvoca::bench

@@ -352,8 +352,8 @@ int recordedSet(RecognitionLanguage language, const std::string& phraseFile,
 const std::filesystem::path kSharedSpeech = ORVOCA_SHARED_SPEECH;
 
 // One recognizer hears the samples in this order; one line.
-void hearInOrder(Route& route, const std::vector<Sample>& samples,
-                 const std::vector<size_t>& order, const std::string& name) {
+void hearInOrder(Route& route, const std::vector<Sample>& samples, const std::vector<size_t>& order,
+                 const std::string& name) {
     Figures figures, shortFigures;
     writeJudgements(judgements, name);
     for (size_t index : order) measure(route, samples[index], 0, 0, figures, shortFigures);
@@ -430,23 +430,25 @@ int rooms(const std::string& language) {
          "talk_chinese.txt",
          {"cmn-latn-pinyin", "cmn-latn-pinyin+m3", "cmn-latn-pinyin+f2"},
          {"cmn-latn-pinyin+m1", "cmn-latn-pinyin+f1", "cmn-latn-pinyin+m4", "cmn-latn-pinyin+f4"},
-         {"cmn-latn-pinyin+m6", "cmn-latn-pinyin+f3", "cmn-latn-pinyin+m7",
-          "cmn-latn-pinyin+f5"}}};
+         {"cmn-latn-pinyin+m6", "cmn-latn-pinyin+f3", "cmn-latn-pinyin+m7", "cmn-latn-pinyin+f5"}}};
     const Samples white = soxNoise("whitenoise", 20), pink = soxNoise("pinknoise", 20);
     std::printf("Rooms (%s voices and babble), speed 160\n", voiceSet.c_str());
     for (const Room& room : roomsOf) {
-        if (!language.empty() && (language == "en") != (room.language == RecognitionLanguage::English))
+        if (!language.empty() &&
+            (language == "en") != (room.language == RecognitionLanguage::English))
             continue;
         const auto phrases = readLines(folder / room.phrases);
         // Tuning babble says the even talk lines, the report babble the odd ones.
         const auto talk = readLines(folder / room.talk);
         std::vector<std::string> tuneLines, reportLines;
-        for (size_t i = 0; i < talk.size(); ++i) (i % 2 ? reportLines : tuneLines).push_back(talk[i]);
+        for (size_t i = 0; i < talk.size(); ++i)
+            (i % 2 ? reportLines : tuneLines).push_back(talk[i]);
         const bool tune = voiceSet == "tune";
-        const Samples voices = babble(tune ? tuneLines : reportLines,
-                                      tune ? room.tuneBabble : room.reportBabble, 30);
+        const Samples voices =
+            babble(tune ? tuneLines : reportLines, tune ? room.tuneBabble : room.reportBabble, 30);
         if (voices.empty() || white.empty() || pink.empty()) {
-            std::printf("%s: no babble or noise (espeak-ng voices, sox) %zu %zu %zu\n", room.name, voices.size(), white.size(), pink.size());
+            std::printf("%s: no babble or noise (espeak-ng voices, sox) %zu %zu %zu\n", room.name,
+                        voices.size(), white.size(), pink.size());
             continue;
         }
         Route route = routeFor(room.language, route_, phrases);
@@ -459,7 +461,8 @@ int rooms(const std::string& language) {
             for (const auto& p : phrases)
                 said.emplace_back(p, speech::espeakSpeech(p, voice, 160).value_or(Samples{}));
             for (const auto& p : readLines(folder / room.outside))
-                outside.emplace_back(voice, speech::espeakSpeech(p, voice, 160).value_or(Samples{}));
+                outside.emplace_back(voice,
+                                     speech::espeakSpeech(p, voice, 160).value_or(Samples{}));
         }
         for (double snr : {30.0, 20.0, 10.0}) {
             std::vector<Sample> samples;
@@ -475,8 +478,8 @@ int rooms(const std::string& language) {
         // Babble alone, at the level it has at 10 dB under the phrases.
         std::vector<Sample> alone;
         for (size_t piece = 0; piece < 10; ++piece) {
-            Sample sample = overBackground("", said[piece].second, voices, piece * 41000, 10,
-                                           "babble alone");
+            Sample sample =
+                overBackground("", said[piece].second, voices, piece * 41000, 10, "babble alone");
             std::fill(sample.speech.begin(), sample.speech.end(), int16_t{0});
             sample.end = 0;
             alone.push_back(std::move(sample));
