@@ -11,14 +11,34 @@
 
 #include "control/null/null_backend.h"
 #include "control/x11/x11_backend.h"
+#ifdef ORVOCA_CONTROL_KWIN
+#include "control/wayland/kwin/kwin_backend.h"
+#endif
+#ifdef ORVOCA_CONTROL_MUTTER
+#include "control/wayland/mutter/mutter_backend.h"
+#endif
+#ifdef ORVOCA_CONTROL_WLROOTS
+#include "control/wayland/wlroots/wlroots_backend.h"
+#endif
 
 namespace orvoca::control {
 namespace {
 
 using Factory = std::unique_ptr<Backend> (*)();
 
-// In the order they are tried.
+// In the order they are tried: a Wayland compositor's own route first (each needs
+// WAYLAND_DISPLAY), then X11, which reaches only XWayland's windows there.
 constexpr Factory kCandidates[] = {
+#ifdef ORVOCA_CONTROL_KWIN
+    makeKwinBackend,
+#endif
+#ifdef ORVOCA_CONTROL_MUTTER
+    makeMutterBackend,
+#endif
+// Last of the routes: other compositors offer the virtual keyboard too, to input methods.
+#ifdef ORVOCA_CONTROL_WLROOTS
+    makeWlrootsBackend,
+#endif
     makeX11Backend,
 };
 

@@ -20,6 +20,10 @@ PACKAGES=(
   # headless sway, Qt's Wayland platform plugin for the test client, wtype to compare with
   libwayland-dev libwayland-bin libxkbcommon-dev wayland-protocols libjson-c-dev
   sway qt6-wayland wtype
+  # the KWin and GNOME routes (Plasma's protocol files, GIO for mutter's D-Bus interfaces) and
+  # their tests: headless KWin, mutter and GNOME Shell with private buses and PipeWire
+  plasma-wayland-protocols libglib2.0-dev
+  kwin-wayland mutter gnome-shell pipewire dbus-daemon
   # speech recognition and synthesis
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx pocketsphinx-en-us sphinxbase-utils
   espeak-ng libespeak-ng-dev sox

@@ -11,7 +11,7 @@
 namespace orvoca {
 namespace {
 
-constexpr int kLineWidth = 3;
+constexpr int kLineWidth = 4;
 constexpr int kLabelSize = 36;
 constexpr int kGrabRetryMs = 10;
 constexpr int kGrabTries = 50;
@@ -56,15 +56,16 @@ void MouseGridWindow::showGrid(const ScreenArea& current) {
     // Only the lines and the numbers are the window; the rest shows what lies below, even
     // without a compositor.
     const QRect area = toRect(current).translated(-pos());
+    lines_ = {QRect(area.left(), area.bottom() - kLineWidth + 1, area.width(), kLineWidth),
+              QRect(area.right() - kLineWidth + 1, area.top(), kLineWidth, area.height())};
     QRegion shape;
-    shape += QRect(area.left(), area.bottom() - kLineWidth + 1, area.width(), kLineWidth);
-    shape += QRect(area.right() - kLineWidth + 1, area.top(), kLineWidth, area.height());
     for (int cell = 1; cell <= 9; ++cell) {
         const QRect r = cellRect(cell);
-        shape += QRect(r.left(), r.top(), r.width(), kLineWidth);
-        shape += QRect(r.left(), r.top(), kLineWidth, r.height());
+        lines_.emplace_back(r.left(), r.top(), r.width(), kLineWidth);
+        lines_.emplace_back(r.left(), r.top(), kLineWidth, r.height());
         shape += labelRect(r);
     }
+    for (const QRect& line : lines_) shape += line;
     setMask(shape);
     update();
     show();
@@ -87,16 +88,22 @@ void MouseGridWindow::grabKeys() {
 }
 
 void MouseGridWindow::paintEvent(QPaintEvent*) {
-    // The shape leaves only lines and number plates to paint on.
+    // The shape leaves only lines and number plates to paint on: yellow inside a black edge, so
+    // that they show on light and on dark windows alike.
+    const QColor yellow(255, 200, 0);
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(255, 200, 0));
+    painter.fillRect(rect(), Qt::black);
+    for (const QRect& line : lines_) painter.fillRect(line.adjusted(1, 1, -1, -1), yellow);
     QFont font = painter.font();
     font.setBold(true);
     font.setPixelSize(kLabelSize * 2 / 3);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    for (int cell = 1; cell <= 9; ++cell)
-        painter.drawText(labelRect(cellRect(cell)), Qt::AlignCenter, QString::number(cell));
+    for (int cell = 1; cell <= 9; ++cell) {
+        const QRect plate = labelRect(cellRect(cell));
+        painter.fillRect(plate.adjusted(1, 1, -1, -1), yellow);
+        painter.drawText(plate, Qt::AlignCenter, QString::number(cell));
+    }
 }
 
 void MouseGridWindow::keyPressEvent(QKeyEvent* event) {

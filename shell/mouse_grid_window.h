@@ -4,8 +4,10 @@
 // lines and numbers, and never in the way of the pointer. It holds the keyboard while shown:
 // 1 to 9 narrow, Enter clicks, Escape closes.
 
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 #include "core/mouse_grid.h"
 
@@ -32,6 +34,8 @@ private:
     void grabKeys();
 
     ScreenArea current_;
+    // In window coordinates, as the shape holds them.
+    std::vector<QRect> lines_;
     CommandHandler handler_;
     // The keyboard can only be taken once the window is on the screen.
     QTimer grabRetry_;

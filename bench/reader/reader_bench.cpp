@@ -67,6 +67,16 @@ bool heardSpeech(QProcess& monitor, Clock::duration limit) {
     return false;
 }
 
+// Waits until the monitor delivers audio (silence too): parec takes a while to connect and
+// start its stream, and speech played before that is heard only once it has.
+bool monitorRecords(QProcess& monitor) {
+    const auto start = Clock::now();
+    while (Clock::now() - start < std::chrono::seconds(5)) {
+        if (monitor.waitForReadyRead(10) && !monitor.readAllStandardOutput().isEmpty()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,7 +108,7 @@ int main(int argc, char** argv) {
                    QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
                    QStringLiteral("--latency-msec=5")});
     std::vector<double> heard;
-    if (monitor.waitForStarted(5000)) {
+    if (monitor.waitForStarted(5000) && monitorRecords(monitor)) {
         for (int run = 0; run < kRuns; ++run) {
             heardSpeech(monitor, std::chrono::milliseconds(300));  // what was left of the last one
             const auto start = Clock::now();

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the built voicecontrol beside a minimal Qt program that shows one window, started in
-// turn in one run: the time from starting the process to its first window being mapped on the X
-// server, and with the speech back end also to the recognizer being ready (the default Chinese
-// scheme loaded, control started and the microphone opened: the sound server announces the
-// recording stream).
+// turn in each round of one run (the ratio is the median of the rounds' ratios): the time from
+// starting the process to its first window being mapped on the X server, and with the speech back
+// end also to the recognizer being ready (the default Chinese scheme loaded, control started and
+// the microphone opened: the sound server announces the recording stream).
 //
 //   dbus-run-session run_with_sound_server.sh run_with_x_server.sh startup_bench [runs]
 //
@@ -169,7 +169,9 @@ private:
 };
 
 struct Times {
-    std::vector<double> window, ready;
+    // `ratio`: each run's window time over the minimal window's in the same round, so that the
+    // machine's load drifting between rounds does not move it.
+    std::vector<double> window, ready, ratio;
 };
 
 void printRange(const std::vector<double>& values) {
@@ -208,7 +210,8 @@ int main(int argc, char** argv) {
             process.start(QString::fromStdString(minimalProgram), {});
             process.waitForStarted(10000);
             const auto mapped = maps.awaitMapped(process.processId(), 10);
-            if (counted && mapped) minimal.window.push_back(millisecondsBetween(start, *mapped));
+            if (!mapped) continue;
+            if (counted) minimal.window.push_back(millisecondsBetween(start, *mapped));
             process.kill();
             process.waitForFinished(5000);
         }
@@ -224,20 +227,21 @@ int main(int argc, char** argv) {
             const auto ready =
                 backEnd.speech ? streams.awaitNew(run.startedAt(), 10) : std::nullopt;
             if (!counted) continue;
-            if (mapped)
+            if (mapped && !minimal.window.empty()) {
                 backEnd.times.window.push_back(millisecondsBetween(run.startedAt(), *mapped));
+                backEnd.times.ratio.push_back(backEnd.times.window.back() / minimal.window.back());
+            }
             if (ready) backEnd.times.ready.push_back(millisecondsBetween(run.startedAt(), *ready));
         }
     }
-    const double yardstick = percentile(minimal.window, 0.5);
     std::printf("start -> window (%d runs, min / median / max): minimal Qt window ", runs);
     printRange(minimal.window);
     std::printf("; voicecontrol, speech back end ");
     printRange(speech.window);
-    std::printf(" (x %.1f), recognizer ready ", percentile(speech.window, 0.5) / yardstick);
+    std::printf(" (x %.1f), recognizer ready ", percentile(speech.ratio, 0.5));
     printRange(speech.ready);
     std::printf("; text back end ");
     printRange(textBackEnd.window);
-    std::printf(" (x %.1f)\n", percentile(textBackEnd.window, 0.5) / yardstick);
+    std::printf(" (x %.1f)\n", percentile(textBackEnd.ratio, 0.5));
     return minimal.window.empty() || speech.window.empty() ? 1 : 0;
 }

@@ -38,9 +38,18 @@ Resident residentOf(qint64 pid, const std::vector<std::string>& modelFolders) {
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmRSS:", 0) == 0) resident.total = std::atol(line.c_str() + 6);
     }
-    auto isModel = [&modelFolders](const std::string& path) {
-        for (const std::string& folder : modelFolders) {
-            if (!folder.empty() && path.rfind(folder, 0) == 0) return true;
+    // The kernel names a mapped file by its real path: a folder reached through a symlink (or
+    // named with "..") is compared as its real path too, up to a "/".
+    std::vector<std::string> realFolders;
+    for (const std::string& folder : modelFolders) {
+        std::error_code error;
+        std::string real = std::filesystem::canonical(folder, error).string();
+        real += '/';
+        if (!folder.empty() && !error) realFolders.push_back(std::move(real));
+    }
+    auto isModel = [&realFolders](const std::string& path) {
+        for (const std::string& folder : realFolders) {
+            if (path.rfind(folder, 0) == 0) return true;
         }
         return false;
     };

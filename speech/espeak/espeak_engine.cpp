@@ -8,6 +8,8 @@ namespace {
 
 std::mutex espeakMutex;
 int espeakSampleRate = 0;  // 0: not started yet, negative: cannot start
+// The voice chosen last; empty when none is, or choosing one failed.
+std::string chosenVoice;
 const EspeakSession::Receiver* currentReceiver = nullptr;
 std::vector<WordMark> pendingWords;
 
@@ -61,7 +63,13 @@ std::vector<EspeakVoiceInfo> EspeakSession::voices() const {
 }
 
 bool EspeakSession::useVoice(const std::string& voice) {
-    return ready() && !voice.empty() && espeak_SetVoiceByName(voice.c_str()) == EE_OK;
+    const bool chosen = ready() && !voice.empty() && espeak_SetVoiceByName(voice.c_str()) == EE_OK;
+    chosenVoice = chosen ? voice : std::string();
+    return chosen;
+}
+
+bool EspeakSession::keepVoice(const std::string& voice) {
+    return (ready() && !voice.empty() && voice == chosenVoice) || useVoice(voice);
 }
 
 void EspeakSession::setWordsPerMinute(int wordsPerMinute) {

@@ -37,8 +37,11 @@ public:
     bool ready() const;
     int sampleRate() const;
     std::vector<EspeakVoiceInfo> voices() const;
-    // A voice name, language or identifier, optionally with a "+variant".
+    // A voice name, language or identifier, optionally with a "+variant", loaded afresh.
     bool useVoice(const std::string& voice);
+    // The same, but loaded only when another voice was chosen last: loading one reads its
+    // dictionary (1.6 MB for Mandarin), and reading phonemes needs nothing of it reset.
+    bool keepVoice(const std::string& voice);
     void setWordsPerMinute(int wordsPerMinute);
 
     // Receives the samples in pieces with the words that start in each piece (samples counted

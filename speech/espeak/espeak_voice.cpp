@@ -27,7 +27,7 @@ std::optional<std::vector<int16_t>> espeakSpeech(const std::string& text, const 
 std::optional<std::vector<std::string>> espeakPhonemes(const std::string& text,
                                                        const std::string& voice) {
     EspeakSession espeak;
-    if (!espeak.useVoice(voice)) return std::nullopt;
+    if (!espeak.keepVoice(voice)) return std::nullopt;
 
     constexpr int kSpaceSeparated = ' ' << 8;
     std::vector<std::string> tokens;

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -114,7 +115,9 @@ PocketSphinxRecognizer::~PocketSphinxRecognizer() {
 
 speech::SphinxDecoder* PocketSphinxRecognizer::decoderFor(const speech::LanguageSetup& setup,
                                                           bool dictation) {
-    auto& decoder = decoders_[decoderKey(setup, dictation)];
+    const std::string key = decoderKey(setup, dictation);
+    adoptOpened(key);
+    auto& decoder = decoders_[key];
     if (!decoder) {
         decoder = dictation ? speech::SphinxDecoder::openForDictation(setup)
                             : speech::SphinxDecoder::open(setup);
@@ -147,9 +150,60 @@ void PocketSphinxRecognizer::keepOnlyDecoders(const std::set<std::string>& keys)
     if (decoders_.size() < before) ::malloc_trim(0);
 }
 
+void PocketSphinxRecognizer::adoptOpened(const std::string& key) {
+    const auto opened = opening_.find(key);
+    if (opened == opening_.end()) return;
+    auto decoder = opened->second.get();
+    opening_.erase(opened);
+    // One that failed to open is tried again when it is needed.
+    if (decoder) decoders_[key] = std::move(decoder);
+}
+
 bool PocketSphinxRecognizer::offers(RecognitionLanguage language) {
     auto setup = userSetup(language);
     return setup && decoderFor(*setup, false) != nullptr;
+}
+
+void PocketSphinxRecognizer::prepare(RecognitionLanguage language,
+                                     std::function<void(bool offered)> done) {
+    // The settings and the files are looked at here, on the user-interface thread.
+    auto setup = userSetup(language);
+    if (!setup) {
+        done(false);
+        return;
+    }
+    const std::string key = decoderKey(*setup, false);
+    if (opening_.count(key) == 0) {
+        const auto loaded = decoders_.find(key);
+        if (loaded != decoders_.end() && loaded->second) {
+            done(true);
+            return;
+        }
+        try {
+            opening_[key] = std::async(std::launch::async, [this, setup = *setup, key] {
+                auto decoder = speech::SphinxDecoder::open(setup);
+                // The answer is whether it opened: a start meanwhile may have taken it and
+                // another start let it go again.
+                QMetaObject::invokeMethod(
+                    &context_,
+                    [this, key, opened = decoder != nullptr] { answerWaiting(key, opened); },
+                    Qt::QueuedConnection);
+                return decoder;
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: loaded here, as offers() does.
+            done(decoderFor(*setup, false) != nullptr);
+            return;
+        }
+    }
+    waiting_[key].push_back(std::move(done));
+}
+
+void PocketSphinxRecognizer::answerWaiting(const std::string& key, bool opened) {
+    adoptOpened(key);
+    auto waiting = std::move(waiting_[key]);
+    waiting_.erase(key);
+    for (auto& done : waiting) done(opened);
 }
 
 bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {

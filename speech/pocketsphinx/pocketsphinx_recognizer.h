@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,9 @@ public:
 
     // The models load here (and are kept for the start); the microphone is not opened.
     bool offers(RecognitionLanguage language) override;
+    // The same, with the models loading on a thread of their own; a start or another question
+    // meanwhile takes the decoder from there.
+    void prepare(RecognitionLanguage language, std::function<void(bool offered)> done) override;
     void setPhraseList(const std::vector<std::string>& phrases) override;
     bool showTrainingDialog() override;
     // 用户管理: the speech users and, through them, the speech settings of each.
@@ -67,6 +71,10 @@ private:
     // The decoder of the language's models for phrases or for dictation, loaded once and kept
     // until a start no longer needs it; nothing when they cannot be loaded.
     speech::SphinxDecoder* decoderFor(const speech::LanguageSetup& setup, bool dictation);
+    // A phrase decoder being opened by prepare() becomes one of `decoders_`, waiting for it.
+    void adoptOpened(const std::string& key);
+    // Once a decoder has been opened for prepare(): every question about it is answered.
+    void answerWaiting(const std::string& key, bool opened);
     static std::string decoderKey(const speech::LanguageSetup& setup, bool dictation);
     void keepOnlyDecoders(const std::set<std::string>& keys);
     // The decoders come through `shared`: a session holds only those it listens with.
@@ -85,6 +93,10 @@ private:
     std::optional<std::vector<std::string>> phraseList_;
     QObject context_;  // lives on the user-interface thread; events are queued to it
     std::map<std::string, std::unique_ptr<speech::SphinxDecoder>> decoders_;
+    // Phrase decoders that prepare() is opening, by key (declared after context_: destroying one
+    // waits for its thread, whose answer is queued to context_).
+    std::map<std::string, std::future<std::unique_ptr<speech::SphinxDecoder>>> opening_;
+    std::map<std::string, std::vector<std::function<void(bool offered)>>> waiting_;
     std::shared_ptr<Shared> shared_;
     QThread* thread_ = nullptr;
     unsigned session_ = 0;

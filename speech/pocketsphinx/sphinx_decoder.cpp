@@ -258,12 +258,8 @@ bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, in
         listenForNothing();
         return false;
     }
-    useSearchSettings(decoder_, kPhraseSearch);
-    ++grammarCount_;
-    std::ostringstream jsgf;
-    jsgf << "#JSGF V1.0;\ngrammar orvoca;\npublic <phrase> = " << alternatives << ";\n";
-    const std::string search = "phrases" + std::to_string(grammarCount_);
-    if (ps_set_jsgf_string(decoder_, search.c_str(), jsgf.str().c_str()) != 0) {
+    const std::string search = grammarFor(alternatives);
+    if (search.empty()) {
         listenForNothing();
         return false;
     }
@@ -297,6 +293,27 @@ const SphinxDecoder::PhraseWord* SphinxDecoder::wordFor(const std::string& phras
     return &*word;
 }
 
+std::string SphinxDecoder::grammarFor(const std::string& alternatives) {
+    const auto known = std::find_if(grammars_.begin(), grammars_.end(), [&](const Grammar& g) {
+        return g.alternatives == alternatives;
+    });
+    if (known != grammars_.end()) {
+        std::rotate(grammars_.begin(), known, known + 1);
+        return grammars_.front().search;
+    }
+    useSearchSettings(decoder_, kPhraseSearch);
+    const std::string search = "phrases" + std::to_string(++grammarCount_);
+    const std::string jsgf =
+        "#JSGF V1.0;\ngrammar orvoca;\npublic <phrase> = " + alternatives + ";\n";
+    if (ps_set_jsgf_string(decoder_, search.c_str(), jsgf.c_str()) != 0) return {};
+    grammars_.insert(grammars_.begin(), {alternatives, search});
+    if (grammars_.size() > kKeptGrammars) {
+        ps_unset_search(decoder_, grammars_.back().search.c_str());
+        grammars_.pop_back();
+    }
+    return search;
+}
+
 bool SphinxDecoder::listenForDictation() {
     endUtterance();
     if (dictionary_) {
@@ -318,9 +335,6 @@ bool SphinxDecoder::activate(const std::string& search) {
         activeSearch_.clear();
         return false;
     }
-    // The grammar before this one is not needed again.
-    if (!activeSearch_.empty() && activeSearch_ != search && activeSearch_ != "dictation")
-        ps_unset_search(decoder_, activeSearch_.c_str());
     activeSearch_ = search;
     return true;
 }

@@ -92,6 +92,9 @@ private:
     // Ends any utterance without a result, in the same stretch of audio.
     void endUtterance();
     bool activate(const std::string& search);
+    // The search of the grammar of these alternatives ("word | word ..."), made unless it is
+    // one of the last kept; empty when it cannot be made.
+    std::string grammarFor(const std::string& alternatives);
     // The dictionary word of a phrase, added the first time; nothing when it cannot be said.
     const PhraseWord* wordFor(const std::string& phrase);
 
@@ -106,6 +109,14 @@ private:
     std::map<std::string, std::string> phraseOfWord_;
     std::map<std::string, int> phoneCount_;
     std::string activeSearch_;
+    // The grammars made last, the latest first: a list heard before (a scheme loaded again, the
+    // list back after an edit was undone) skips making its grammar, which takes a fifth of a
+    // second for 10,000 phrases.
+    struct Grammar {
+        std::string alternatives, search;
+    };
+    static constexpr size_t kKeptGrammars = 2;
+    std::vector<Grammar> grammars_;
     unsigned grammarCount_ = 0;
     std::map<std::string, std::optional<PhraseWord>> wordOfPhrase_;
     size_t addedWords_ = 0;

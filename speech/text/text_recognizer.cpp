@@ -4,14 +4,15 @@
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QString>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "platform/linux/qt/local_socket_server.h"
 #include "platform/text.h"
 #include "platform/user_runtime_folder.h"
 
@@ -20,7 +21,14 @@ namespace {
 
 // A line longer than this is no phrase; the connection that sends it is dropped.
 constexpr qint64 kMaxLineBytes = 4096;
+// Phrases heard while one is still handled (a modal window): more are not kept.
+constexpr std::size_t kMaxPendingPhrases = 256;
+// Senders are scripts and tests that say a few lines and hang up.
+constexpr LocalSocketServer::Limits kChannelLimits{32, std::chrono::seconds(30)};
 constexpr const char* kProblemChannel = "文本识别通道无法打开，收不到识别的文字。";
+constexpr const char* kNothingToTrain =
+    "当前使用的是文本识别器：它把 orvoca-say 发来的文字当作听到的话，不使用麦克风，"
+    "所以不需要语音训练。";
 
 QString q(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -71,46 +79,47 @@ TextRecognizer::~TextRecognizer() = default;
 
 bool TextRecognizer::listen() {
     if (server_ && server_->isListening()) return true;
-    // A program that answers owns the channel; a socket file nobody answers on was left by one
-    // that died and may go. (With access options Qt would rename over a live socket unasked.)
-    QLocalSocket probe;
-    probe.connectToServer(q(channelName_));
-    if (probe.waitForConnected(200)) return false;
-    QLocalServer::removeServer(q(channelName_));
-    server_ = std::make_unique<QLocalServer>();
+    // A program that answers owns the channel and keeps it; a socket file nobody answers on was
+    // left by one that died and is replaced.
+    server_ = std::make_unique<LocalSocketServer>(kChannelLimits);
     deliveryQueued_ = false;  // a delivery queued on a former server went with it
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(),
-                     [this] { accept(); });
-    return server_->listen(q(channelName_));
+    QObject::connect(server_.get(), &LocalSocketServer::connected, server_.get(),
+                     [this](QLocalSocket* socket) { accept(socket); });
+    return server_->listen(std::filesystem::path(channelName_));
 }
 
-void TextRecognizer::accept() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        QObject::connect(socket, &QLocalSocket::readyRead, socket,
-                         [this, socket] { readLines(socket, false); });
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket] {
-            readLines(socket, true);
-            socket->deleteLater();
-        });
-        readLines(socket, false);
-    }
+void TextRecognizer::accept(QLocalSocket* socket) {
+    QObject::connect(socket, &QLocalSocket::readyRead, socket,
+                     [this, socket] { readLines(socket, false); });
+    QObject::connect(socket, &QLocalSocket::disconnected, socket,
+                     [this, socket] { readLines(socket, true); });
+    readLines(socket, false);
 }
 
 void TextRecognizer::readLines(QLocalSocket* socket, bool ended) {
-    while (socket->canReadLine()) queue(lineText(socket->readLine()));
-    if (ended) {
+    if (LocalSocketServer::wasDropped(*socket)) return;
+    // The longest line and its break (CR LF), with a byte to spare whichever way readLine counts.
+    constexpr qint64 kMaxLineWithBreak = kMaxLineBytes + 3;
+    while (socket->canReadLine()) {
+        const QByteArray line = socket->readLine(kMaxLineWithBreak);
+        const std::string text = lineText(line);
+        if (!line.endsWith('\n') || static_cast<qint64>(text.size()) > kMaxLineBytes) {
+            LocalSocketServer::drop(socket);  // no phrase is that long: not read further
+            return;
+        }
+        queue(text);
+    }
+    if (socket->bytesAvailable() > kMaxLineBytes) {
+        LocalSocketServer::drop(socket);
+    } else if (ended) {
         queue(lineText(socket->readAll()));
-    } else if (socket->bytesAvailable() > kMaxLineBytes) {
-        socket->disconnect();  // no handler runs for the dropped connection
-        socket->abort();
-        socket->deleteLater();
     }
 }
 
 void TextRecognizer::queue(const std::string& phrase) {
     // Lines that arrive while stopped were never "heard".
     if (!started_ || phrase.empty() || !isValidUtf8(phrase)) return;
+    if (pending_.size() >= kMaxPendingPhrases) return;
     pending_.push_back(phrase);
     // Handled from the event loop, never inside the connection's own signal: a phrase may open a
     // modal window whose event loop sees the sender hang up and its connection freed.
@@ -164,6 +173,7 @@ void TextRecognizer::setPhraseList(const std::vector<std::string>& phrases) {
 }
 
 bool TextRecognizer::showTrainingDialog() {
+    if (started_) reportProblem(kNothingToTrain);
     return started_;
 }
 

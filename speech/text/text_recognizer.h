@@ -11,10 +11,11 @@
 #include "platform/settings.h"
 #include "platform/speech_recognizer.h"
 
-class QLocalServer;
 class QLocalSocket;
 
 namespace orvoca {
+
+class LocalSocketServer;
 
 // The channel of this user: $ORVOCA_TEXT_RECOGNIZER_CHANNEL when set, otherwise a socket named
 // after the user id in the user's runtime folder (userRuntimeFolder); empty when there is none.
@@ -41,7 +42,7 @@ public:
 
     bool offers(RecognitionLanguage language) override;
     void setPhraseList(const std::vector<std::string>& phrases) override;
-    // There is nothing to train: true (nothing shown) while started, false otherwise.
+    // There is nothing to train: says so and is true while started, false otherwise.
     bool showTrainingDialog() override;
     // The sender is the recognizer here: there is nothing to set.
     void showSettingsDialog() override {}
@@ -53,14 +54,14 @@ private:
     bool startListening(RecognitionLanguage language) override;
     void stopListening() override;
     bool listen();
-    void accept();
+    void accept(QLocalSocket* socket);
     void readLines(QLocalSocket* socket, bool ended);
     void queue(const std::string& phrase);
     void deliverPending();
 
     Settings& settings_;
     std::string channelName_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<LocalSocketServer> server_;
     std::vector<std::string> phraseList_;
     std::deque<std::string> pending_;
     bool started_ = false;

@@ -30,9 +30,10 @@ bool socketAddress(const std::filesystem::path& path, sockaddr_un& address) {
     return true;
 }
 
-// Someone listens there. A full queue answers too: its owner is alive.
+// Someone listens there. A full queue answers too: its owner is alive (and a blocking connect
+// would wait for it).
 bool answers(const sockaddr_un& address) {
-    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (probe < 0) return true;  // cannot tell: leave the file alone
     const int result =
         ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
@@ -96,11 +97,13 @@ void LocalSocketServer::closeListener() {
 }
 
 void LocalSocketServer::acceptPending() {
+    // One connection a turn of the event loop: each one's lines are read, and its phrases handled,
+    // before the next is taken, in the order they came.
     for (;;) {
         const int descriptor = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (descriptor >= 0) {
             take(descriptor);
-            continue;
+            return;
         }
         if (errno == EINTR || errno == ECONNABORTED) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return;

@@ -75,6 +75,31 @@ TEST(Decoder, RepeatedPhraseListsDoNotGrowTheDictionary) {
     EXPECT_EQ(feed(*decoder, phrase, nullptr), std::vector<std::string>{"关闭窗口"});
 }
 
+// A list heard before listens with the grammar it had (kept for the last two lists), and each
+// list hears its own phrases only, whether its grammar was kept or made again.
+TEST(Decoder, AListHeardBeforeHearsItsOwnPhrases) {
+    auto decoder = chineseDecoder();
+    ASSERT_TRUE(decoder);
+    const std::vector<std::string> a = {"显示桌面", "复制", "粘贴"};
+    const std::vector<std::string> b = {"复制", "关闭窗口"};
+    const std::vector<std::string> c = {"粘贴"};
+    auto heard = [&](const char* phrase) {
+        Samples audio = espeakSpeech(phrase, "cmn-latn-pinyin", 170).value_or(Samples{});
+        audio.insert(audio.end(), 16000, 0);
+        const auto texts = feed(*decoder, audio, nullptr);
+        decoder->reset();
+        return std::count(texts.begin(), texts.end(), std::string(phrase)) > 0;
+    };
+    for (const auto* list : {&a, &b, &a}) ASSERT_TRUE(decoder->listenForPhrases(*list, 50));
+    EXPECT_TRUE(heard("显示桌面"));
+    for (const auto* list : {&c, &b}) ASSERT_TRUE(decoder->listenForPhrases(*list, 50));
+    EXPECT_TRUE(heard("关闭窗口"));
+    EXPECT_FALSE(heard("显示桌面"));
+    ASSERT_TRUE(decoder->listenForPhrases(c, 50));
+    EXPECT_FALSE(heard("关闭窗口"));
+    EXPECT_EQ(decoder->addedWords(), 4u);
+}
+
 // Speech at another level, in another voice, with or without noise.
 Samples changed(Samples audio, double gain, double noiseRms) {
     std::mt19937 random(7);

@@ -236,6 +236,31 @@ TEST_F(Recognizer, EnglishWithoutAPhraseListDictates) {
     EXPECT_TRUE(problems.empty());
 }
 
+// The start-up probe: the models load on a thread of their own and the answer comes through the
+// event loop; a start meanwhile takes the decoder being opened; a loaded one, or a language
+// without models, is answered at once.
+TEST_F(Recognizer, PrepareLoadsTheModelsAwayFromTheCaller) {
+    std::vector<bool> answers;
+    auto record = [&answers](bool offered) { answers.push_back(offered); };
+    // Chinese through the English model and English share one decoder: both wait for it.
+    recognizer.prepare(RecognitionLanguage::Chinese, record);
+    recognizer.prepare(RecognitionLanguage::English, record);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(hear(utterances({"复制"}, "cmn-latn-pinyin", 170), RecognitionLanguage::Chinese,
+                   {"复制", "粘贴"}),
+              std::vector<std::string>{"复制"});
+    ASSERT_TRUE(processEventsUntil([&] { return answers.size() == 2; }, std::chrono::minutes(2)));
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+
+    recognizer.prepare(RecognitionLanguage::Chinese, record);
+    EXPECT_EQ(answers.size(), 3u);
+    EXPECT_TRUE(answers.back());
+    settings.setValue(Setting::EnglishModel, dir.filePath("no-model").toStdString());
+    recognizer.prepare(RecognitionLanguage::English, record);
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, true, false}));
+    EXPECT_TRUE(problems.empty());
+}
+
 // A language without a model, a missing file and a missing microphone: false, and the user
 // learns why when the audio is the problem.
 TEST_F(Recognizer, StartFailsWithoutModelOrAudio) {

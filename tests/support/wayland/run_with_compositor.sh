@@ -5,7 +5,8 @@
 # absolute socket path), ORVOCA_TEST_COMPOSITOR and what the compositor adds (SWAYSOCK for sway);
 # DISPLAY is unset, so nothing reaches an X server by mistake. Exits 77 (skipped) when the
 # compositor is not installed. Each compositor has a start_NAME function below that starts it in
-# the background, sets compositor_pid and exports what its clients need once it accepts them.
+# the background, sets compositor_pid and exports what its clients need once it accepts them;
+# it is given COMMAND (kwin lets that program use its restricted interfaces).
 set -uo pipefail
 
 compositor=${1:?compositor}
@@ -14,8 +15,10 @@ shift
 work=$(mktemp -d)
 chmod 0711 "$work"
 compositor_pid=""
+helper_pids=()  # what runs beside the compositor: its buses, PipeWire
 cleanup() {
     [ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null
+    for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null; done
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -80,7 +83,122 @@ CONFIG
     wait_until sway_ready
 }
 
-"start_$compositor"
+# The compositors that run as root (kwin, mutter, gnome-shell) get folders of their own, so that
+# nothing of the user's (settings, caches, extensions) changes what they do.
+source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
+compositor_env=(
+    env HOME="$work/home" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$work/config"
+    XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+)
+prepare_root_runtime() {
+    mkdir -m 0700 "$runtime" && mkdir -p "$work/home" "$work/config" "$work/data" "$work/cache"
+}
+
+# A session bus of the compositor's own; what it starts on demand (dconf) gets the same folders.
+start_session_bus() {
+    "${compositor_env[@]}" dbus-daemon --session --nofork \
+        --address="unix:path=$work/session-bus" >"$work/session-bus.log" 2>&1 &
+    helper_pids+=($!)
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
+    wait_until test -S "$work/session-bus"
+}
+
+# gnome-shell asks the system bus for accounts, power and network; a private one answers that
+# nobody offers them.
+start_system_bus() {
+    cat >"$work/system-bus.conf" <<CONFIG
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$work/system-bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONFIG
+    dbus-daemon --config-file="$work/system-bus.conf" --nofork >"$work/system-bus.log" 2>&1 &
+    helper_pids+=($!)
+    compositor_env+=(DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus")
+    wait_until test -S "$work/system-bus"
+}
+
+# mutter moves the pointer only within a screen cast stream, which PipeWire carries.
+start_pipewire() {
+    "${compositor_env[@]}" pipewire >"$work/pipewire.log" 2>&1 &
+    helper_pids+=($!)
+    wait_until test -S "$runtime/pipewire-0"
+}
+
+start_kwin() {
+    command -v kwin_wayland >/dev/null || return 77
+    prepare_root_runtime || return 1
+    start_session_bus || return 1
+    # KWin offers its fake input and window management only to a program that a desktop file
+    # names by its path; the cache it builds of them starts empty.
+    mkdir -p "$work/data/applications"
+    cat >"$work/data/applications/orvoca-test.desktop" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=Orvoca test
+Exec=$(readlink -f "$1")
+NoDisplay=true
+X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org_kde_plasma_window_management
+ENTRY
+    # Debian's kwin_wayland carries a file capability that these machines refuse to run; a
+    # plain copy runs, if it keeps its name.
+    mkdir "$work/kwin" && cp "$(command -v kwin_wayland)" "$work/kwin/kwin_wayland" || return 1
+    "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+        "$work/kwin/kwin_wayland" --virtual --width 1280 --height 800 --socket wayland-kwin \
+        >"$work/compositor.log" 2>&1 &
+    compositor_pid=$!
+    wait_until test -S "$runtime/wayland-kwin" && export WAYLAND_DISPLAY="$runtime/wayland-kwin"
+}
+
+# mutter alone: keys and clicks through its remote desktop, but no shell to tell its windows.
+start_mutter() {
+    command -v mutter >/dev/null && command -v pipewire >/dev/null || return 77
+    prepare_root_runtime && start_session_bus && start_pipewire || return 1
+    "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+        mutter --headless --wayland --no-x11 --wayland-display=wayland-mutter \
+        --virtual-monitor 1280x800 >"$work/compositor.log" 2>&1 &
+    compositor_pid=$!
+    mutter_ready() {
+        [ -S "$runtime/wayland-mutter" ] &&
+            gdbus introspect --session --dest org.gnome.Mutter.RemoteDesktop \
+                --object-path /org/gnome/Mutter/RemoteDesktop >/dev/null 2>&1
+    }
+    wait_until mutter_ready && export WAYLAND_DISPLAY="$runtime/wayland-mutter"
+}
+
+# GNOME Shell with our extension windows@orvoca turned on. It starts in the overview, which a
+# test leaves with Escape.
+start_gnome() {
+    command -v gnome-shell >/dev/null && command -v pipewire >/dev/null || return 77
+    prepare_root_runtime && start_session_bus && start_system_bus && start_pipewire || return 1
+    mkdir -p "$work/data/gnome-shell/extensions"
+    cp -r "$source_dir/packaging/gnome-shell/windows@orvoca" "$work/data/gnome-shell/extensions/"
+    "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+        gsettings set org.gnome.shell enabled-extensions "['windows@orvoca']" || return 1
+    # A window that opens or changes state is animated; clicks during that may miss it.
+    "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+        gsettings set org.gnome.desktop.interface enable-animations false || return 1
+    "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+        gnome-shell --headless --wayland --no-x11 --wayland-display=wayland-gnome \
+        --virtual-monitor 1280x800 >"$work/compositor.log" 2>&1 &
+    compositor_pid=$!
+    shell_ready() {
+        [ -S "$runtime/wayland-gnome" ] &&
+            gdbus call --session --dest org.gnome.Shell --object-path /org/orvoca/Windows \
+                --method org.orvoca.Windows.Active >/dev/null 2>&1
+    }
+    wait_until shell_ready && export WAYLAND_DISPLAY="$runtime/wayland-gnome"
+}
+
+"start_$compositor" "$@"
 started=$?
 if [ "$started" -eq 77 ]; then
     echo "$compositor is not installed: skipped" >&2

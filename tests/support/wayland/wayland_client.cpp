@@ -17,17 +17,22 @@ namespace orvoca::test {
 
 WaylandClient::WaylandClient(const std::string& title, const std::string& appId) {
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    int commands[2];
+    if (pipe2(ends, O_CLOEXEC) != 0 || pipe2(commands, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, commands[0], STDIN_FILENO);
     const char* program = ORVOCA_WAYLAND_TEST_CLIENT;
     char* argv[] = {const_cast<char*>(program), const_cast<char*>(title.c_str()),
                     const_cast<char*>(appId.c_str()), nullptr};
     const int failed = posix_spawn(&pid_, program, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(ends[1]);
+    close(commands[0]);
     output_ = ends[0];
+    input_ = commands[1];
     if (failed != 0) throw std::runtime_error("cannot start the Wayland test client");
     if (!waitFor([this] { return shown_; }))
         throw std::runtime_error("the Wayland test client did not show its window");
@@ -39,6 +44,19 @@ WaylandClient::~WaylandClient() {
         waitpid(pid_, nullptr, 0);
     }
     close(output_);
+    close(input_);
+}
+
+void WaylandClient::copy(const std::string& text) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string line = "copy ";
+    for (unsigned char c : text) {
+        line += kDigits[c >> 4];
+        line += kDigits[c & 15];
+    }
+    line += '\n';
+    if (write(input_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        throw std::runtime_error("the Wayland test client takes no commands");
 }
 
 bool WaylandClient::running() {
@@ -106,6 +124,14 @@ void WaylandClient::handle(const std::string& line) {
         in >> state_;
     } else if (kind == "close-request") {
         ++closeRequests_;
+    } else if (kind == "frame") {
+        in >> frameLeft_ >> frameTop_;
+    } else if (kind == "clipboard") {
+        std::string hex;
+        in >> hex;
+        clipboard_.clear();
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            clipboard_ += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     }
 }
 

@@ -45,6 +45,13 @@ public:
     const std::vector<WaylandClick>& clicks() const { return clicks_; }
     const std::string& state() const { return state_; }
     int closeRequests() const { return closeRequests_; }
+    // The client's own decoration, left of and above its window coordinates.
+    int frameLeft() const { return frameLeft_; }
+    int frameTop() const { return frameTop_; }
+    // The clipboard's text as the client last saw it change.
+    const std::string& clipboard() const { return clipboard_; }
+    // Has the client put text on the clipboard.
+    void copy(const std::string& text);
     bool running();
     void clear();
 
@@ -54,6 +61,7 @@ private:
 
     pid_t pid_ = -1;
     int output_ = -1;
+    int input_ = -1;
     std::string pending_;
     bool shown_ = false;
     bool active_ = false;
@@ -62,6 +70,9 @@ private:
     std::vector<WaylandClick> clicks_;
     std::string state_ = "normal";
     int closeRequests_ = 0;
+    int frameLeft_ = 0;
+    int frameTop_ = 0;
+    std::string clipboard_;
 };
 
 }  // namespace orvoca::test

@@ -8,15 +8,23 @@
 //   button 1|3 X Y MODS            a click, in window coordinates
 //   state maximized|minimized|fullscreen|normal
 //   close-request                  asked to close (the window stays)
+//   frame LEFT TOP                 the size of its own decoration, left of and above the window
+//   clipboard HEX                  the clipboard's text changed, as hex UTF-8 bytes
+// Ctrl+V pastes the clipboard's text, logged as typed text, as a text field would. A line
+// "copy HEX" on standard input puts that text on the clipboard.
 
 #include <xkbcommon/xkbcommon.h>
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRasterWindow>
+#include <QSocketNotifier>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -48,6 +56,8 @@ protected:
         if (isExposed() && !shown_) {
             shown_ = true;
             say("ready");
+            const QMargins m = frameMargins();
+            say("frame " + std::to_string(m.left()) + " " + std::to_string(m.top()));
         }
     }
 
@@ -58,7 +68,13 @@ protected:
         return QRasterWindow::event(event);
     }
 
-    void keyPressEvent(QKeyEvent* event) override { logKey("press", event); }
+    void keyPressEvent(QKeyEvent* event) override {
+        logKey("press", event);
+        if (event->matches(QKeySequence::Paste)) {
+            const QByteArray pasted = QGuiApplication::clipboard()->text().toUtf8();
+            if (!pasted.isEmpty()) say("text " + pasted.toHex().toStdString());
+        }
+    }
     void keyReleaseEvent(QKeyEvent* event) override { logKey("release", event); }
 
     void mousePressEvent(QMouseEvent* event) override {
@@ -81,9 +97,13 @@ private:
         char name[64] = "unknown";
         xkb_keysym_get_name(event->nativeVirtualKey(), name, sizeof name);
         say(std::string(kind) + " " + name + " " + modifierLetters(event->modifiers()));
-        const QByteArray text = event->text().toUtf8();
-        if (event->type() == QEvent::KeyPress && !text.isEmpty() &&
-            static_cast<unsigned char>(text.at(0)) >= 0x20)
+        if (event->type() != QEvent::KeyPress) return;
+        // What a text field would take: no shortcuts, line breaks and tabs as such.
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
+        QByteArray text = event->text().toUtf8();
+        if (text == "\r") text = "\n";
+        if (!text.isEmpty() &&
+            (static_cast<unsigned char>(text.at(0)) >= 0x20 || text == "\n" || text == "\t"))
             say("text " + text.toHex().toStdString());
     }
 
@@ -109,5 +129,23 @@ int main(int argc, char** argv) {
     window.setTitle(QString::fromUtf8(argv[1]));
     window.resize(400, 300);
     window.show();
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] {
+        say("clipboard " + QGuiApplication::clipboard()->text().toUtf8().toHex().toStdString());
+    });
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    std::string pending;
+    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) return commands.setEnabled(false);
+        pending.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (line.rfind("copy ", 0) == 0)
+                QGuiApplication::clipboard()->setText(QString::fromUtf8(
+                    QByteArray::fromHex(QByteArray::fromStdString(line.substr(5)))));
+        }
+    });
     return app.exec();
 }

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QEventLoop>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "platform/fake/memory_settings.h"
+#include "tests/support/raw_local_connection.h"
 #include "tests/support/test_program_folder.h"
 #include "tests/unit/core/qt_event_loop.h"
 
@@ -123,6 +127,54 @@ TEST_F(TextRecognizerTest, DropsAConnectionThatSendsNoLineBreak) {
     EXPECT_EQ(heard, (Texts{"after"}));
 }
 
+TEST_F(TextRecognizerTest, ALineOfAtMost4096BytesArrivesAndALongerOneEndsItsConnection) {
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    const std::string longest(4096, 'a');
+
+    sendRaw(QByteArray::fromStdString(longest + "\n" + longest + "\r\n"));
+    sendRaw(QByteArray::fromStdString(std::string(4097, 'b') + "\nnot after it\n"));
+    sendRaw(QByteArray::fromStdString(std::string(150000, 'c') + "\n"));
+    ASSERT_TRUE(sendPhraseToTextRecognizer("after", 2000, channel));
+
+    ASSERT_TRUE(hears(3));
+    processEventsFor(100);
+    EXPECT_EQ(heard, (Texts{longest, longest, "after"}));
+}
+
+TEST_F(TextRecognizerTest, SurplusConnectionsAreHungUpOnAndPhrasesStillArrive) {
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    std::vector<int> silent;
+    for (int i = 0; i < 100; ++i) {
+        silent.push_back(rawConnection(channel));
+        ASSERT_GE(silent.back(), 0);
+        processEventsFor(2);
+    }
+    ASSERT_TRUE(sendPhraseToTextRecognizer("still heard", 2000, channel));
+    ASSERT_TRUE(hears(1));
+    EXPECT_EQ(heard, (Texts{"still heard"}));
+    EXPECT_GE(std::count_if(silent.begin(), silent.end(), hungUp), 100 - 32);
+    for (int descriptor : silent) ::close(descriptor);
+}
+
+// While one phrase is handled (a modal window), lines that pile up are kept only up to a bound.
+TEST_F(TextRecognizerTest, PhrasesWaitingWhileOneIsHandledAreBounded) {
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    recognizer.setPhraseHandler([this](const std::string& p) {
+        heard.push_back(p);
+        if (p != "modal") return;
+        QByteArray many;
+        for (int i = 0; i < 5000; ++i) many += QByteArray::number(i) + '\n';
+        sendRaw(many);
+        processEventsFor(500);
+    });
+    ASSERT_TRUE(sendPhraseToTextRecognizer("modal", 2000, channel));
+    ASSERT_TRUE(hears(2));
+    processEventsFor(300);
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(heard[1], "0");  // the first ones, in order
+    EXPECT_LE(heard.size(), 1u + 256u);
+}
+
 TEST_F(TextRecognizerTest, ReportsNothingWhileStoppedAndNothingAfterStop) {
     // Lines are read as soon as the event loop runs; one that is read while stopped is lost.
     ASSERT_TRUE(sendPhraseToTextRecognizer("before start", 2000, channel));
@@ -210,12 +262,17 @@ TEST_F(TextRecognizerTest, KeepsThePhraseListButReportsEveryLine) {
     EXPECT_TRUE(recognizer.phraseList().empty()) << "a new start is free dictation";
 }
 
-TEST_F(TextRecognizerTest, TrainingHasNothingToShowAndNeedsAStartedRecognizer) {
+TEST_F(TextRecognizerTest, TrainingHasNothingToShowSaysSoAndNeedsAStartedRecognizer) {
+    Texts problems;
+    recognizer.setProblemHandler([&](const std::string& problem) { problems.push_back(problem); });
     EXPECT_FALSE(recognizer.showTrainingDialog());
     ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::English));
     EXPECT_TRUE(recognizer.showTrainingDialog());
+    EXPECT_EQ(problems, (Texts{"当前使用的是文本识别器：它把 orvoca-say 发来的文字当作听到的话，"
+                               "不使用麦克风，所以不需要语音训练。"}));
     recognizer.stopRecognition();
     EXPECT_FALSE(recognizer.showTrainingDialog());
+    EXPECT_EQ(problems.size(), 1u);
 }
 
 TEST_F(TextRecognizerTest, ChannelIsForThisUserOnly) {

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "speech/espeak/espeak_voice.h"
 #include "speech/pronunciation/phone_mapping.h"
 #include "speech/pronunciation/pronunciation.h"
 
@@ -90,6 +91,22 @@ TEST(PhrasePhones, MappedMandarinHasOneSyllableACharacter) {
     EXPECT_EQ(phrasePronunciations("打开浏览器", none, false),
               (Words{"D AA K AY L Y OW L AA N CH IY", "D AA K AY L Y OW L AA N L AA N CH IY"}));
     EXPECT_EQ(phrasePronunciations("关闭窗口", none, false).size(), 1u);
+}
+
+// The voice is chosen once for a run of phrases: readings stay the same after speech or phonemes
+// in another voice, or in a variant of the same one, came in between.
+TEST(PhrasePhones, ReadingsDoNotDependOnTheVoiceUsedBefore) {
+    const DictionaryLookup none = [](const std::string&) { return std::nullopt; };
+    const auto chinese = phrasePhones("打开浏览器", none, false);
+    const auto english = phrasePhones("zoomify", none, false);
+    ASSERT_TRUE(chinese && english);
+    for (const char* voice : {"en-us", "cmn-latn-pinyin+m3", "cmn-latn-pinyin"}) {
+        ASSERT_TRUE(espeakSpeech("hello 你好", voice, 170)) << voice;
+        EXPECT_EQ(phrasePhones("打开浏览器", none, false), chinese) << voice;
+        EXPECT_EQ(phrasePhones("zoomify", none, false), english) << voice;
+    }
+    EXPECT_FALSE(espeakPhonemes("你好", "no-such-voice"));
+    EXPECT_EQ(phrasePhones("打开浏览器", none, false), chinese);
 }
 
 // espeak-ng's reading of characters, as the Mandarin models' dictionary spells them: initials,

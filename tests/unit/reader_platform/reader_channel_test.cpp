@@ -17,34 +17,18 @@
 #include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/support/raw_local_connection.h"
 
 namespace orvoca {
 namespace {
+
+using test::hungUp;
+using test::rawConnection;
 
 using std::chrono::milliseconds;
 
 [[maybe_unused]] auto* const application =
     ::testing::AddGlobalTestEnvironment(new QtTestApplication<QCoreApplication>);
-
-// A connection made the plain way, without Qt: a peer that sends nothing. -1 when none was made.
-int rawConnection(const std::filesystem::path& socket) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
-    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (descriptor < 0) return -1;
-    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(descriptor);
-        return -1;
-    }
-    return descriptor;
-}
-
-// The other end has hung up on the connection.
-bool hungUp(int descriptor) {
-    char byte;
-    return ::recv(descriptor, &byte, 1, MSG_DONTWAIT) == 0;
-}
 
 class ReaderChannelTest : public ::testing::Test {
 protected:
@@ -118,6 +102,32 @@ TEST_F(ReaderChannelTest, ASecondListenerLeavesTheLiveChannelToTheFirst) {
     EXPECT_EQ(received_, (std::vector<std::string>{"/e.txt", "/f.txt"}));
     first.reset();
     EXPECT_FALSE(std::filesystem::exists(socket())) << "its own socket goes with the listener";
+}
+
+// A program that listens there but has stopped accepting (hung) still owns the channel; looking
+// whether it answers must not wait for it.
+TEST_F(ReaderChannelTest, AListenerThatAcceptsNothingStillOwnsTheChannel) {
+    const int hung = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(hung, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket().c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(hung, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(hung, 0), 0);
+    std::vector<int> queued;  // until its queue is full
+    for (int i = 0; i < 8; ++i) {
+        const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(peer);
+            break;
+        }
+        queued.push_back(peer);
+    }
+    LocalChannelListener listener(socket());
+    EXPECT_FALSE(listen(listener));
+    EXPECT_TRUE(std::filesystem::exists(socket()));
+    for (int peer : queued) ::close(peer);
+    ::close(hung);
 }
 
 TEST_F(ReaderChannelTest, ManySilentConnectionsNeitherPileUpNorShutOutASender) {

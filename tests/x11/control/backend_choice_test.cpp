@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,22 @@ std::string firstCallOutput(const std::string& prefix) {
     return output;
 }
 
+// Output without the lines of the Wayland routes built in, which are tried before X11 and are
+// not available here.
+std::string withoutWaylandRoutes(const std::string& output) {
+    std::string kept;
+    for (std::size_t begin = 0; begin < output.size();) {
+        const std::size_t end = std::min(output.find('\n', begin), output.size() - 1);
+        const std::string line = output.substr(begin, end + 1 - begin);
+        const bool routeMissing = line.rfind("orvoca automation: back end ", 0) == 0 &&
+                                  line.find(" not available") != std::string::npos &&
+                                  line.find("back end x11 ") == std::string::npos;
+        if (!routeMissing) kept += line;
+        begin = end + 1;
+    }
+    return kept;
+}
+
 using BackendChoice = ClientFixture;
 
 TEST_F(BackendChoice, TheDebugLineNamesTheChosenBackEndAndWhatItLacks) {
@@ -32,7 +49,7 @@ TEST_F(BackendChoice, TheDebugLineNamesTheChosenBackEndAndWhatItLacks) {
     const Case cases[] = {
         {"env -u WAYLAND_DISPLAY ORVOCA_AUTOMATION_DEBUG=1", x11 + title() + "\n"},
         // A Wayland session without a route of ours falls back to X11 (XWayland).
-        {"env WAYLAND_DISPLAY=orvoca-no-such-socket ORVOCA_AUTOMATION_DEBUG=1",
+        {"env XDG_RUNTIME_DIR=/tmp WAYLAND_DISPLAY=orvoca-no-such-socket ORVOCA_AUTOMATION_DEBUG=1",
          x11 + title() + "\n"},
         {"env -u DISPLAY -u WAYLAND_DISPLAY ORVOCA_AUTOMATION_DEBUG=1",
          "orvoca automation: back end x11 not available\n"
@@ -43,7 +60,7 @@ TEST_F(BackendChoice, TheDebugLineNamesTheChosenBackEndAndWhatItLacks) {
         {"env -u WAYLAND_DISPLAY ORVOCA_AUTOMATION_DEBUG=0", title() + "\n"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(firstCallOutput(c.environment), c.output) << c.environment;
+        EXPECT_EQ(withoutWaylandRoutes(firstCallOutput(c.environment)), c.output) << c.environment;
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Keys and text through the library reach a native Wayland program on KWin and GNOME; text the
+// keyboard map lacks (Chinese) goes through the clipboard, which gets its former text back.
+
+#include "tests/wayland/desktops/desktop_fixture.h"
+
+namespace orvoca::test {
+namespace {
+
+using DesktopKeys = DesktopFixture;
+
+struct TypingCase {
+    const char* keys;
+    const char* text;
+};
+
+TEST_F(DesktopKeys, TypesTextNamedKeysAndChineseInOrder) {
+    const TypingCase cases[] = {
+        {"hello World 123", "hello World 123"},
+        {"~@#$%&*()_=-[]:;'\"<>?/.|", "~@#$%&*()_=-[]:;'\"<>?/.|"},
+        {"{!}{#}{+}{^}{{}{}}", "!#+^{}"},
+        {"+a+1", "A!"},
+        {"{SPACE}{NUMPADADD}{NUMPADMULT}", " +*"},
+        {"中文输入测试，。", "中文输入测试，。"},
+        {"ab中c{SPACE}d文", "ab中c d文"},
+        {"a{BOGUS}b", "ab"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(typed(c.keys), c.text) << c.keys;
+}
+
+struct EventCase {
+    std::vector<std::string> calls;
+    std::vector<std::string> events;
+};
+
+TEST_F(DesktopKeys, ModifiersAndHeldKeysWrapTheKeysTheyBelongTo) {
+    const EventCase cases[] = {
+        {{"^c"}, {"press Control_L", "press c", "release c", "release Control_L"}},
+        {{"!f"}, {"press Alt_L", "press f", "release f", "release Alt_L"}},
+        {{"^+{HOME}"},
+         {"press Control_L", "press Shift_L", "press Home", "release Home", "release Shift_L",
+          "release Control_L"}},
+        {{"{ENTER}{TAB}{F5}"},
+         {"press Return", "release Return", "press Tab", "release Tab", "press F5", "release F5"}},
+        // Held across calls, as a batch that holds Ctrl for a later command.
+        {{"{CTRLDOWN}", "a", "{CTRLUP}"},
+         {"press Control_L", "press a", "release a", "release Control_L"}},
+        {{"{CTRLUP}"}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keyEvents(c.calls), c.events) << c.calls.front();
+}
+
+TEST_F(DesktopKeys, TheProgramSeesTheModifiersOfAShortcut) {
+    // Shortcuts the desktop itself takes (Alt+F4, Super+D) never reach a program.
+    typed({"^a", "!x", "^+{END}"});
+    const auto& events = client->keyEvents();
+    for (const char* expected : {"press a C", "press x A", "press End CS"})
+        EXPECT_NE(std::find(events.begin(), events.end(), expected), events.end()) << expected;
+}
+
+TEST_F(DesktopKeys, AChinesePasteGivesTheClipboardItsFormerTextBack) {
+    // A program may take the clipboard only with the serial of an input event it has had.
+    ASSERT_EQ(typed("x"), "x");
+    client->copy("原来的 text");
+    ASSERT_TRUE(client->waitFor([&] { return client->clipboard() == "原来的 text"; }));
+    EXPECT_EQ(typed("语音输入"), "语音输入");
+    EXPECT_TRUE(client->waitFor([&] { return client->clipboard() == "原来的 text"; }))
+        << client->clipboard();
+}
+
+TEST_F(DesktopKeys, TwoThousandCharactersArriveWholeAndInOrder) {
+    // A compositor may cut off a client that floods it with key events.
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "abcdefghijKLMNOPQRST0123456789"[i % 30];
+    EXPECT_EQ(typed(text), text);
+}
+
+}  // namespace
+}  // namespace orvoca::test
