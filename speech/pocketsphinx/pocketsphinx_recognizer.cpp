@@ -36,19 +36,6 @@ constexpr size_t kChunk = 512;
 // Audio kept at most while the search is not chosen yet (the caller runs no event loop).
 constexpr size_t kLongestEarlyAudio = 10 * speech::kRecognizerSampleRate;
 
-int strictnessFrom(const std::string& text) {
-    return std::clamp(std::stoi(text), 0, 100);
-}
-
-// A value that is no number counts as the default.
-int strictness(const Settings& settings) {
-    try {
-        return strictnessFrom(settings.value(Setting::Strictness));
-    } catch (const std::exception&) {
-        return strictnessFrom(std::string(settingEntry(Setting::Strictness).defaultValue));
-    }
-}
-
 }  // namespace
 
 // What the user-interface thread hands to the decoding thread.
@@ -231,7 +218,7 @@ bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
     phraseList_.reset();
     shared_ = std::make_shared<Shared>();
     shared_->phraseDecoder = decoder;
-    shared_->strictness = strictness(userSettings);
+    shared_->strictness = userSettings.integer(Setting::Strictness);
     shared_->phraseSetup = *setup;
     shared_->dictationSetup = dictationSetup;
     hasPhraseList_ = false;
