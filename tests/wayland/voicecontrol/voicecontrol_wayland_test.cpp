@@ -36,9 +36,10 @@ protected:
         // the scheme and the real automation library.
         std::filesystem::copy_file(programDir().toStdString() + "/voicecontrol",
                                    folder.path() / "voicecontrol");
+        // The folder's library is a link to the shared journal library: it goes, not through it.
+        folder.removeAutomationLibrary();
         std::filesystem::copy_file(programDir().toStdString() + "/libcontrol.so",
-                                   folder.path() / "libcontrol.so",
-                                   std::filesystem::copy_options::overwrite_existing);
+                                   folder.path() / "libcontrol.so");
         SchemeStore store{DataPaths(folder.path())};
         ASSERT_TRUE(store.createScheme("0", "测试方案"));
         ASSERT_TRUE(store.openScheme(store.paths().schemeFile("0", "测试方案")));
