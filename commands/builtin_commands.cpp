@@ -9,6 +9,7 @@
 
 #include "commands/builtin_names.h"
 #include "commands/free_file_name.h"
+#include "commands/missing_program.h"
 
 namespace orvoca {
 
@@ -21,7 +22,13 @@ struct BuiltInCommands::Actions {
 
     template <SystemTarget target>
     static void start(BuiltInCommands& c) {
-        c.services_.systemTargets.start(target);
+        if (!c.services_.systemTargets.start(target))
+            c.services_.dialogs.message(targetNotOpenedMessage(target), "");
+    }
+
+    static void newMailMessage(BuiltInCommands& c) {
+        if (!c.services_.hyperlink.open(LinkKind::EmailAddress, "@"))
+            c.services_.dialogs.message(linkNotOpenedMessage(LinkKind::EmailAddress, "@"), "");
     }
 
     template <int on>
@@ -87,8 +94,7 @@ struct BuiltInCommands::Actions {
         {"察看共享", start<SystemTarget::SharedFolders>},
         {"任务管理器", start<SystemTarget::TaskManager>},
         {"资源管理器", start<SystemTarget::FileManager>},
-        {"电子邮件",
-         [](BuiltInCommands& c) { c.services_.hyperlink.open(LinkKind::EmailAddress, "@"); }},
+        {"电子邮件", newMailMessage},
         {"注册表", start<SystemTarget::RegistryEditor>},
         {"我的文档", start<SystemTarget::MyDocuments>},
         {"复制", [](BuiltInCommands& c) { send(c, "^c"); }},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/missing_program.h"
 #include "commands/mouse_click.h"
 #include "commands/paste.h"
 #include "platform/text.h"
@@ -116,7 +117,8 @@ void CommandDispatcher::Runs::carryOut(const std::string& commandText, Run& run,
                 openPath(body);
                 break;
             case CommandType::BrowseWeb:
-                services.hyperlink.open(LinkKind::WebAddress, body);
+                if (!body.empty() && !services.hyperlink.open(LinkKind::WebAddress, body))
+                    services.dialogs.message(linkNotOpenedMessage(LinkKind::WebAddress, body), "");
                 break;
             case CommandType::SimulateKeyboard:
                 if (!body.empty()) services.automation.send(body);

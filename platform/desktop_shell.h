@@ -26,7 +26,8 @@ enum class LinkKind { WebAddress, EmailAddress };
 class Hyperlink {
 public:
     virtual ~Hyperlink() = default;
-    virtual void open(LinkKind kind, const std::string& target) = 0;
+    // False when nothing on this desktop took it (no browser, no e-mail program).
+    virtual bool open(LinkKind kind, const std::string& target) = 0;
 };
 
 }  // namespace orvoca

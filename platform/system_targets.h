@@ -22,8 +22,8 @@ enum class SystemTarget {
 class SystemTargets {
 public:
     virtual ~SystemTargets() = default;
-    // Starts the target without waiting; nothing happens when the system offers none.
-    virtual void start(SystemTarget target) = 0;
+    // Starts the target without waiting; false when the system offers nothing for it.
+    virtual bool start(SystemTarget target) = 0;
 };
 
 }  // namespace orvoca

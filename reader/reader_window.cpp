@@ -115,11 +115,11 @@ void ReaderWindow::buildControls() {
     });
     connect(volume_, &QSlider::valueChanged, this, [this](int position) {
         if (voice_) voice_->setVolume(position);
-        services_.settings.setValue(Setting::ReaderVolume, std::to_string(position));
+        services_.settings.setInteger(Setting::ReaderVolume, position);
     });
     connect(speed_, &QSlider::valueChanged, this, [this](int position) {
         if (voice_) voice_->setRate(rateOfSpeed(position));
-        services_.settings.setValue(Setting::ReaderSpeed, std::to_string(position));
+        services_.settings.setInteger(Setting::ReaderSpeed, position);
     });
 }
 
@@ -129,7 +129,7 @@ void ReaderWindow::restoreChoices() {
         blockSpeed(speed_);
     menuBox_->setChecked(services_.textFileMenu.pointsAtThisProgram());
     for (const std::string& name : voiceMenu(voice_->voices())) voices_->addItem(qt(name));
-    const std::string wanted = platformVoiceName(storedVoice(services_.settings));
+    const std::string wanted = platformVoiceName(services_.settings.value(Setting::ReaderVoice));
     int chosen = 0;
     for (int i = 0; i < voices_->count(); ++i) {
         if (platformVoiceName(voices_->itemText(i).toStdString()) == wanted) {
@@ -138,8 +138,8 @@ void ReaderWindow::restoreChoices() {
         }
     }
     voices_->setCurrentIndex(voices_->count() > 0 ? chosen : -1);
-    volume_->setValue(storedVolume(services_.settings));
-    speed_->setValue(storedSpeed(services_.settings));
+    volume_->setValue(services_.settings.integer(Setting::ReaderVolume));
+    speed_->setValue(services_.settings.integer(Setting::ReaderSpeed));
 }
 
 void ReaderWindow::applyChoices() {

@@ -229,7 +229,8 @@ void MainWindow::buildMainMenu() {
           {nullptr, none},
           {"官方网站",
            [this] {
-               if (services_) openOfficialSite(services_->settings, services_->hyperlink);
+               if (services_)
+                   openOfficialSite(services_->settings, services_->hyperlink, services_->dialogs);
            }}}},
         {"退出系统", {{"隐藏窗口", [this] { putAway(); }}, {"退出系统", [this] { endProgram(); }}}},
     };

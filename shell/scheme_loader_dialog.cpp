@@ -149,7 +149,7 @@ void SchemeLoaderDialog::fill() {
     sortSchemeNames(names);
     const std::string loadValue = services_.settings.value(Setting::StartupScheme);
     startupValue_->setText(q(loadValue));
-    autoStart_->setChecked(services_.settings.value(Setting::AutoStart) == kYes);
+    autoStart_->setChecked(services_.settings.yes(Setting::AutoStart));
     const auto marks =
         initialRowMarks(names, services_.control.currentSchemeName(), loadValue, language);
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -255,22 +255,22 @@ void SchemeLoaderDialog::makeStartupScheme() {
 void SchemeLoaderDialog::clearStartupScheme() {
     demoteStartupRows();
     services_.settings.setValue(Setting::StartupScheme, kNoStartupScheme);
-    services_.settings.setValue(Setting::AutoStart, kNo);
+    services_.settings.setYes(Setting::AutoStart, false);
     startupValue_->setText(q(kNoStartupScheme));
     autoStart_->setChecked(false);
 }
 
 void SchemeLoaderDialog::autoStartClicked(bool ticked) {
     if (!ticked) {
-        services_.settings.setValue(Setting::AutoStart, kNo);
+        services_.settings.setYes(Setting::AutoStart, false);
         return;
     }
     if (services_.settings.value(Setting::StartupScheme) != kNoStartupScheme) {
-        services_.settings.setValue(Setting::AutoStart, kYes);
+        services_.settings.setYes(Setting::AutoStart, true);
         return;
     }
     services_.dialogs.message("没有指定启动时自动加载的方案，不能自动开始控制！", "");
-    services_.settings.setValue(Setting::AutoStart, kNo);
+    services_.settings.setYes(Setting::AutoStart, false);
     autoStart_->setChecked(false);
 }
 

@@ -140,7 +140,7 @@ SetupWizard::SetupWizard(VoiceControl& control, Settings& settings, Dialogs& dia
     auto* backward = linkButton(this, "超级链接框1", "上一步");
     forward_ = linkButton(this, "超级链接框2", "下一步");
     connect(everyStart, &QCheckBox::clicked, this,
-            [this](bool ticked) { settings_.setValue(Setting::SetupWizard, ticked ? kYes : kNo); });
+            [this](bool ticked) { settings_.setYes(Setting::SetupWizard, ticked); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(backward, &QPushButton::clicked, this, &SetupWizard::goBack);
     connect(forward_, &QPushButton::clicked, this, &SetupWizard::goForward);
@@ -159,7 +159,7 @@ SetupWizard::SetupWizard(VoiceControl& control, Settings& settings, Dialogs& dia
     // The wizard always begins with control stopped and no scheme loaded.
     control_.unloadScheme();
     showPage(wizard::kUserPage);
-    everyStart->setChecked(settings_.value(Setting::SetupWizard) == kYes);
+    everyStart->setChecked(settings_.yes(Setting::SetupWizard));
 }
 
 QWidget* SetupWizard::textPage(const char* text) {

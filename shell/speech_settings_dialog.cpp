@@ -57,7 +57,7 @@ SpeechSettingsDialog::SpeechSettingsDialog(Settings& settings, const SpeechSetup
 
     strictness_->setObjectName("strictness");
     strictness_->setRange(0, 100);
-    strictness_->setValue(QString::fromStdString(settings.value(Setting::Strictness)).toInt());
+    strictness_->setValue(settings.integer(Setting::Strictness));
     form->addRow(QStringLiteral("拒识严格程度（越大越不易误识别）："), strictness_);
 
     found_->setObjectName("foundModels");
@@ -116,7 +116,7 @@ void SpeechSettingsDialog::save() {
                        microphone == kDefaultMicrophone ? "" : microphone.toStdString());
     settings_.setValue(Setting::EnglishModel, englishFolder_->text().toStdString());
     settings_.setValue(Setting::MandarinModel, mandarinFolder_->text().toStdString());
-    settings_.setValue(Setting::Strictness, std::to_string(strictness_->value()));
+    settings_.setInteger(Setting::Strictness, strictness_->value());
 }
 
 bool openSpeechSettings(Settings& settings, const SpeechSetupCheck& check, QWidget* parent) {

@@ -3,6 +3,7 @@
 
 #include <QMetaObject>
 
+#include "commands/missing_program.h"
 #include "shell/startup.h"
 #include "shell/update_rules.h"
 
@@ -30,7 +31,9 @@ void openDownloadAddress(const UpdateServices& services, const std::string& requ
     const auto answer = services.http.get(request, kAddressAnswerLimit);
     if (!answer) return;
     const std::string address = trimmedAnswer(*answer);
-    if (isWebAddress(address)) services.hyperlink.open(LinkKind::WebAddress, address);
+    if (isWebAddress(address) && !services.hyperlink.open(LinkKind::WebAddress, address))
+        services.dialogs.message(linkNotOpenedMessage(LinkKind::WebAddress, address),
+                                 std::string(kUpdateTitle));
 }
 
 }  // namespace
@@ -73,9 +76,10 @@ void offerNewerVersion(const UpdateServices& services, const std::string& server
     }
 }
 
-void openOfficialSite(const Settings& settings, Hyperlink& hyperlink) {
+void openOfficialSite(const Settings& settings, Hyperlink& hyperlink, Dialogs& dialogs) {
     const std::string site = settings.value(Setting::OfficialSite);
-    if (!site.empty()) hyperlink.open(LinkKind::WebAddress, site);
+    if (!site.empty() && !hyperlink.open(LinkKind::WebAddress, site))
+        dialogs.message(linkNotOpenedMessage(LinkKind::WebAddress, site), "");
 }
 
 void BackgroundUpdateCheck::start(const UpdateServices& services, QObject& context) {

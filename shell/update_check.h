@@ -34,7 +34,8 @@ std::optional<std::string> newerVersionOffered(HttpClient& http, const std::stri
 void offerNewerVersion(const UpdateServices& services, const std::string& serverBase,
                        const std::string& latest);
 
-void openOfficialSite(const Settings& settings, Hyperlink& hyperlink);
+// Says so when no browser took the address.
+void openOfficialSite(const Settings& settings, Hyperlink& hyperlink, Dialogs& dialogs);
 
 // The check at start-up: the request runs on its own thread; only a newer version is shown,
 // on the thread of `context`. Destruction waits for the thread (its request has a deadline).

@@ -30,10 +30,12 @@ public:
 
 class RecordingHyperlink final : public Hyperlink {
 public:
-    void open(LinkKind kind, const std::string& target) override {
+    bool open(LinkKind kind, const std::string& target) override {
         opened.emplace_back(kind, target);
+        return opens;
     }
     std::vector<std::pair<LinkKind, std::string>> opened;
+    bool opens = true;  // false: as on a desktop without a browser or mailer
 };
 
 }  // namespace orvoca

@@ -36,19 +36,6 @@ constexpr size_t kChunk = 512;
 // Audio kept at most while the search is not chosen yet (the caller runs no event loop).
 constexpr size_t kLongestEarlyAudio = 10 * speech::kRecognizerSampleRate;
 
-int strictnessFrom(const std::string& text) {
-    return std::clamp(std::stoi(text), 0, 100);
-}
-
-// A value that is no number counts as the default.
-int strictness(const Settings& settings) {
-    try {
-        return strictnessFrom(settings.value(Setting::Strictness));
-    } catch (const std::exception&) {
-        return strictnessFrom(std::string(settingEntry(Setting::Strictness).defaultValue));
-    }
-}
-
 }  // namespace
 
 // What the user-interface thread hands to the decoding thread.
@@ -182,8 +169,12 @@ void PocketSphinxRecognizer::prepare(RecognitionLanguage language,
         try {
             opening_[key] = std::async(std::launch::async, [this, setup = *setup, key] {
                 auto decoder = speech::SphinxDecoder::open(setup);
+                // The answer is whether it opened: a start meanwhile may have taken it and
+                // another start let it go again.
                 QMetaObject::invokeMethod(
-                    &context_, [this, key] { answerWaiting(key); }, Qt::QueuedConnection);
+                    &context_,
+                    [this, key, opened = decoder != nullptr] { answerWaiting(key, opened); },
+                    Qt::QueuedConnection);
                 return decoder;
             });
         } catch (const std::system_error&) {
@@ -195,13 +186,11 @@ void PocketSphinxRecognizer::prepare(RecognitionLanguage language,
     waiting_[key].push_back(std::move(done));
 }
 
-void PocketSphinxRecognizer::answerWaiting(const std::string& key) {
+void PocketSphinxRecognizer::answerWaiting(const std::string& key, bool opened) {
     adoptOpened(key);
-    const auto decoder = decoders_.find(key);
-    const bool offered = decoder != decoders_.end() && decoder->second != nullptr;
     auto waiting = std::move(waiting_[key]);
     waiting_.erase(key);
-    for (auto& done : waiting) done(offered);
+    for (auto& done : waiting) done(opened);
 }
 
 bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
@@ -229,7 +218,7 @@ bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
     phraseList_.reset();
     shared_ = std::make_shared<Shared>();
     shared_->phraseDecoder = decoder;
-    shared_->strictness = strictness(userSettings);
+    shared_->strictness = userSettings.integer(Setting::Strictness);
     shared_->phraseSetup = *setup;
     shared_->dictationSetup = dictationSetup;
     hasPhraseList_ = false;

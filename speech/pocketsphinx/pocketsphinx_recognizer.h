@@ -74,7 +74,7 @@ private:
     // A phrase decoder being opened by prepare() becomes one of `decoders_`, waiting for it.
     void adoptOpened(const std::string& key);
     // Once a decoder has been opened for prepare(): every question about it is answered.
-    void answerWaiting(const std::string& key);
+    void answerWaiting(const std::string& key, bool opened);
     static std::string decoderKey(const speech::LanguageSetup& setup, bool dictation);
     void keepOnlyDecoders(const std::set<std::string>& keys);
     // The decoders come through `shared`: a session holds only those it listens with.

@@ -26,6 +26,9 @@ constexpr std::size_t kMaxPendingPhrases = 256;
 // Senders are scripts and tests that say a few lines and hang up.
 constexpr LocalSocketServer::Limits kChannelLimits{32, std::chrono::seconds(30)};
 constexpr const char* kProblemChannel = "文本识别通道无法打开，收不到识别的文字。";
+constexpr const char* kNothingToTrain =
+    "当前使用的是文本识别器：它把 orvoca-say 发来的文字当作听到的话，不使用麦克风，"
+    "所以不需要语音训练。";
 
 QString q(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -170,6 +173,7 @@ void TextRecognizer::setPhraseList(const std::vector<std::string>& phrases) {
 }
 
 bool TextRecognizer::showTrainingDialog() {
+    if (started_) reportProblem(kNothingToTrain);
     return started_;
 }
 

@@ -42,7 +42,7 @@ public:
 
     bool offers(RecognitionLanguage language) override;
     void setPhraseList(const std::vector<std::string>& phrases) override;
-    // There is nothing to train: true (nothing shown) while started, false otherwise.
+    // There is nothing to train: says so and is true while started, false otherwise.
     bool showTrainingDialog() override;
     // The sender is the recognizer here: there is nothing to set.
     void showSettingsDialog() override {}

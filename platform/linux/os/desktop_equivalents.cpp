@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/linux/os/web_browser.h"
 #include "platform/linux/os/xdg_user_dirs.h"
 
 namespace orvoca {
@@ -35,7 +36,8 @@ std::vector<ArgumentVector> inFileManager(const std::filesystem::path& folder) {
 }  // namespace
 
 DesktopPlaces userDesktopPlaces() {
-    return {homeFolder(), xdgUserDir("DOCUMENTS", "Documents"), programSettingsFile()};
+    return {homeFolder(), xdgUserDir("DOCUMENTS", "Documents"), programSettingsFile(),
+            applicationFolders()};
 }
 
 std::vector<ArgumentVector> desktopEquivalents(SystemTarget target, const DesktopPlaces& places) {
@@ -95,13 +97,14 @@ std::vector<ArgumentVector> desktopEquivalents(SystemTarget target, const Deskto
     return {};
 }
 
-void DesktopEquivalents::start(SystemTarget target) {
+bool DesktopEquivalents::start(SystemTarget target) {
+    // sensible-browser is there on every Debian system, with or without a browser to start.
+    if (target == SystemTarget::WebBrowser && !webBrowserInstalled(shell_, places_.applications))
+        return false;
     for (const auto& argv : desktopEquivalents(target, places_)) {
-        if (shell_.isInstalled(argv.front())) {
-            shell_.start(argv);
-            return;
-        }
+        if (shell_.isInstalled(argv.front())) return shell_.start(argv);
     }
+    return false;
 }
 
 }  // namespace orvoca

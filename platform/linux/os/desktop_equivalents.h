@@ -18,6 +18,8 @@ struct DesktopPlaces {
     std::filesystem::path home;
     std::filesystem::path documents;
     std::filesystem::path settingsFile;
+    // Where installed applications' desktop entries are (a browser may be known only there).
+    std::vector<std::filesystem::path> applications;
 };
 
 // The places of the user running the program (XDG user folders, the program's settings file).
@@ -27,11 +29,12 @@ DesktopPlaces userDesktopPlaces();
 std::vector<ArgumentVector> desktopEquivalents(SystemTarget target, const DesktopPlaces& places);
 
 // Starts the first candidate whose program is installed, without waiting and without a shell.
+// The web browser's candidates count only when a browser is there to show the page.
 class DesktopEquivalents final : public SystemTargets {
 public:
     DesktopEquivalents(DesktopShell& shell, DesktopPlaces places)
         : shell_(shell), places_(std::move(places)) {}
-    void start(SystemTarget target) override;
+    bool start(SystemTarget target) override;
 
 private:
     DesktopShell& shell_;

@@ -3,6 +3,8 @@
 
 #include <QDesktopServices>
 
+#include "platform/linux/os/web_browser.h"
+
 namespace orvoca {
 namespace {
 
@@ -28,9 +30,14 @@ QUrl hyperlinkUrl(LinkKind kind, const std::string& target) {
     return url;
 }
 
-void QtHyperlink::open(LinkKind kind, const std::string& target) {
+bool QtHyperlink::open(LinkKind kind, const std::string& target) {
     const QUrl url = hyperlinkUrl(kind, target);
-    if (url.isValid() && !url.isEmpty()) QDesktopServices::openUrl(url);
+    if (!url.isValid() || url.isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+        !webBrowserInstalled(shell_, applicationFolders()))
+        return false;
+    return QDesktopServices::openUrl(url);
 }
 
 }  // namespace orvoca

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "platform/desktop_shell.h"
+#include "platform/linux/qt/qt_desktop_shell.h"
 
 namespace orvoca {
 
@@ -12,9 +13,14 @@ namespace orvoca {
 QUrl hyperlinkUrl(LinkKind kind, const std::string& target);
 
 // The hidden hyperlink control: hands the link to the desktop (the default browser or mailer).
+// A web address counts as opened only when a browser is there: the desktop's opener takes it
+// without a word either way.
 class QtHyperlink final : public Hyperlink {
 public:
-    void open(LinkKind kind, const std::string& target) override;
+    bool open(LinkKind kind, const std::string& target) override;
+
+private:
+    QtDesktopShell shell_;
 };
 
 }  // namespace orvoca

@@ -111,7 +111,8 @@ QtSettings::QtSettings(const std::filesystem::path& iniFile)
 
 QtSettings::~QtSettings() = default;
 
-std::optional<std::string> QtSettings::read(std::string_view name) const {
+std::optional<std::string> QtSettings::read(const SettingEntry& entry) const {
+    const std::string_view name = entry.name;
     settings_->sync();  // another process (the wizard, a second editor) may have written it
     const QVariant stored = settings_->value(q(name));
     if (!stored.isValid()) return std::nullopt;
@@ -123,13 +124,13 @@ std::optional<std::string> QtSettings::read(std::string_view name) const {
     return stored.toString().toStdString();
 }
 
-void QtSettings::write(std::string_view name, std::string_view value) {
-    settings_->setValue(q(name), q(value));
+void QtSettings::write(const SettingEntry& entry, std::string_view value) {
+    settings_->setValue(q(entry.name), q(value));
     save();
 }
 
-void QtSettings::erase(std::string_view name) {
-    settings_->remove(q(name));
+void QtSettings::erase(const SettingEntry& entry) {
+    settings_->remove(q(entry.name));
     save();
 }
 

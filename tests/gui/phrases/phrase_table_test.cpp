@@ -187,7 +187,10 @@ TEST(PhraseTable, ControlPhrasesModesAndStatusTextsThroughTheTextChannel) {
         EXPECT_EQ(p.settings.stored(Setting::OperatingMode), step.moshi) << step.phrase;
         EXPECT_EQ(p.clipboard.text(), step.clipboard) << step.phrase;
     }
-    EXPECT_TRUE(p.dialogs.shown.empty());
+    // Only 语音训练 says something: the text recognizer has nothing to train.
+    EXPECT_EQ(p.dialogs.messages(),
+              (Texts{"当前使用的是文本识别器：它把 orvoca-say 发来的文字当作听到的话，"
+                     "不使用麦克风，所以不需要语音训练。"}));
 }
 }  // namespace
 }  // namespace orvoca::test

@@ -263,6 +263,23 @@ TEST_F(UpdateCheckTest, TheOfficialSiteOpensInTheBrowser) {
         ->trigger();
     EXPECT_EQ(opened(), std::vector<std::string>{"https://www.orvoca.example.org/start.html"});
     EXPECT_TRUE(h.dialogs.shown.empty());
+
+    // Without a browser it says so, and so does the download address of a newer version.
+    h.hyperlink.opens = false;
+    menuEntry(h.window.menuBar(), QStringLiteral("系统帮助"), QStringLiteral("官方网站"))
+        ->trigger();
+    server.answer(kVersion, {200, "5.6"});
+    server.answer(kAddress, {200, kDownload});
+    h.dialogs.answers = {MessageAnswer::Yes};
+    checkFromMenu();
+    const auto noBrowser = [](const std::string& address) {
+        return "没有找到网页浏览器，无法打开“" + address +
+               "”。请先安装一个网页浏览器（例如 Firefox）。";
+    };
+    EXPECT_EQ(h.dialogs.messages(),
+              (std::vector<std::string>{noBrowser("https://www.orvoca.example.org/start.html"),
+                                        "本系统已经升级，最新版本为 5.6 ，是否立即下载？",
+                                        noBrowser(kDownload)}));
 }
 
 }  // namespace

@@ -124,6 +124,36 @@ TEST(BuiltInNames, TheBatchListIsTheSameWithoutGoingOnline) {
               0);
 }
 
+// A desktop with none of the programs: the command says what is missing instead of nothing.
+TEST_F(BuiltInTest, ACommandWithNothingToOpenItSaysWhatIsMissing) {
+    shell.installed.clear();
+    hyperlink.opens = false;
+    const std::string fileManager = "文件管理器（例如 Nautilus、Dolphin 或 Thunar）";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"我的电脑", "没有找到可以打开“我的电脑”的程序。请先安装" + fileManager + "。"},
+        {"上网", "没有找到可以打开“上网”的程序。请先安装网页浏览器（例如 Firefox）。"},
+        {"任务管理器",
+         "没有找到可以打开“任务管理器”的程序。请先安装任务管理器程序（例如 GNOME 系统监视器）。"},
+        {"打印机",
+         "没有找到可以打开“打印机”的程序。请先安装打印机设置程序（例如 system-config-printer）。"},
+        {"电子邮件",
+         "没有找到电子邮件程序，无法新建邮件。请先安装一个电子邮件程序（例如 Thunderbird）。"},
+    };
+    for (const auto& [name, message] : cases) {
+        dialogs = ScriptedDialogs{};
+        run(name);
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{message}) << name;
+    }
+    EXPECT_TRUE(shell.started.empty());
+
+    // Debian's sensible-browser is there without a browser to start: 上网 still has none.
+    shell.installed = {"sensible-browser"};
+    dialogs = ScriptedDialogs{};
+    run("上网");
+    EXPECT_TRUE(shell.started.empty());
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+}
+
 TEST_F(BuiltInTest, ShowBringsBackTheLastHiddenWindowOnce) {
     run("隐藏当前窗口");
     EXPECT_EQ(builtIns.lastHiddenTitle(), kTitle);

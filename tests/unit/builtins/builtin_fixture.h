@@ -25,8 +25,10 @@
 
 namespace orvoca::test {
 
-inline const DesktopPlaces kTestPlaces{"/home/user", utf8Path("/home/user/文档"),
-                                       utf8Path("/home/user/.config/Tavro软件系列/Orvoca.ini")};
+inline const DesktopPlaces kTestPlaces{"/home/user",
+                                       utf8Path("/home/user/文档"),
+                                       utf8Path("/home/user/.config/Tavro软件系列/Orvoca.ini"),
+                                       {}};
 
 class BuiltInTest : public ::testing::Test {
 protected:

@@ -26,8 +26,10 @@ constexpr SystemTarget kAllTargets[] = {
     SystemTarget::MyDocuments, SystemTarget::Printers,
 };
 
-const DesktopPlaces kPlaces{"/home/user", utf8Path("/home/user/文档"),
-                            utf8Path("/home/user/.config/Tavro软件系列/Orvoca.ini")};
+const DesktopPlaces kPlaces{"/home/user",
+                            utf8Path("/home/user/文档"),
+                            utf8Path("/home/user/.config/Tavro软件系列/Orvoca.ini"),
+                            {}};
 
 struct Started {
     SystemTarget target;

@@ -162,6 +162,19 @@ TEST_F(DispatcherTest, AFailingBuiltInDoesNotReachTheCaller) {
     EXPECT_EQ(journal(), (Journal{"runBuiltIn\t" + builtIns.failingName, "Send\ta"}));
 }
 
+// Without a browser a web_ entry says so; with one it says nothing.
+TEST_F(DispatcherTest, AWebAddressNoBrowserTookIsSaid) {
+    run("web_www.example.org");
+    EXPECT_TRUE(dialogs.shown.empty());
+    hyperlink.opens = false;
+    run("web_www.example.org");
+    run("web_");
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"没有找到网页浏览器，无法打开“www.example.org”。请先安装一个"
+                                       "网页浏览器（例如 Firefox）。"});
+    EXPECT_EQ(hyperlink.opened.size(), 2u);
+}
+
 TEST_F(DispatcherTest, WithoutTheAutomationLibraryEveryCommandIsSilentAndTheCallerGoesOn) {
     folder.removeAutomationLibrary();
     writeBatch("批", "key_a\r\nmou_l,1,2\r\ncom_回收站\r\n");

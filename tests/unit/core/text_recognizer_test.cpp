@@ -262,12 +262,17 @@ TEST_F(TextRecognizerTest, KeepsThePhraseListButReportsEveryLine) {
     EXPECT_TRUE(recognizer.phraseList().empty()) << "a new start is free dictation";
 }
 
-TEST_F(TextRecognizerTest, TrainingHasNothingToShowAndNeedsAStartedRecognizer) {
+TEST_F(TextRecognizerTest, TrainingHasNothingToShowSaysSoAndNeedsAStartedRecognizer) {
+    Texts problems;
+    recognizer.setProblemHandler([&](const std::string& problem) { problems.push_back(problem); });
     EXPECT_FALSE(recognizer.showTrainingDialog());
     ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::English));
     EXPECT_TRUE(recognizer.showTrainingDialog());
+    EXPECT_EQ(problems, (Texts{"当前使用的是文本识别器：它把 orvoca-say 发来的文字当作听到的话，"
+                               "不使用麦克风，所以不需要语音训练。"}));
     recognizer.stopRecognition();
     EXPECT_FALSE(recognizer.showTrainingDialog());
+    EXPECT_EQ(problems.size(), 1u);
 }
 
 TEST_F(TextRecognizerTest, ChannelIsForThisUserOnly) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -23,11 +24,16 @@ TEST(HyperlinkOnX, HandsAnAddressWithoutASchemeToTheDesktopAsAWebAddress) {
     QTemporaryDir bin;
     QFile opener(bin.filePath(QStringLiteral("xdg-open")));
     ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.given\"\n");
+    opener.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && /bin/mv \"$0.tmp\" \"$0.given\"\n");
     opener.close();
     opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (bin.path().toStdString() + ":" + path).c_str(), 1);
+    // Only our opener, and no application known: no browser anywhere.
+    setenv("PATH", bin.path().toStdString().c_str(), 1);
+    QTemporaryDir data;
+    setenv("XDG_DATA_DIRS", data.path().toStdString().c_str(), 1);
+    setenv("XDG_DATA_HOME", data.filePath(QStringLiteral("home")).toStdString().c_str(), 1);
+    unsetenv("BROWSER");
     setenv("DISPLAY", server.display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     int argc = 1;
@@ -35,8 +41,23 @@ TEST(HyperlinkOnX, HandsAnAddressWithoutASchemeToTheDesktopAsAWebAddress) {
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
 
-    QtHyperlink().open(LinkKind::WebAddress, "www.example.com/页");
+    // The desktop's opener would take the address and show nothing: the link says it was not
+    // opened, and the opener is not started.
+    QtHyperlink hyperlink;
+    EXPECT_FALSE(hyperlink.open(LinkKind::WebAddress, "www.example.com/页"));
     QFile given(opener.fileName() + QStringLiteral(".given"));
+    QThread::msleep(300);
+    EXPECT_FALSE(given.exists());
+
+    // An installed browser that says it opens web addresses (as a Flatpak one does).
+    ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("applications")));
+    QFile entry(data.filePath(QStringLiteral("applications/browser.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(
+        "[Desktop Entry]\nType=Application\nName=Browser\nExec=browser %u\n"
+        "MimeType=text/html;x-scheme-handler/http;x-scheme-handler/https;\n");
+    entry.close();
+    EXPECT_TRUE(hyperlink.open(LinkKind::WebAddress, "www.example.com/页"));
     QDeadlineTimer deadline(20000);
     while (!given.exists() && !deadline.hasExpired()) QThread::msleep(10);
     ASSERT_TRUE(given.open(QIODevice::ReadOnly));
