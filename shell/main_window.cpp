@@ -83,7 +83,10 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent),
 }
 
 MainWindow::~MainWindow() {
-    if (services_) services_->recognizer.setProblemHandler(nullptr);
+    if (services_) {
+        services_->recognizer.setProblemHandler(nullptr);
+        services_->recognizer.setMicrophoneHandler(nullptr);
+    }
 }
 
 void MainWindow::attach(const ShellServices& services) {
@@ -91,6 +94,9 @@ void MainWindow::attach(const ShellServices& services) {
     // The recognizer's own troubles (no microphone, a vanished device) reach the user here.
     services_->recognizer.setProblemHandler(
         [this](const std::string& message) { showMessage(message, ""); });
+    // After the first message the user still sees why nothing is heard.
+    services_->recognizer.setMicrophoneHandler([this] { showMicrophoneState(); });
+    showMicrophoneState();
     for (auto [language, button] : languageButtons_) {
         connect(button, &QRadioButton::clicked, this, [this, language = language] {
             services_->control.setRecognitionLanguage(language);
@@ -165,6 +171,9 @@ void MainWindow::buildStatusBar() {
                                       QStringLiteral("当前识别状态"), 1);
     schemeField_ = addField(bar, QStringLiteral("状态条字段4"), QStringLiteral("方案:无"),
                             QStringLiteral("当前加载方案"), 2);
+    microphoneField_ =
+        addField(bar, QStringLiteral("状态条字段5"), QString(), QStringLiteral("麦克风"), 2);
+    microphoneField_->hide();
     setStatusBar(bar);
 }
 
@@ -279,6 +288,12 @@ void MainWindow::showOperatingMode(OperatingMode mode) {
 
 void MainWindow::showControlState(const std::string& text) {
     controlStateField_->setText(q(text));
+}
+
+void MainWindow::showMicrophoneState() {
+    const std::string state = services_ ? services_->recognizer.microphoneState() : std::string();
+    microphoneField_->setText(q(state));
+    microphoneField_->setVisible(!state.empty());
 }
 
 void MainWindow::showRecognitionState(const std::string& text) {

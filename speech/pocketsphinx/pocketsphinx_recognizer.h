@@ -26,6 +26,8 @@
 
 class QThread;
 
+class QMediaDevices;
+
 namespace orvoca {
 
 namespace speech {
@@ -57,6 +59,8 @@ public:
     bool showTrainingDialog() override;
     // 用户管理: the speech users and, through them, the speech settings of each.
     void showSettingsDialog() override;
+    // Follows the devices: a microphone plugged in or out is reported at once.
+    std::string microphoneState() override;
 
     bool isRunning() const { return running_; }
     // Called on the user-interface thread when a file or stream source has been heard to its end.
@@ -92,6 +96,7 @@ private:
     RecognitionLanguage language_ = RecognitionLanguage::Chinese;
     std::optional<std::vector<std::string>> phraseList_;
     QObject context_;  // lives on the user-interface thread; events are queued to it
+    std::unique_ptr<QMediaDevices> devices_;  // tells when input devices come and go
     std::map<std::string, std::unique_ptr<speech::SphinxDecoder>> decoders_;
     // Phrase decoders that prepare() is opening, by key (declared after context_: destroying one
     // waits for its thread, whose answer is queued to context_).
