@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/recognition_language.h"
+#include "platform/speech_setup_check.h"
 
 namespace orvoca {
 
@@ -46,6 +47,9 @@ public:
     // True when the engine and the models for the language are installed. The audio device is
     // not looked at: it is checked when recognition starts, and may be plugged in later.
     virtual bool offers(RecognitionLanguage language) = 0;
+    // What the installed engine and models offer as far as their files show, without loading
+    // them (the engine window says what is missing). A back end without models has everything.
+    virtual SpeechAvailability availability() { return {true, true, true, true}; }
     // What offers() says, handed to `done` on the user-interface thread, at once or later. A back
     // end whose models take long to load loads them here away from that thread, so that the
     // interface stays usable meanwhile.

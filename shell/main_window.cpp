@@ -19,6 +19,7 @@
 #include "core/status_texts.h"
 #include "editor/scheme_editor_window.h"
 #include "platform/program_folder.h"
+#include "platform/user_data_folder.h"
 #include "shell/dictation_notice.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
@@ -324,7 +325,17 @@ void MainWindow::showMessage(const std::string& text, const std::string& title) 
 }
 
 void MainWindow::openEngineDownloadWindow() {
-    EngineDownloadWindow window(this);
+    if (!services_) {
+        EngineDownloadWindow window({}, nullptr, nullptr, this);
+        window.exec();
+        return;
+    }
+    EngineStatus status{services_->recognizer.availability(), false};
+    const std::string chosen = services_->settings.value(Setting::MandarinModel);
+    std::error_code error;
+    status.mandarinModel = std::filesystem::is_directory(
+        chosen.empty() ? userMandarinModelFolder() : std::filesystem::path(chosen), error);
+    EngineDownloadWindow window(status, &services_->settings, &services_->http, this);
     window.exec();
 }
 

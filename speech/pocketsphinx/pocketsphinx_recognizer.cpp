@@ -164,6 +164,11 @@ bool PocketSphinxRecognizer::offers(RecognitionLanguage language) {
     return setup && decoderFor(*setup, false) != nullptr;
 }
 
+SpeechAvailability PocketSphinxRecognizer::availability() {
+    const speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
+    return probeSpeechModels(userSettings);
+}
+
 void PocketSphinxRecognizer::prepare(RecognitionLanguage language,
                                      std::function<void(bool offered)> done) {
     // The settings and the files are looked at here, on the user-interface thread.

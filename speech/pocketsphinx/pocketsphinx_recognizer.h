@@ -55,6 +55,8 @@ public:
     // The same, with the models loading on a thread of their own; a start or another question
     // meanwhile takes the decoder from there.
     void prepare(RecognitionLanguage language, std::function<void(bool offered)> done) override;
+    // The models of the current speech user's settings.
+    SpeechAvailability availability() override;
     void setPhraseList(const std::vector<std::string>& phrases) override;
     bool showTrainingDialog() override;
     // 用户管理: the speech users and, through them, the speech settings of each.
