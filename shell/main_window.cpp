@@ -18,6 +18,7 @@
 
 #include "core/status_texts.h"
 #include "editor/scheme_editor_window.h"
+#include "platform/linux/qt/qt_text.h"
 #include "platform/program_folder.h"
 #include "platform/user_data_folder.h"
 #include "shell/dictation_notice.h"
@@ -38,10 +39,6 @@ static void initShellIcons() {
 
 namespace orvoca {
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QIcon trayPicture(const char* base) {
     QIcon icon;
