@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
@@ -37,6 +38,9 @@ inline QApplication& ownWindowsApplication() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
         chooseWindowSystem();
+        // The settings file of the main window's tests, never the user's.
+        static QTemporaryDir config;
+        setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
         // XWayland adds its pointer when the compositor's seat gains one, with the first
         // pointer event; Qt leaks the pointer it knew before on that change.
         AutomationBinding(programFolder()).leftClick(0, 0);
