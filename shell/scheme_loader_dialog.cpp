@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/scheme_loader_dialog.h"
+#include "platform/linux/qt/qt_text.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,13 +26,6 @@ namespace orvoca {
 namespace {
 
 constexpr int kMarkRole = Qt::UserRole + 1;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QPushButton* addButton(QWidget* parent, const char* objectName, const QString& caption) {
     auto* button = new QPushButton(caption, parent);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/setup_wizard.h"
+#include "platform/linux/qt/qt_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -42,10 +43,6 @@ constexpr const char* kStartText =
     "开始控制：\n\n"
     "做好前面的准备工作以后，您现在可以“开始控制”了。\n"
     "点击“完成”，将开始控制，相当于选择“开始控制”菜单项。";
-
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 QLabel* wrappedLabel(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);

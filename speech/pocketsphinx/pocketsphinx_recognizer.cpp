@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/pocketsphinx/pocketsphinx_recognizer.h"
 
+#include <QMediaDevices>
 #include <QMetaObject>
 #include <QThread>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <malloc.h>
 
 #include "speech/audio/audio_source.h"
+#include "speech/audio/microphone_source.h"
 #include "speech/audio/wav/wav_file.h"
 #include "speech/pocketsphinx/installed_speech_setup.h"
 #include "speech/pocketsphinx/rejection_rules.h"
@@ -78,7 +80,18 @@ SpeechAvailability probeSpeechModels(const std::string& englishFolder,
 
 PocketSphinxRecognizer::PocketSphinxRecognizer(Settings& settings, SpeechWindows* windows,
                                                std::filesystem::path speechUsers)
-    : settings_(settings), windows_(windows), speechUsers_(std::move(speechUsers)) {}
+    : settings_(settings),
+      windows_(windows),
+      speechUsers_(std::move(speechUsers)),
+      devices_(std::make_unique<QMediaDevices>()) {
+    QObject::connect(devices_.get(), &QMediaDevices::audioInputsChanged, &context_,
+                     [this] { reportMicrophoneChange(); });
+}
+
+std::string PocketSphinxRecognizer::microphoneState() {
+    return speech::microphoneState(speech::SpeechUserSettings(settings_, currentUserFolder()),
+                                   running_);
+}
 
 std::filesystem::path PocketSphinxRecognizer::currentUserFolder() const {
     const speech::SpeechUsers users(speechUsers_);
@@ -149,6 +162,11 @@ void PocketSphinxRecognizer::adoptOpened(const std::string& key) {
 bool PocketSphinxRecognizer::offers(RecognitionLanguage language) {
     auto setup = userSetup(language);
     return setup && decoderFor(*setup, false) != nullptr;
+}
+
+SpeechAvailability PocketSphinxRecognizer::availability() {
+    const speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
+    return probeSpeechModels(userSettings);
 }
 
 void PocketSphinxRecognizer::prepare(RecognitionLanguage language,
@@ -249,6 +267,7 @@ bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
         runSession(shared, session, std::unique_ptr<speech::AudioSource>(raw));
     });
     thread_->start();
+    reportMicrophoneChange();
     return true;
 }
 
@@ -260,7 +279,9 @@ void PocketSphinxRecognizer::stopListening() {
         thread_ = nullptr;
     }
     ++session_;  // events of the stopped session that are still queued are dropped
+    const bool wasRunning = running_;
     running_ = false;
+    if (wasRunning) reportMicrophoneChange();
 }
 
 void PocketSphinxRecognizer::setPhraseList(const std::vector<std::string>& phrases) {
@@ -397,6 +418,7 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
                 deliver(session, [this, problem] {
                     running_ = false;
                     reportStopped();
+                    reportMicrophoneChange();
                     reportProblem(problem);
                 });
             }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "control/held_key_guard.h"
 #include "control/wayland/keycodes/evdev_typist.h"
 #include "control/wayland/keycodes/paste_wait.h"
 #include "control/wayland/common/say_once.h"
@@ -58,6 +59,8 @@ struct Session {
     std::unique_ptr<DataControlClipboard> clipboard;
     std::unique_ptr<PlasmaWindows> windows;
     bool capsLocked = false;
+    // KWin keeps keys of a fake input pressed after their client died.
+    HeldKeyGuard guard{"orvoca-kwin-key-guard"};
     EvdevTypist typist{
         [this](std::uint32_t code, bool down) {
             org_kde_kwin_fake_input_keyboard_key(
@@ -109,6 +112,13 @@ struct Session {
     void releaseHeld() {
         typist.releaseHeld();
         thread.setTimer(std::nullopt, {});
+        tellGuard();
+    }
+
+    void tellGuard() {
+        const char* name = std::getenv("WAYLAND_DISPLAY");
+        guard.update(name != nullptr ? name : "",
+                     std::vector<unsigned>(typist.held().begin(), typist.held().end()));
     }
 
     void type(const std::vector<KeyAction>& actions) {
@@ -116,6 +126,7 @@ struct Session {
         typist.type(actions, keystate != nullptr ? std::optional<bool>(capsLocked) : std::nullopt);
         thread.setTimer(typist.heldDeadline(), [this] { releaseHeld(); });
         thread.roundtrip();
+        tellGuard();
     }
 
     const PlasmaWindow* activeWindow() {

@@ -60,10 +60,13 @@ Toplevels::Toplevels(WaylandConnection& connection, zwlr_foreign_toplevel_manage
     connection_.roundtrip();
 }
 
+// Windows announced until the compositor has taken the stop come in the round trip; they go
+// with the others.
 Toplevels::~Toplevels() {
-    for (auto& window : windows_) zwlr_foreign_toplevel_handle_v1_destroy(window->handle);
     if (manager_ != nullptr) zwlr_foreign_toplevel_manager_v1_stop(manager_);
     connection_.roundtrip();
+    for (auto& window : windows_) zwlr_foreign_toplevel_handle_v1_destroy(window->handle);
+    if (manager_ != nullptr) zwlr_foreign_toplevel_manager_v1_destroy(manager_);
 }
 
 void Toplevels::onToplevel(void* data, zwlr_foreign_toplevel_manager_v1*,

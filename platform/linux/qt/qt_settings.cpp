@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/qt/qt_settings.h"
+#include "platform/linux/qt/qt_text.h"
 
 #include <unistd.h>
 
@@ -18,10 +19,6 @@
 
 namespace orvoca {
 namespace {
-
-QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The text after "=" on the line of this key in the INI file, as the user wrote it. A name
 // "group/key" lives in the section [group], a plain one in [General].

@@ -24,6 +24,7 @@
 #include "platform/fake/scripted_dialogs.h"
 #include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_settings.h"
+#include "platform/linux/qt/qt_text.h"
 #include "schemes/scheme_store.h"
 #include "shell/voicecontrol_program.h"
 #include "tests/support/test_program_folder.h"
@@ -152,10 +153,6 @@ inline std::vector<std::string> closingModals(const std::function<void()>& actio
     action();
     closer.stop();
     return titles;
-}
-
-inline QString q(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 }  // namespace orvoca::test

@@ -6,8 +6,8 @@
 # DISPLAY of KWin's XWayland); DISPLAY is unset otherwise, so nothing reaches an X server by
 # mistake. Exits 77 (skipped) when the compositor is not installed. Each compositor has a
 # start_NAME function below that starts it in the background, sets compositor_pid and exports
-# what its clients need once it accepts them; it is given COMMAND (kwin lets that program use its
-# restricted interfaces).
+# what its clients need once it accepts them; it is given COMMAND (kwin lets that program, and
+# those ORVOCA_KWIN_TRUSTED names, use its restricted interfaces).
 set -uo pipefail
 
 compositor=${1:?compositor}
@@ -139,16 +139,23 @@ start_kwin() {
     prepare_root_runtime || return 1
     start_session_bus || return 1
     # KWin offers its fake input and window management only to a program that a desktop file
-    # names by its path; the cache it builds of them starts empty.
+    # names by its path: the command and the programs ORVOCA_KWIN_TRUSTED lists (colons
+    # between). The cache it builds of them starts empty.
     mkdir -p "$work/data/applications"
-    cat >"$work/data/applications/orvoca-test.desktop" <<ENTRY
+    local trusted=() number=0 program
+    IFS=: read -r -a trusted <<<"${ORVOCA_KWIN_TRUSTED:-}"
+    for program in "$1" "${trusted[@]}"; do
+        [ -n "$program" ] || continue
+        number=$((number + 1))
+        cat >"$work/data/applications/orvoca-test-$number.desktop" <<ENTRY
 [Desktop Entry]
 Type=Application
-Name=Orvoca test
-Exec=$(readlink -f "$1")
+Name=Orvoca test $number
+Exec=$(readlink -f "$program")
 NoDisplay=true
 X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org_kde_plasma_window_management
 ENTRY
+    done
     # Debian's kwin_wayland carries a file capability that these machines refuse to run; a
     # plain copy runs, if it keeps its name.
     mkdir "$work/kwin" && cp "$(command -v kwin_wayland)" "$work/kwin/kwin_wayland" || return 1
