@@ -15,8 +15,8 @@
 #include "tests/x11/control/harness/client_window.h"
 // After gtest and Qt: Xlib defines None and others as macros.
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace orvoca::test {
 namespace {
