@@ -9,12 +9,13 @@
 #include <optional>
 
 #include "control/held_key_guard.h"
+#include "control/wayland/common/say_once.h"
 #include "control/wayland/keycodes/evdev_typist.h"
 #include "control/wayland/keycodes/paste_wait.h"
-#include "control/wayland/common/say_once.h"
 #include "control/wayland/keycodes/seat_keymap.h"
 #include "control/wayland/keycodes/wayland_event_thread.h"
 #include "control/wayland/kwin/data_control_clipboard.h"
+#include "control/wayland/kwin/kwin_pointer_script.h"
 #include "control/wayland/kwin/plasma_windows.h"
 #include "fake-input-client-protocol.h"
 #include "keystate-client-protocol.h"
@@ -260,8 +261,17 @@ public:
     }
 
     Point pointerPosition() override {
-        sayOnce("KWin tells no program where the pointer is; its position reads as 0, 0");
-        return {};
+        if (!available()) return {};
+        const auto pointer = kwinPointerPosition();
+        if (!pointer) {
+            sayOnce("KWin's scripting does not answer; the pointer's position reads as 0, 0");
+            return {};
+        }
+        Point origin;
+        onSession([&](Session& s) {
+            if (const PlasmaWindow* active = s.activeWindow()) origin = {active->x, active->y};
+        });
+        return {pointer->first - origin.x, pointer->second - origin.y};
     }
 
     void click(Point position, MouseButton button) override {
