@@ -17,6 +17,9 @@
 #ifdef ORVOCA_CONTROL_MUTTER
 #include "control/wayland/mutter/mutter_backend.h"
 #endif
+#ifdef ORVOCA_CONTROL_WLROOTS
+#include "control/wayland/wlroots/wlroots_backend.h"
+#endif
 
 namespace orvoca::control {
 namespace {
@@ -31,6 +34,10 @@ constexpr Factory kCandidates[] = {
 #endif
 #ifdef ORVOCA_CONTROL_MUTTER
     makeMutterBackend,
+#endif
+// Last of the routes: other compositors offer the virtual keyboard too, to input methods.
+#ifdef ORVOCA_CONTROL_WLROOTS
+    makeWlrootsBackend,
 #endif
     makeX11Backend,
 };

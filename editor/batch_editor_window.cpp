@@ -17,6 +17,7 @@
 #include "editor/batch_files.h"
 #include "editor/editor_widgets.h"
 #include "editor/entry_fields.h"
+#include "platform/linux/qt/qt_text.h"
 
 namespace orvoca {
 namespace {

@@ -7,11 +7,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace orvoca {
+#include "platform/linux/qt/qt_text.h"
 
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace orvoca {
 
 std::string fieldText(const QLineEdit* field) {
     return field->text().toStdString();

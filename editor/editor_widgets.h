@@ -16,7 +16,6 @@ class QWidget;
 
 namespace orvoca {
 
-QString q(std::string_view text);
 std::string fieldText(const QLineEdit* field);
 
 // Widgets named after their control, as tests find them.

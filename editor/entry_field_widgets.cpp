@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "editor/editor_widgets.h"
+#include "platform/linux/qt/qt_text.h"
 
 namespace orvoca {
 

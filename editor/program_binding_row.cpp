@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "editor/editor_widgets.h"
+#include "platform/linux/qt/qt_text.h"
 #include "schemes/program_bindings.h"
 
 namespace orvoca {

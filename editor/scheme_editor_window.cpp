@@ -23,6 +23,7 @@
 #include "editor/editor_widgets.h"
 #include "editor/program_binding_row.h"
 #include "editor/voice_text_check.h"
+#include "platform/linux/qt/qt_text.h"
 #include "platform/text.h"
 
 namespace orvoca {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/recognition_language.h"
+#include "platform/speech_setup_check.h"
 
 namespace orvoca {
 
@@ -35,6 +36,8 @@ public:
     using ProblemHandler = std::function<void(const std::string& message)>;
     // Recognition ended by itself (a device that vanished); it is not listening any more.
     using StoppedHandler = std::function<void()>;
+    // microphoneState() may have changed (a device plugged in or out, listening began or ended).
+    using MicrophoneHandler = std::function<void()>;
     // Takes a phrase (true) or leaves it to the phrase handler (false).
     using InterruptHandler = std::function<bool(const std::string& phrase)>;
     using RejectionHandler = std::function<void(const RejectedUtterance& utterance)>;
@@ -44,6 +47,9 @@ public:
     // True when the engine and the models for the language are installed. The audio device is
     // not looked at: it is checked when recognition starts, and may be plugged in later.
     virtual bool offers(RecognitionLanguage language) = 0;
+    // What the installed engine and models offer as far as their files show, without loading
+    // them (the engine window says what is missing). A back end without models has everything.
+    virtual SpeechAvailability availability() { return {true, true, true, true}; }
     // What offers() says, handed to `done` on the user-interface thread, at once or later. A back
     // end whose models take long to load loads them here away from that thread, so that the
     // interface stays usable meanwhile.
@@ -69,10 +75,16 @@ public:
     // The recognizer's settings (microphone, models, strictness), modal: what the speech
     // platform's control panel is elsewhere. A back end without settings shows nothing.
     virtual void showSettingsDialog() = 0;
+    // How the audio input stands, in the user's words ("麦克风：未找到"), for the main window;
+    // empty for a back end that hears no microphone.
+    virtual std::string microphoneState() { return {}; }
 
     void setPhraseHandler(PhraseHandler handler) { phraseHandler_ = std::move(handler); }
     void setProblemHandler(ProblemHandler handler) { problemHandler_ = std::move(handler); }
     void setStoppedHandler(StoppedHandler handler) { stoppedHandler_ = std::move(handler); }
+    void setMicrophoneHandler(MicrophoneHandler handler) {
+        microphoneHandler_ = std::move(handler);
+    }
     // While set, every phrase is offered here first, as soon as it is heard, also while an
     // earlier phrase is still being handled (a countdown that its phrase opened waits for
     // "取消"); a phrase it takes goes no further.
@@ -108,6 +120,9 @@ protected:
     void reportProblem(const std::string& message) const {
         if (problemHandler_) problemHandler_(message);
     }
+    void reportMicrophoneChange() const {
+        if (microphoneHandler_) microphoneHandler_();
+    }
     void reportStopped() {
         phrasesToDeliver_.clear();
         if (stoppedHandler_) stoppedHandler_();
@@ -118,6 +133,7 @@ private:
     ProblemHandler problemHandler_;
     StoppedHandler stoppedHandler_;
     InterruptHandler interruptHandler_;
+    MicrophoneHandler microphoneHandler_;
     RejectionHandler rejectionHandler_;
     std::deque<std::pair<std::string, PhraseDetails>> phrasesToDeliver_;
     PhraseDetails current_;

@@ -11,6 +11,10 @@ std::filesystem::path userDataHome();
 // The speech users' profiles, one folder per user: userDataHome()/Orvoca/speech-users.
 std::filesystem::path speechUsersFolder();
 
+// The user's own Mandarin model, where the engine window installs a download:
+// userDataHome()/Orvoca/models/zh.
+std::filesystem::path userMandarinModelFolder();
+
 // Whether this process may create and change files in the folder.
 bool isWritableFolder(const std::filesystem::path& folder);
 

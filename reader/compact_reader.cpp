@@ -82,9 +82,9 @@ CompactReader::CompactReader(const ReaderServices& services, const std::filesyst
         connect(button, &QPushButton::clicked, this, b.action);
     }
 
-    voice_->selectVoice(platformVoiceName(storedVoice(services.settings)));
-    voice_->setVolume(storedVolume(services.settings));
-    voice_->setRate(rateOfSpeed(storedSpeed(services.settings)));
+    voice_->selectVoice(platformVoiceName(services.settings.value(Setting::ReaderVoice)));
+    voice_->setVolume(services.settings.integer(Setting::ReaderVolume));
+    voice_->setRate(rateOfSpeed(services.settings.integer(Setting::ReaderSpeed)));
     voice_->setSoundFailureHandler([this, &dialogs = services.dialogs] {
         animationTimer_.stop();
         dialogs.message(kNoSoundMessage, "语音朗读");

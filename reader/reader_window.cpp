@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reader/reader_window.h"
+#include "platform/linux/qt/qt_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,22 +28,18 @@ const std::string kTitle = "语音朗读";
 const std::string kPauseCaption = "暂停";
 const std::string kContinueCaption = "继续";
 
-QString qt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 template <typename Widget>
 Widget* named(Widget* widget, std::string_view name) {
-    widget->setObjectName(qt(name));
+    widget->setObjectName(q(name));
     return widget;
 }
 
 QLabel* label(std::string_view name, std::string_view caption) {
-    return named(new QLabel(qt(caption)), name);
+    return named(new QLabel(q(caption)), name);
 }
 
 QPushButton* button(std::string_view name, std::string_view caption) {
-    return named(new QPushButton(qt(caption)), name);
+    return named(new QPushButton(q(caption)), name);
 }
 
 QSlider* slider(std::string_view name, int low, int high) {
@@ -55,7 +52,7 @@ QSlider* slider(std::string_view name, int low, int high) {
 
 ReaderWindow::ReaderWindow(const ReaderServices& services, QWidget* parent)
     : QDialog(parent), services_(services), voice_(services.newVoice()) {
-    setWindowTitle(qt(kTitle));
+    setWindowTitle(q(kTitle));
     setModal(true);
     buildControls();
     restoreChoices();
@@ -115,11 +112,11 @@ void ReaderWindow::buildControls() {
     });
     connect(volume_, &QSlider::valueChanged, this, [this](int position) {
         if (voice_) voice_->setVolume(position);
-        services_.settings.setValue(Setting::ReaderVolume, std::to_string(position));
+        services_.settings.setInteger(Setting::ReaderVolume, position);
     });
     connect(speed_, &QSlider::valueChanged, this, [this](int position) {
         if (voice_) voice_->setRate(rateOfSpeed(position));
-        services_.settings.setValue(Setting::ReaderSpeed, std::to_string(position));
+        services_.settings.setInteger(Setting::ReaderSpeed, position);
     });
 }
 
@@ -128,8 +125,8 @@ void ReaderWindow::restoreChoices() {
     const QSignalBlocker blockMenu(menuBox_), blockVoices(voices_), blockVolume(volume_),
         blockSpeed(speed_);
     menuBox_->setChecked(services_.textFileMenu.pointsAtThisProgram());
-    for (const std::string& name : voiceMenu(voice_->voices())) voices_->addItem(qt(name));
-    const std::string wanted = platformVoiceName(storedVoice(services_.settings));
+    for (const std::string& name : voiceMenu(voice_->voices())) voices_->addItem(q(name));
+    const std::string wanted = platformVoiceName(services_.settings.value(Setting::ReaderVoice));
     int chosen = 0;
     for (int i = 0; i < voices_->count(); ++i) {
         if (platformVoiceName(voices_->itemText(i).toStdString()) == wanted) {
@@ -138,8 +135,8 @@ void ReaderWindow::restoreChoices() {
         }
     }
     voices_->setCurrentIndex(voices_->count() > 0 ? chosen : -1);
-    volume_->setValue(storedVolume(services_.settings));
-    speed_->setValue(storedSpeed(services_.settings));
+    volume_->setValue(services_.settings.integer(Setting::ReaderVolume));
+    speed_->setValue(services_.settings.integer(Setting::ReaderSpeed));
 }
 
 void ReaderWindow::applyChoices() {
@@ -158,11 +155,11 @@ void ReaderWindow::start() {
 
 void ReaderWindow::togglePause() {
     if (!voice_) return;
-    if (pause_->text() == qt(kPauseCaption)) {
-        pause_->setText(qt(kContinueCaption));
+    if (pause_->text() == q(kPauseCaption)) {
+        pause_->setText(q(kContinueCaption));
         voice_->pause();
     } else {
-        pause_->setText(qt(kPauseCaption));
+        pause_->setText(q(kPauseCaption));
         voice_->resume();
     }
 }

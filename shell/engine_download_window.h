@@ -1,15 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "语音识别引擎下载提示:": how to get the speech engine when none was found.
+// "语音识别引擎下载提示:": what the speech engine has and lacks, how to install what is missing,
+// and the download of the Mandarin model into the user's data folder.
 
 #include <QDialog>
+#include <memory>
+
+#include "platform/http_client.h"
+#include "platform/settings.h"
+#include "platform/speech_setup_check.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
 
 namespace orvoca {
+
+class MandarinModelDownload;
+
+// What the window is told about the engine; nothing known: nothing is said to be there.
+struct EngineStatus {
+    SpeechAvailability available;
+    bool mandarinModel = false;  // a Mandarin model folder is in place
+};
 
 class EngineDownloadWindow final : public QDialog {
     Q_OBJECT
 public:
-    explicit EngineDownloadWindow(QWidget* parent = nullptr);
+    // Without settings and a client the Mandarin model is not offered for download.
+    explicit EngineDownloadWindow(EngineStatus status = {}, Settings* settings = nullptr,
+                                  HttpClient* http = nullptr, QWidget* parent = nullptr);
+    ~EngineDownloadWindow() override;
+
+    void reject() override;
+
+private:
+    void startDownload();
+    void finishDownload(int outcome, const std::string& message);
+
+    Settings* settings_;
+    HttpClient* http_;
+    QPushButton* download_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* downloadState_ = nullptr;
+    std::unique_ptr<MandarinModelDownload> running_;
 };
+
+// The sentence of the heading that says what is there and what is missing.
+QString engineStatusText(const EngineStatus& status);
 
 }  // namespace orvoca

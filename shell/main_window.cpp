@@ -18,7 +18,9 @@
 
 #include "core/status_texts.h"
 #include "editor/scheme_editor_window.h"
+#include "platform/linux/qt/qt_text.h"
 #include "platform/program_folder.h"
+#include "platform/user_data_folder.h"
 #include "shell/dictation_notice.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
@@ -37,10 +39,6 @@ static void initShellIcons() {
 
 namespace orvoca {
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QIcon trayPicture(const char* base) {
     QIcon icon;
@@ -83,7 +81,10 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent),
 }
 
 MainWindow::~MainWindow() {
-    if (services_) services_->recognizer.setProblemHandler(nullptr);
+    if (services_) {
+        services_->recognizer.setProblemHandler(nullptr);
+        services_->recognizer.setMicrophoneHandler(nullptr);
+    }
 }
 
 void MainWindow::attach(const ShellServices& services) {
@@ -91,6 +92,9 @@ void MainWindow::attach(const ShellServices& services) {
     // The recognizer's own troubles (no microphone, a vanished device) reach the user here.
     services_->recognizer.setProblemHandler(
         [this](const std::string& message) { showMessage(message, ""); });
+    // After the first message the user still sees why nothing is heard.
+    services_->recognizer.setMicrophoneHandler([this] { showMicrophoneState(); });
+    showMicrophoneState();
     for (auto [language, button] : languageButtons_) {
         connect(button, &QRadioButton::clicked, this, [this, language = language] {
             services_->control.setRecognitionLanguage(language);
@@ -165,6 +169,9 @@ void MainWindow::buildStatusBar() {
                                       QStringLiteral("当前识别状态"), 1);
     schemeField_ = addField(bar, QStringLiteral("状态条字段4"), QStringLiteral("方案:无"),
                             QStringLiteral("当前加载方案"), 2);
+    microphoneField_ =
+        addField(bar, QStringLiteral("状态条字段5"), QString(), QStringLiteral("麦克风"), 2);
+    microphoneField_->hide();
     setStatusBar(bar);
 }
 
@@ -281,6 +288,12 @@ void MainWindow::showControlState(const std::string& text) {
     controlStateField_->setText(q(text));
 }
 
+void MainWindow::showMicrophoneState() {
+    const std::string state = services_ ? services_->recognizer.microphoneState() : std::string();
+    microphoneField_->setText(q(state));
+    microphoneField_->setVisible(!state.empty());
+}
+
 void MainWindow::showRecognitionState(const std::string& text) {
     recognitionStateField_->setText(q(text));
     // "识别中" is followed by a command that may hold the event loop for seconds: paint it now.
@@ -309,7 +322,17 @@ void MainWindow::showMessage(const std::string& text, const std::string& title) 
 }
 
 void MainWindow::openEngineDownloadWindow() {
-    EngineDownloadWindow window(this);
+    if (!services_) {
+        EngineDownloadWindow window({}, nullptr, nullptr, this);
+        window.exec();
+        return;
+    }
+    EngineStatus status{services_->recognizer.availability(), false};
+    const std::string chosen = services_->settings.value(Setting::MandarinModel);
+    std::error_code error;
+    status.mandarinModel = std::filesystem::is_directory(
+        chosen.empty() ? userMandarinModelFolder() : std::filesystem::path(chosen), error);
+    EngineDownloadWindow window(status, &services_->settings, &services_->http, this);
     window.exec();
 }
 
@@ -399,7 +422,8 @@ void MainWindow::showSchemeEditor() {
 
 void MainWindow::openHelpPage() {
     if (!services_) return;
-    HelpPageWindow window(services_->store.paths().helpPage(), services_->hyperlink, this);
+    HelpPageWindow window(services_->store.paths().helpPage(), services_->hyperlink,
+                          services_->dialogs, this);
     window.exec();
 }
 

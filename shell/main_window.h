@@ -92,6 +92,7 @@ private:
     void buildMainMenu();
     void buildTrayMenu();
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
+    void showMicrophoneState();
     void openSchemeLoader();
     void openHelpPage();
     UpdateServices updateServices() const;
@@ -104,6 +105,8 @@ private:
     QLabel* controlStateField_ = nullptr;
     QLabel* recognitionStateField_ = nullptr;
     QLabel* schemeField_ = nullptr;
+    // The recognizer's microphone, hidden for a back end that hears none.
+    QLabel* microphoneField_ = nullptr;
     QTimer* blinkTimer_ = nullptr;
     std::map<QString, QAction*> mainEntries_;
     std::function<void()> openReaderWindow_;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "core/voice_control.h"
 #include "platform/speech_recognizer.h"
@@ -44,6 +45,13 @@ public:
         layout->addWidget(hint);
         layout->addWidget(cancel, 0, Qt::AlignRight);
 
+        grabWhenExposed_.setInterval(20);
+        connect(&grabWhenExposed_, &QTimer::timeout, this, [this] {
+            if (windowHandle() == nullptr || !windowHandle()->isExposed()) return;
+            grabWhenExposed_.stop();
+            grabKeyboard();
+            grabMouse();
+        });
         connect(&tick_, &QTimer::timeout, this, [this] {
             if (elapsed_.elapsed() >= length_.count()) {
                 accept();
@@ -62,11 +70,13 @@ protected:
         QDialog::showEvent(event);
         raise();
         activateWindow();
-        grabKeyboard();
-        grabMouse();
+        // The X server grants a grab only to a window on the screen, which comes a little after
+        // the show.
+        grabWhenExposed_.start();
     }
     void done(int result) override {
         tick_.stop();
+        grabWhenExposed_.stop();
         releaseKeyboard();
         releaseMouse();
         QDialog::done(result);
@@ -84,6 +94,7 @@ private:
     std::chrono::milliseconds length_;
     QLabel* countdown_ = nullptr;
     QTimer tick_;
+    QTimer grabWhenExposed_;
     QElapsedTimer elapsed_;
 };
 

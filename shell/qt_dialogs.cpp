@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/qt_dialogs.h"
+#include "platform/linux/qt/qt_text.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,10 +17,6 @@
 
 namespace orvoca {
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Modal over whatever window is active, so the box never hides behind it.
 QWidget* owner() {

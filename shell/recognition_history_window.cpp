@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/recognition_history_window.h"
+#include "platform/linux/qt/qt_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,14 +12,6 @@
 #include <QVBoxLayout>
 
 namespace orvoca {
-namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
-
 RecognitionHistoryWindow::RecognitionHistoryWindow(RecognitionHistory& history, QWidget* parent)
     : QDialog(parent), history_(history) {
     setObjectName(QStringLiteral("识别记录"));

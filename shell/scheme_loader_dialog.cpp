@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/scheme_loader_dialog.h"
+#include "platform/linux/qt/qt_text.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,13 +26,6 @@ namespace orvoca {
 namespace {
 
 constexpr int kMarkRole = Qt::UserRole + 1;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QPushButton* addButton(QWidget* parent, const char* objectName, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
@@ -149,7 +143,7 @@ void SchemeLoaderDialog::fill() {
     sortSchemeNames(names);
     const std::string loadValue = services_.settings.value(Setting::StartupScheme);
     startupValue_->setText(q(loadValue));
-    autoStart_->setChecked(services_.settings.value(Setting::AutoStart) == kYes);
+    autoStart_->setChecked(services_.settings.yes(Setting::AutoStart));
     const auto marks =
         initialRowMarks(names, services_.control.currentSchemeName(), loadValue, language);
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -255,22 +249,22 @@ void SchemeLoaderDialog::makeStartupScheme() {
 void SchemeLoaderDialog::clearStartupScheme() {
     demoteStartupRows();
     services_.settings.setValue(Setting::StartupScheme, kNoStartupScheme);
-    services_.settings.setValue(Setting::AutoStart, kNo);
+    services_.settings.setYes(Setting::AutoStart, false);
     startupValue_->setText(q(kNoStartupScheme));
     autoStart_->setChecked(false);
 }
 
 void SchemeLoaderDialog::autoStartClicked(bool ticked) {
     if (!ticked) {
-        services_.settings.setValue(Setting::AutoStart, kNo);
+        services_.settings.setYes(Setting::AutoStart, false);
         return;
     }
     if (services_.settings.value(Setting::StartupScheme) != kNoStartupScheme) {
-        services_.settings.setValue(Setting::AutoStart, kYes);
+        services_.settings.setYes(Setting::AutoStart, true);
         return;
     }
     services_.dialogs.message("没有指定启动时自动加载的方案，不能自动开始控制！", "");
-    services_.settings.setValue(Setting::AutoStart, kNo);
+    services_.settings.setYes(Setting::AutoStart, false);
     autoStart_->setChecked(false);
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/setup_wizard.h"
+#include "platform/linux/qt/qt_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -42,10 +43,6 @@ constexpr const char* kStartText =
     "开始控制：\n\n"
     "做好前面的准备工作以后，您现在可以“开始控制”了。\n"
     "点击“完成”，将开始控制，相当于选择“开始控制”菜单项。";
-
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 QLabel* wrappedLabel(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -140,7 +137,7 @@ SetupWizard::SetupWizard(VoiceControl& control, Settings& settings, Dialogs& dia
     auto* backward = linkButton(this, "超级链接框1", "上一步");
     forward_ = linkButton(this, "超级链接框2", "下一步");
     connect(everyStart, &QCheckBox::clicked, this,
-            [this](bool ticked) { settings_.setValue(Setting::SetupWizard, ticked ? kYes : kNo); });
+            [this](bool ticked) { settings_.setYes(Setting::SetupWizard, ticked); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(backward, &QPushButton::clicked, this, &SetupWizard::goBack);
     connect(forward_, &QPushButton::clicked, this, &SetupWizard::goForward);
@@ -159,7 +156,7 @@ SetupWizard::SetupWizard(VoiceControl& control, Settings& settings, Dialogs& dia
     // The wizard always begins with control stopped and no scheme loaded.
     control_.unloadScheme();
     showPage(wizard::kUserPage);
-    everyStart->setChecked(settings_.value(Setting::SetupWizard) == kYes);
+    everyStart->setChecked(settings_.yes(Setting::SetupWizard));
 }
 
 QWidget* SetupWizard::textPage(const char* text) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@ namespace orvoca {
 namespace {
 
 const QString kDefaultMicrophone = QStringLiteral("（系统默认麦克风）");
+const QString kNoMicrophone = QStringLiteral("未找到麦克风");
 
 QString yesNo(bool found, const QString& what) {
     return what + (found ? QStringLiteral("：可用") : QStringLiteral("：未安装"));
@@ -24,10 +26,11 @@ QString yesNo(bool found, const QString& what) {
 }  // namespace
 
 SpeechSettingsDialog::SpeechSettingsDialog(Settings& settings, const SpeechSetupCheck& check,
-                                           QWidget* parent)
+                                           Dialogs& dialogs, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
       check_(check),
+      dialogs_(dialogs),
       microphone_(new QComboBox(this)),
       strictness_(new QSlider(Qt::Horizontal, this)),
       found_(new QLabel(this)) {
@@ -38,14 +41,7 @@ SpeechSettingsDialog::SpeechSettingsDialog(Settings& settings, const SpeechSetup
     layout->addLayout(form);
 
     microphone_->setObjectName("microphone");
-    microphone_->addItem(kDefaultMicrophone);
-    for (const std::string& name : check_.microphones())
-        microphone_->addItem(QString::fromStdString(name));
-    const QString chosen = QString::fromStdString(settings.value(Setting::Microphone));
-    if (!chosen.isEmpty()) {
-        if (microphone_->findText(chosen) < 0) microphone_->addItem(chosen);
-        microphone_->setCurrentText(chosen);
-    }
+    fillMicrophones();
     form->addRow(QStringLiteral("麦克风："), microphone_);
 
     englishFolder_ =
@@ -57,7 +53,7 @@ SpeechSettingsDialog::SpeechSettingsDialog(Settings& settings, const SpeechSetup
 
     strictness_->setObjectName("strictness");
     strictness_->setRange(0, 100);
-    strictness_->setValue(QString::fromStdString(settings.value(Setting::Strictness)).toInt());
+    strictness_->setValue(settings.integer(Setting::Strictness));
     form->addRow(QStringLiteral("拒识严格程度（越大越不易误识别）："), strictness_);
 
     found_->setObjectName("foundModels");
@@ -73,11 +69,28 @@ SpeechSettingsDialog::SpeechSettingsDialog(Settings& settings, const SpeechSetup
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        save();
-        accept();
+        if (save()) accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+void SpeechSettingsDialog::fillMicrophones() {
+    const auto names = check_.microphones();
+    microphoneFound_ = !names.empty();
+    // Without an input device there is nothing to choose, not even the system's default.
+    if (!microphoneFound_) {
+        microphone_->addItem(kNoMicrophone);
+        microphone_->setEnabled(false);
+        return;
+    }
+    microphone_->addItem(kDefaultMicrophone);
+    for (const std::string& name : names) microphone_->addItem(QString::fromStdString(name));
+    const QString chosen = QString::fromStdString(settings_.value(Setting::Microphone));
+    if (!chosen.isEmpty()) {
+        if (microphone_->findText(chosen) < 0) microphone_->addItem(chosen);
+        microphone_->setCurrentText(chosen);
+    }
 }
 
 QLineEdit* SpeechSettingsDialog::folderRow(const QString& objectName, const QString& value) {
@@ -110,17 +123,37 @@ void SpeechSettingsDialog::showWhatWasFound() {
                         .join('\n'));
 }
 
-void SpeechSettingsDialog::save() {
-    const QString microphone = microphone_->currentText();
-    settings_.setValue(Setting::Microphone,
-                       microphone == kDefaultMicrophone ? "" : microphone.toStdString());
-    settings_.setValue(Setting::EnglishModel, englishFolder_->text().toStdString());
-    settings_.setValue(Setting::MandarinModel, mandarinFolder_->text().toStdString());
-    settings_.setValue(Setting::Strictness, std::to_string(strictness_->value()));
+bool SpeechSettingsDialog::foldersExist() {
+    for (const auto& [field, what] : {std::pair{englishFolder_, "英文模型文件夹"},
+                                      std::pair{mandarinFolder_, "中文模型文件夹"}}) {
+        const QString folder = field->text();
+        if (folder.isEmpty() || QFileInfo(folder).isDir()) continue;
+        dialogs_.message(std::string(what) + "“" + folder.toStdString() +
+                             "”不存在，请重新选择（留空则使用默认位置）。",
+                         "语音设置", MessageButtons::Ok, MessageIcon::Warning);
+        field->setFocus();
+        return false;
+    }
+    return true;
 }
 
-bool openSpeechSettings(Settings& settings, const SpeechSetupCheck& check, QWidget* parent) {
-    SpeechSettingsDialog dialog(settings, check, parent);
+bool SpeechSettingsDialog::save() {
+    if (!foldersExist()) return false;
+    // With no device found the chosen one is kept for when it is back.
+    if (microphoneFound_) {
+        const QString microphone = microphone_->currentText();
+        settings_.setValue(Setting::Microphone,
+                           microphone == kDefaultMicrophone ? "" : microphone.toStdString());
+    }
+    settings_.setValue(Setting::EnglishModel, englishFolder_->text().toStdString());
+    settings_.setValue(Setting::MandarinModel, mandarinFolder_->text().toStdString());
+    settings_.setInteger(Setting::Strictness, strictness_->value());
+    return true;
+}
+
+bool openSpeechSettings(Settings& settings, const SpeechSetupCheck& check, Dialogs& dialogs,
+                        QWidget* parent) {
+    SpeechSettingsDialog dialog(settings, check, dialogs, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/speech_setup_check.h"
 
@@ -17,17 +18,23 @@ namespace orvoca {
 class SpeechSettingsDialog final : public QDialog {
     Q_OBJECT
 public:
-    SpeechSettingsDialog(Settings& settings, const SpeechSetupCheck& check,
+    SpeechSettingsDialog(Settings& settings, const SpeechSetupCheck& check, Dialogs& dialogs,
                          QWidget* parent = nullptr);
-    // Writes the choices to the settings (OK does this).
-    void save();
+    // Writes the choices to the settings (OK does this); false, with nothing written, when a
+    // model folder named does not exist (the user has been told).
+    bool save();
 
 private:
     void showWhatWasFound();
+    void fillMicrophones();
+    // Says which folder is missing; true when each named folder is there.
+    bool foldersExist();
     QLineEdit* folderRow(const QString& objectName, const QString& value);
 
     Settings& settings_;
     const SpeechSetupCheck& check_;
+    Dialogs& dialogs_;
+    bool microphoneFound_ = false;
     QComboBox* microphone_;
     QLineEdit* englishFolder_;
     QLineEdit* mandarinFolder_;
@@ -36,7 +43,7 @@ private:
 };
 
 // Opens the speech settings modally; true when the user saved them.
-bool openSpeechSettings(Settings& settings, const SpeechSetupCheck& check,
+bool openSpeechSettings(Settings& settings, const SpeechSetupCheck& check, Dialogs& dialogs,
                         QWidget* parent = nullptr);
 
 }  // namespace orvoca

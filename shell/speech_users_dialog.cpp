@@ -117,7 +117,7 @@ void SpeechUsersDialog::openUserSettings() {
         tell(problem);
         return;
     }
-    openSpeechSettings(*userSettings, check_, this);
+    openSpeechSettings(*userSettings, check_, dialogs_, this);
 }
 
 }  // namespace orvoca

@@ -34,7 +34,7 @@ void loadStartupSchemeAndStart(const ShellServices& services) {
     if (load != kNoStartupScheme &&
         loadStartupScheme({services.control, services.store, services.settings, services.dialogs},
                           load) &&
-        services.settings.value(Setting::AutoStart) == kYes) {
+        services.settings.yes(Setting::AutoStart)) {
         services.control.startControl();
     }
 }
@@ -82,7 +82,7 @@ void runStartup(const ShellServices& services, MainWindow& window) {
     window.putTrayIcon();
     // The wizard undoes what the probe started and comes before the window. Without it the
     // window comes first and the models load behind it.
-    if (services.settings.value(Setting::SetupWizard) == kYes) {
+    if (services.settings.yes(Setting::SetupWizard)) {
         probeRecognizer(services, window, [&window] {
             window.runSetupWizard();
             window.show();

@@ -91,14 +91,16 @@ void writeJudgements(std::FILE* file, const std::string& tag) {
 void writeJudgement(const speech::SphinxDecoder::Judgement& j, const std::string& expected,
                     const std::string& source) {
     if (judgementFile == nullptr) return;
-    std::fprintf(judgementFile, "%s\t%s\t%s\t%s\t%s\t%.2f\t%.2f\t%d\t%.3f\t%.3f\t%d\t%.3f\t%.3f\n",
+    std::fprintf(judgementFile,
+                 "%s\t%s\t%s\t%s\t%s\t%.2f\t%.2f\t%d\t%.3f\t%.3f\t%d\t%.3f\t%.3f\t%.1f\t%.1f\n",
                  judgementTag.c_str(), source.c_str(), expected.empty() ? "-" : expected.c_str(),
                  j.phrase.empty() ? "(none)" : j.phrase.c_str(),
                  j.phrase.empty()       ? "-"
                  : j.rejectedBy.empty() ? "accepted"
                                         : j.rejectedBy.c_str(),
                  j.confidence, j.surround, j.surroundFrames, j.secondsPerPhone, j.voicedSeconds,
-                 j.phones, j.voicedOutside, std::min(j.quietBefore, 99.0));
+                 j.phones, j.voicedOutside, std::min(j.quietBefore, 99.0), j.levelAround,
+                 j.spreadAround);
 }
 
 bool isShortPhrase(const std::string& phrase) {
@@ -119,6 +121,8 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
     audio.insert(audio.end(), sample.speech.begin(), sample.speech.end());
     const size_t end = 4800 + sample.end.value_or(speechEnd(sample.speech));
     audio.insert(audio.end(), 16000, 0);
+    for (size_t i = 0; i < std::min(audio.size(), sample.background.size()); ++i)
+        audio[i] = static_cast<int16_t>(std::clamp(audio[i] + sample.background[i], -32768, 32767));
     if (noiseRms > 0) audio = withNoise(audio, noiseRms, seed);
     std::vector<std::vector<std::string>> results(decoders.size());
     std::vector<std::string> endings;  // every utterance end of the first decoder, rejections too

@@ -24,6 +24,8 @@ struct Sample {
     // Where the speech proper ends, in samples, taken from the clean clip before anything was
     // mixed into it; found in `speech` itself when not given.
     std::optional<size_t> end = std::nullopt;
+    // Heard along with the sample from the start of the quiet before it (other voices, noise).
+    Samples background = {};
 };
 
 struct Figures {

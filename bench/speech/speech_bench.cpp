@@ -17,6 +17,14 @@
 //   --language zh|en                      without --phrases: only that language's synthesised set
 //   --set tune|report|all                 the synthesised voices to use: the one the thresholds
 //                                         were tuned on, the two they never saw, or all three
+//   --rooms                               phrases over babble (four other voices talking) at 30,
+//                                         20 and 10 dB, out-of-grammar sentences in white and pink
+//                                         noise at 5 dB, babble alone, with the voices of --set
+//                                         (the babble's voices and lines differ between tune and
+//                                         report too); the real recordings of ../shared/speech
+//                                         (real-zh: Mandarin talk, none a command; real-en-words:
+//                                         command words with the full and the half list) in order,
+//                                         shuffled and each clip alone
 //   --judgements FILE                     every judged utterance, of the synthesised sets and of
 //                                         --wavs runs, as a tab-separated line (set, voice or
 //                                         file, expected, phrase found, rule that rejected it or
@@ -43,6 +51,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/speech/background_sets.h"
 #include "bench/speech/phrase_figures.h"
 #include "platform/fake/memory_settings.h"
 #include "speech/audio/wav/wav_file.h"
@@ -340,6 +349,177 @@ int recordedSet(RecognitionLanguage language, const std::string& phraseFile,
     return 0;
 }
 
+const std::filesystem::path kSharedSpeech = ORVOCA_SHARED_SPEECH;
+
+// One recognizer hears the samples in this order; one line.
+void hearInOrder(Route& route, const std::vector<Sample>& samples, const std::vector<size_t>& order,
+                 const std::string& name) {
+    Figures figures, shortFigures;
+    writeJudgements(judgements, name);
+    for (size_t index : order) measure(route, samples[index], 0, 0, figures, shortFigures);
+    report(name, figures);
+    if (confusions) reportConfusions(figures);
+}
+
+// In their order, shuffled, and each sample heard by a recognizer of its own.
+void hearEveryWay(RecognitionLanguage language, const std::vector<std::string>& phrases,
+                  const std::vector<Sample>& samples, const std::string& name) {
+    Route route = routeFor(language, route_, phrases);
+    if (route.empty()) {
+        std::printf("%s: no model\n", name.c_str());
+        return;
+    }
+    std::vector<size_t> order = inOrder(samples);
+    hearInOrder(route, samples, order, name + ", in order");
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    hearInOrder(route, samples, order, name + ", shuffled");
+    Figures figures, shortFigures;
+    writeJudgements(judgements, name + ", each alone");
+    for (const Sample& sample : samples) {
+        Route alone = routeFor(language, route_, phrases);
+        measure(alone, sample, 0, 0, figures, shortFigures);
+    }
+    report(name + ", each alone", figures);
+}
+
+// The WAV files of a folder, named "<phrase>#....wav"; a phrase not in the list is out of it.
+std::vector<Sample> recordings(const std::filesystem::path& folder,
+                               const std::vector<std::string>& phrases) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".wav") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<Sample> samples;
+    for (const auto& file : files) {
+        std::string said = file.stem().string();
+        said = said.substr(0, said.find('#'));
+        auto audio = speech::readWavFile(file);
+        if (!audio) continue;
+        const bool listed = std::find(phrases.begin(), phrases.end(), said) != phrases.end();
+        samples.push_back({listed ? said : "", *audio, file.filename().string()});
+    }
+    return samples;
+}
+
+int rooms(const std::string& language) {
+    const std::filesystem::path folder = ORVOCA_SPEECH_PHRASES;
+    struct Room {
+        const char* name;
+        RecognitionLanguage language;
+        const char* phrases;
+        const char* outside;
+        const char* talk;
+        std::vector<const char*> voices;
+        // The babble's voices: those tuned on, those never tuned on.
+        std::vector<std::string> tuneBabble, reportBabble;
+    };
+    const std::vector<Room> roomsOf = {
+        {"English",
+         RecognitionLanguage::English,
+         "english.txt",
+         "outside_english.txt",
+         "talk_english.txt",
+         {"en-us", "en-us+m3", "en-us+f2"},
+         {"en-us+m1", "en-us+f1", "en-us+m4", "en-us+f4"},
+         {"en-us+m6", "en-us+f3", "en-us+m7", "en-us+f5"}},
+        {"Chinese",
+         RecognitionLanguage::Chinese,
+         "chinese.txt",
+         "outside_chinese.txt",
+         "talk_chinese.txt",
+         {"cmn-latn-pinyin", "cmn-latn-pinyin+m3", "cmn-latn-pinyin+f2"},
+         {"cmn-latn-pinyin+m1", "cmn-latn-pinyin+f1", "cmn-latn-pinyin+m4", "cmn-latn-pinyin+f4"},
+         {"cmn-latn-pinyin+m6", "cmn-latn-pinyin+f3", "cmn-latn-pinyin+m7", "cmn-latn-pinyin+f5"}}};
+    const Samples white = soxNoise("whitenoise", 20), pink = soxNoise("pinknoise", 20);
+    std::printf("Rooms (%s voices and babble), speed 160\n", voiceSet.c_str());
+    for (const Room& room : roomsOf) {
+        if (!language.empty() &&
+            (language == "en") != (room.language == RecognitionLanguage::English))
+            continue;
+        const auto phrases = readLines(folder / room.phrases);
+        // Tuning babble says the even talk lines, the report babble the odd ones.
+        const auto talk = readLines(folder / room.talk);
+        std::vector<std::string> tuneLines, reportLines;
+        for (size_t i = 0; i < talk.size(); ++i)
+            (i % 2 ? reportLines : tuneLines).push_back(talk[i]);
+        const bool tune = voiceSet == "tune";
+        const Samples voices =
+            babble(tune ? tuneLines : reportLines, tune ? room.tuneBabble : room.reportBabble, 30);
+        if (voices.empty() || white.empty() || pink.empty()) {
+            std::printf("%s: no babble or noise (espeak-ng voices, sox) %zu %zu %zu\n", room.name,
+                        voices.size(), white.size(), pink.size());
+            continue;
+        }
+        Route route = routeFor(room.language, route_, phrases);
+        if (route.empty()) {
+            std::printf("%s: no model\n", room.name);
+            continue;
+        }
+        std::vector<std::pair<std::string, Samples>> said, outside;
+        for (const char* voice : voicesOf(room.voices)) {
+            for (const auto& p : phrases)
+                said.emplace_back(p, speech::espeakSpeech(p, voice, 160).value_or(Samples{}));
+            for (const auto& p : readLines(folder / room.outside))
+                outside.emplace_back(voice,
+                                     speech::espeakSpeech(p, voice, 160).value_or(Samples{}));
+        }
+        for (double snr : {30.0, 20.0, 10.0}) {
+            std::vector<Sample> samples;
+            size_t offset = 0;
+            for (const auto& [phrase, speech] : said) {
+                samples.push_back(overBackground(phrase, speech, voices, offset, snr, "babble"));
+                offset += 37 * 1601;
+            }
+            char name[64];
+            std::snprintf(name, sizeof name, "%s babble %.0f dB", room.name, snr);
+            hearInOrder(route, samples, inOrder(samples), name);
+        }
+        // Babble alone, at the level it has at 10 dB under the phrases.
+        std::vector<Sample> alone;
+        for (size_t piece = 0; piece < 10; ++piece) {
+            Sample sample =
+                overBackground("", said[piece].second, voices, piece * 41000, 10, "babble alone");
+            std::fill(sample.speech.begin(), sample.speech.end(), int16_t{0});
+            sample.end = 0;
+            alone.push_back(std::move(sample));
+        }
+        hearInOrder(route, alone, inOrder(alone), std::string(room.name) + " babble alone");
+        for (const auto& [noise, noiseName] :
+             {std::pair{&white, "white"}, std::pair{&pink, "pink"}}) {
+            std::vector<Sample> samples;
+            size_t offset = 0;
+            for (const auto& [voice, speech] : outside) {
+                samples.push_back(overBackground("", speech, *noise, offset, 5, noiseName));
+                offset += 16000 * 3 + 123;
+            }
+            hearInOrder(route, samples, inOrder(samples),
+                        std::string(room.name) + " out of grammar, " + noiseName + " 5 dB");
+        }
+    }
+    if (language.empty() || language == "zh") {
+        const auto phrases = readLines(folder / "chinese.txt");
+        auto samples = recordings(kSharedSpeech / "real-zh", phrases);
+        // Two pure tones: never a phrase.
+        Samples tones(16000);
+        for (size_t i = 0; i < tones.size(); ++i)
+            tones[i] = static_cast<int16_t>(6000 * std::sin(2 * M_PI * 440 * double(i) / 16000) +
+                                            4000 * std::sin(2 * M_PI * 660 * double(i) / 16000));
+        samples.push_back({"", tones, "two tones"});
+        hearEveryWay(RecognitionLanguage::Chinese, phrases, samples, "Chinese real-zh + tones");
+    }
+    if (language.empty() || language == "en") {
+        const std::filesystem::path words = kSharedSpeech / "real-en-words";
+        for (const char* list : {"phrases.txt", "phrases-half.txt"}) {
+            const auto phrases = readLines(words / list);
+            if (phrases.empty()) continue;
+            hearEveryWay(RecognitionLanguage::English, phrases, recordings(words, phrases),
+                         std::string("English real words, ") + list);
+        }
+    }
+    return 0;
+}
+
 // The resident set of this process in MB, from /proc.
 double residentMegabytes() {
     std::ifstream status("/proc/self/status");
@@ -380,10 +560,11 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string language, phraseFile, wavs, routes;
     if (argc == 2 && std::string(argv[1]) == "--memory") return memory();
+    bool roomsWanted = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--confusions") {
-            confusions = true;
+        if (option == "--confusions" || option == "--rooms") {
+            (option == "--rooms" ? roomsWanted : confusions) = true;
             continue;
         }
         if (i + 1 == argc) break;
@@ -398,6 +579,7 @@ int main(int argc, char** argv) {
         ++i;
     }
     if (!routes.empty()) route_ = routes;
+    if (roomsWanted) return rooms(language);
     if (phraseFile.empty()) {
         if (!routes.empty()) return synthesisedSets({routes}, language);
         return synthesisedSets({"program", "mapped", "tdt", "ptm", "mapped+tdt", "mapped+ptm"},

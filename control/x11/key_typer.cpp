@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "control/keysyms.h"
 #include "control/x11/keyboard_map.h"
-#include "control/x11/keysyms.h"
 #include "control/x11/user_modifiers.h"
 #include "control/x11/x_connection.h"
 

@@ -113,7 +113,10 @@ void runOnDisplay(const std::function<void(Display*, ConnectionState&)>& work) {
             // A failed call (out of memory) ends here; the C interface never throws.
         }
         XSync(d, False);
-        if (!connectionLost) state.heldKeyGuard->update(d, state.keys.held);
+        if (!connectionLost)
+            state.heldKeyGuard->update(
+                DisplayString(d),
+                std::vector<unsigned>(state.keys.held.begin(), state.keys.held.end()));
     }
     if (connectionLost) abandon();
 }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "control/x11/held_key_guard.h"
+#include "control/held_key_guard.h"
 #include "control/x11/key_state.h"
 
 namespace orvoca::control {
@@ -25,7 +25,7 @@ struct ConnectionState {
     ServerFeatures features;
     std::vector<int> grabbedDevices;  // input block in force
     KeyState keys;
-    std::shared_ptr<HeldKeyGuard> heldKeyGuard = std::make_shared<HeldKeyGuard>();
+    std::shared_ptr<HeldKeyGuard> heldKeyGuard = std::make_shared<HeldKeyGuard>("orvoca-key-guard");
     std::vector<Window> hiddenWindows;  // hidden by this library, latest last
 };
 

@@ -9,13 +9,10 @@
 #include <QStyleOptionButton>
 
 #include "editor/aids/soft_key_table.h"
+#include "platform/linux/qt/qt_text.h"
 
 namespace orvoca {
 namespace {
-
-QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The keys keep their fixed sizes: a caption wider than the room its key leaves gets a smaller
 // font, down to a size that can still be read.

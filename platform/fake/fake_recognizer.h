@@ -51,6 +51,12 @@ public:
     }
 
     void showSettingsDialog() override { record("showSettingsDialog"); }
+    std::string microphoneState() override { return microphone; }
+    // The device changes, as when it is plugged in or out.
+    void changeMicrophone(const std::string& state) {
+        microphone = state;
+        reportMicrophoneChange();
+    }
 
     // A recognised phrase, as the back end would report it (whether listening or not: the test
     // decides what the recognizer hears).
@@ -67,6 +73,8 @@ public:
     }
     bool listening() const { return listening_; }
 
+    // What microphoneState() answers; empty, as for a back end without a microphone.
+    std::string microphone;
     std::set<RecognitionLanguage> available{RecognitionLanguage::Chinese,
                                             RecognitionLanguage::English};
     bool preparesLater = false;

@@ -10,16 +10,16 @@ namespace orvoca {
 
 class MemorySettings final : public Settings {
 protected:
-    std::optional<std::string> read(std::string_view name) const override {
-        auto it = values_.find(name);
+    std::optional<std::string> read(const SettingEntry& entry) const override {
+        auto it = values_.find(entry.name);
         if (it == values_.end()) return std::nullopt;
         return it->second;
     }
-    void write(std::string_view name, std::string_view value) override {
-        values_[std::string(name)] = std::string(value);
+    void write(const SettingEntry& entry, std::string_view value) override {
+        values_[std::string(entry.name)] = std::string(value);
     }
-    void erase(std::string_view name) override {
-        if (auto it = values_.find(name); it != values_.end()) values_.erase(it);
+    void erase(const SettingEntry& entry) override {
+        if (auto it = values_.find(entry.name); it != values_.end()) values_.erase(it);
     }
 
 private:

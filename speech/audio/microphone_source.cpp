@@ -95,6 +95,23 @@ private:
 
 }  // namespace
 
+std::string microphoneState(const Settings& settings, bool listening) {
+    if (settings.value(Setting::AudioSource) != kMicrophoneSource)
+        return "麦克风：未使用（声音来自语音设置中的文件）";
+    const std::string name = settings.value(Setting::Microphone);
+    QAudioDevice device = QMediaDevices::defaultAudioInput();
+    if (!name.empty()) {
+        device = {};
+        for (const QAudioDevice& input : QMediaDevices::audioInputs()) {
+            if (input.description() == QString::fromStdString(name)) device = input;
+        }
+        if (device.isNull()) return "麦克风：未找到“" + name + "”";
+    }
+    if (device.isNull()) return "麦克风：未找到";
+    return std::string(listening ? "麦克风：使用中（" : "麦克风：已连接（") +
+           device.description().toStdString() + "）";
+}
+
 QStringList microphoneNames() {
     QStringList names;
     for (const QAudioDevice& device : QMediaDevices::audioInputs()) names << device.description();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/audio/voicing_meter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "speech/audio/wav/wav_file.h"
@@ -18,7 +19,8 @@ constexpr double kQuietestRms = 100;
 // noise at 20 dB below it; white noise stays near zero.
 constexpr double kLeastPeriodicity = 0.6;
 
-bool isVoiced(const int16_t* frame) {
+// Whether the frame is voiced; its level in dB goes to `level`.
+bool isVoiced(const int16_t* frame, double& level) {
     double mean = 0;
     for (size_t i = 0; i < kFrame; ++i) mean += frame[i];
     mean /= kFrame;
@@ -28,6 +30,7 @@ bool isVoiced(const int16_t* frame) {
         x[i] = frame[i] - mean;
         energy += x[i] * x[i];
     }
+    level = 10 * std::log10(energy / kFrame + 1);
     if (std::sqrt(energy / kFrame) < kQuietestRms) return false;
     for (size_t lag = kShortestLag; lag <= kLongestLag; ++lag) {
         double product = 0, head = 0, tail = 0;
@@ -47,7 +50,11 @@ void VoicingMeter::feed(const int16_t* samples, size_t count) {
     pending_.insert(pending_.end(), samples, samples + count);
     size_t at = 0;
     for (; at + kFrame <= pending_.size(); at += kFrame, ++frames_) {
-        if (isVoiced(pending_.data() + at)) voicedFrames_.push_back(frames_);
+        double level = 0;
+        if (isVoiced(pending_.data() + at, level)) {
+            voicedFrames_.push_back(frames_);
+            voicedLevels_.push_back(level);
+        }
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
 }
@@ -56,13 +63,25 @@ double VoicingMeter::voicedSeconds() const {
     return double(voicedFrames_.size()) * kFrameSeconds;
 }
 
-double VoicingMeter::voicedSecondsOutside(double start, double end) const {
+double VoicingMeter::voicedSecondsOutside(double start, double end, double leastLevel) const {
     size_t outside = 0;
-    for (size_t frame : voicedFrames_) {
-        const double begins = double(frame) * kFrameSeconds;
-        if (begins + kFrameSeconds <= start || begins >= end) ++outside;
+    for (size_t i = 0; i < voicedFrames_.size(); ++i) {
+        const double begins = double(voicedFrames_[i]) * kFrameSeconds;
+        const bool beside = begins + kFrameSeconds <= start || begins >= end;
+        if (beside && voicedLevels_[i] >= leastLevel) ++outside;
     }
     return double(outside) * kFrameSeconds;
+}
+
+std::optional<double> VoicingMeter::voicedLevelWithin(double start, double end) const {
+    std::vector<double> levels;
+    for (size_t i = 0; i < voicedFrames_.size(); ++i) {
+        const double begins = double(voicedFrames_[i]) * kFrameSeconds;
+        if (begins + kFrameSeconds > start && begins < end) levels.push_back(voicedLevels_[i]);
+    }
+    if (levels.empty()) return std::nullopt;
+    std::nth_element(levels.begin(), levels.begin() + long(levels.size() / 2), levels.end());
+    return levels[levels.size() / 2];
 }
 
 std::optional<double> VoicingMeter::firstVoiced() const {
@@ -79,6 +98,7 @@ void VoicingMeter::reset() {
     pending_.clear();
     frames_ = 0;
     voicedFrames_.clear();
+    voicedLevels_.clear();
 }
 
 }  // namespace orvoca::speech

@@ -18,8 +18,11 @@ public:
     // Seconds of voiced sound fed since the last reset.
     double voicedSeconds() const;
     // Of those, the seconds that lie outside the stretch from `start` to `end` (seconds since the
-    // last reset): voice beside a phrase is more speech than the phrase.
-    double voicedSecondsOutside(double start, double end) const;
+    // last reset) at `leastLevel` dB or louder: voice beside a phrase is more speech than the
+    // phrase, when it is about as loud.
+    double voicedSecondsOutside(double start, double end, double leastLevel = -1e9) const;
+    // The median level of the voiced frames in that stretch, in dB; nothing when none is voiced.
+    std::optional<double> voicedLevelWithin(double start, double end) const;
     // Where the first and last voiced sound fed since the last reset begin and end, in seconds
     // since it; nothing when none was voiced.
     std::optional<double> firstVoiced() const;
@@ -30,6 +33,7 @@ private:
     std::vector<int16_t> pending_;
     size_t frames_ = 0;
     std::vector<size_t> voicedFrames_;  // their numbers since the last reset
+    std::vector<double> voicedLevels_;  // and their levels in dB
 };
 
 }  // namespace orvoca::speech

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/pocketsphinx/pocketsphinx_recognizer.h"
 
+#include <QMediaDevices>
 #include <QMetaObject>
 #include <QThread>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <malloc.h>
 
 #include "speech/audio/audio_source.h"
+#include "speech/audio/microphone_source.h"
 #include "speech/audio/wav/wav_file.h"
 #include "speech/pocketsphinx/installed_speech_setup.h"
 #include "speech/pocketsphinx/rejection_rules.h"
@@ -35,19 +37,6 @@ const std::string kNoChineseDictation =
 constexpr size_t kChunk = 512;
 // Audio kept at most while the search is not chosen yet (the caller runs no event loop).
 constexpr size_t kLongestEarlyAudio = 10 * speech::kRecognizerSampleRate;
-
-int strictnessFrom(const std::string& text) {
-    return std::clamp(std::stoi(text), 0, 100);
-}
-
-// A value that is no number counts as the default.
-int strictness(const Settings& settings) {
-    try {
-        return strictnessFrom(settings.value(Setting::Strictness));
-    } catch (const std::exception&) {
-        return strictnessFrom(std::string(settingEntry(Setting::Strictness).defaultValue));
-    }
-}
 
 }  // namespace
 
@@ -91,7 +80,18 @@ SpeechAvailability probeSpeechModels(const std::string& englishFolder,
 
 PocketSphinxRecognizer::PocketSphinxRecognizer(Settings& settings, SpeechWindows* windows,
                                                std::filesystem::path speechUsers)
-    : settings_(settings), windows_(windows), speechUsers_(std::move(speechUsers)) {}
+    : settings_(settings),
+      windows_(windows),
+      speechUsers_(std::move(speechUsers)),
+      devices_(std::make_unique<QMediaDevices>()) {
+    QObject::connect(devices_.get(), &QMediaDevices::audioInputsChanged, &context_,
+                     [this] { reportMicrophoneChange(); });
+}
+
+std::string PocketSphinxRecognizer::microphoneState() {
+    return speech::microphoneState(speech::SpeechUserSettings(settings_, currentUserFolder()),
+                                   running_);
+}
 
 std::filesystem::path PocketSphinxRecognizer::currentUserFolder() const {
     const speech::SpeechUsers users(speechUsers_);
@@ -164,6 +164,11 @@ bool PocketSphinxRecognizer::offers(RecognitionLanguage language) {
     return setup && decoderFor(*setup, false) != nullptr;
 }
 
+SpeechAvailability PocketSphinxRecognizer::availability() {
+    const speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
+    return probeSpeechModels(userSettings);
+}
+
 void PocketSphinxRecognizer::prepare(RecognitionLanguage language,
                                      std::function<void(bool offered)> done) {
     // The settings and the files are looked at here, on the user-interface thread.
@@ -231,7 +236,7 @@ bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
     phraseList_.reset();
     shared_ = std::make_shared<Shared>();
     shared_->phraseDecoder = decoder;
-    shared_->strictness = strictness(userSettings);
+    shared_->strictness = userSettings.integer(Setting::Strictness);
     shared_->phraseSetup = *setup;
     shared_->dictationSetup = dictationSetup;
     hasPhraseList_ = false;
@@ -262,6 +267,7 @@ bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
         runSession(shared, session, std::unique_ptr<speech::AudioSource>(raw));
     });
     thread_->start();
+    reportMicrophoneChange();
     return true;
 }
 
@@ -273,7 +279,9 @@ void PocketSphinxRecognizer::stopListening() {
         thread_ = nullptr;
     }
     ++session_;  // events of the stopped session that are still queued are dropped
+    const bool wasRunning = running_;
     running_ = false;
+    if (wasRunning) reportMicrophoneChange();
 }
 
 void PocketSphinxRecognizer::setPhraseList(const std::vector<std::string>& phrases) {
@@ -410,6 +418,7 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
                 deliver(session, [this, problem] {
                     running_ = false;
                     reportStopped();
+                    reportMicrophoneChange();
                     reportProblem(problem);
                 });
             }

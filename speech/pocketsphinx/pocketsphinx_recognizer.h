@@ -26,6 +26,8 @@
 
 class QThread;
 
+class QMediaDevices;
+
 namespace orvoca {
 
 namespace speech {
@@ -53,10 +55,14 @@ public:
     // The same, with the models loading on a thread of their own; a start or another question
     // meanwhile takes the decoder from there.
     void prepare(RecognitionLanguage language, std::function<void(bool offered)> done) override;
+    // The models of the current speech user's settings.
+    SpeechAvailability availability() override;
     void setPhraseList(const std::vector<std::string>& phrases) override;
     bool showTrainingDialog() override;
     // 用户管理: the speech users and, through them, the speech settings of each.
     void showSettingsDialog() override;
+    // Follows the devices: a microphone plugged in or out is reported at once.
+    std::string microphoneState() override;
 
     bool isRunning() const { return running_; }
     // Called on the user-interface thread when a file or stream source has been heard to its end.
@@ -92,6 +98,7 @@ private:
     RecognitionLanguage language_ = RecognitionLanguage::Chinese;
     std::optional<std::vector<std::string>> phraseList_;
     QObject context_;  // lives on the user-interface thread; events are queued to it
+    std::unique_ptr<QMediaDevices> devices_;  // tells when input devices come and go
     std::map<std::string, std::unique_ptr<speech::SphinxDecoder>> decoders_;
     // Phrase decoders that prepare() is opening, by key (declared after context_: destroying one
     // waits for its thread, whose answer is queued to context_).

@@ -24,6 +24,12 @@ constexpr int kMostCountedPhones = 18;
 // sentence).
 constexpr double kLowestSurroundConfidence = -20.0;
 
+// Audio around the phrase this much quieter than the phrase is background (other voices, a
+// radio), not more speech.
+// A background goes on without pauses: its quietest tenth is within this of its mean.
+constexpr double kBackgroundBelowDb = 7;
+constexpr double kSteadiestBackgroundSpreadDb = 10;
+
 // More voice than this beside the phrase in its utterance: the phrase was part of a sentence.
 constexpr double kMostVoiceBesideSeconds = 0.25;
 
@@ -52,7 +58,14 @@ std::string rejectingRule(const PhraseJudgement& j, int spanFrames, double lowes
         return "slow";
     if (j.confidence < lowestConfidence + kConfidencePerPhone * (countedPhones - kTypicalPhones))
         return "confidence";
-    if (j.surround < kLowestSurroundConfidence) return "surround";
+    // Around a phrase said over other voices nothing fits silence, but what is there is far
+    // quieter than the phrase and never stops: the room, not more of the sentence.
+    const bool background =
+        j.levelAround < -kBackgroundBelowDb && j.spreadAround < kSteadiestBackgroundSpreadDb;
+    if (j.surround < kLowestSurroundConfidence && !background) return "surround";
+    // A steady noise about as loud as the phrase: the grammar fits a phrase onto anything in it.
+    const bool steady = j.spreadAround < kSteadiestBackgroundSpreadDb;
+    if (steady && j.levelAround > -kBackgroundBelowDb) return "noise";
     if (j.voicedOutside > kMostVoiceBesideSeconds) return "voice beside";
     if (j.quietBefore < leastQuiet) return "quiet before";
     return {};
@@ -63,7 +76,7 @@ std::string rejectingRuleDescription(const std::string& rule) {
         {"voicing", "没有浊音，不像说话"},      {"slow", "比这个短语慢得多"},
         {"confidence", "不够像这个短语"},       {"surround", "前后的声音不像停顿"},
         {"voice beside", "短语前后还有别的话"}, {"quiet before", "前面没有停顿"},
-        {"no span", "找不到短语的位置"},
+        {"noise", "噪声和短语一样响"},          {"no span", "找不到短语的位置"},
     };
     for (const auto& [name, words] : kDescriptions) {
         if (rule == name) return std::string(words) + "（" + rule + "）";

@@ -10,6 +10,10 @@ namespace orvoca::speech {
 // Each frame of the decoders is 10 ms.
 inline constexpr double kSecondsPerFrame = 0.01;
 
+// Voice this much quieter than the phrase's own is other people in the room, not the speaker
+// going on: it is neither voice beside the phrase nor voice before it.
+inline constexpr double kOtherVoicesBelowDb = 8;
+
 // A phrase needs at least this much voiced sound; noise alone has none. An utterance with less
 // is no voice either for the pause a command needs before it.
 inline constexpr double kLeastVoicedSeconds = 0.09;
@@ -30,6 +34,8 @@ struct PhraseJudgement {
     double voicedSeconds = 0;
     double voicedOutside = 0;  // voiced seconds of the utterance beside the phrase
     double quietBefore = 0;    // seconds without voice before it (large at the start)
+    double levelAround = 0;    // dB of the audio around the phrase against the phrase's own
+    double spreadAround = 0;   // dB from the mean around it down to its quietest tenth
     int phones = 0;
 };
 
@@ -41,7 +47,7 @@ double lowestConfidenceFor(int strictness);
 // commands can follow each other quickly.
 double leastQuietBefore(bool afterCommand);
 
-// The rule that turns the phrase down ("voicing", "slow", "confidence", "surround",
+// The rule that turns the phrase down ("voicing", "slow", "confidence", "surround", "noise",
 // "voice beside", "quiet before"); empty when it is accepted. `spanFrames` is the phrase's
 // length in frames.
 std::string rejectingRule(const PhraseJudgement& judgement, int spanFrames, double lowestConfidence,

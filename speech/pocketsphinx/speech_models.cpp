@@ -66,9 +66,8 @@ int modelSampleRate(const fs::path& acousticModel) {
 }
 
 fs::path userMandarinModelFolder() {
-    const fs::path home = userDataHome();
-    if (home.empty()) return {};
-    return home / "Orvoca" / "models" / "zh";
+    if (userDataHome().empty()) return {};
+    return orvoca::userMandarinModelFolder();
 }
 
 namespace {

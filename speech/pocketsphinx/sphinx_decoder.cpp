@@ -25,6 +25,11 @@ namespace {
 constexpr double kLongestUtteranceSeconds = 15;
 // The audio held before speech is detected: the detector's lead-in (0.2 s) with room to spare.
 constexpr double kKeptBeforeSpeechSeconds = 0.5;
+// When other voices go on, the utterance ends once its level stays this far below its loudest
+// for this long: longer than the detector's silence (0.22 s), since a phrase's unvoiced
+// consonants ("next page") are that quiet too.
+constexpr double kEndingQuietSeconds = 0.35;
+constexpr double kFallenBelowPeakDb = 12;
 // Held audio is heard in steps this long, by the phrase search and the phone loop side by side.
 constexpr double kHeldStepSeconds = 0.1;
 
@@ -405,9 +410,11 @@ std::optional<std::string> SphinxDecoder::decode(const int16_t* samples, size_t 
         uttStarted_ = true;
         inSpeech_ = false;
         speechSamples_ = 0;
+        levels_.reset();
     }
     heardSamples_ += count;
     voicing_.feed(samples, count);
+    levels_.feed(samples, count);
     if (meanGiven_) utteranceAudio_.insert(utteranceAudio_.end(), samples, samples + count);
     const std::vector<int16_t> model = atModelRate(halfRate_, samples, count);
     auto loop = [&] { ps_process_raw(reference_, model.data(), model.size(), FALSE, FALSE); };
@@ -428,7 +435,11 @@ std::optional<std::string> SphinxDecoder::decode(const int16_t* samples, size_t 
     if (ps_get_in_speech(decoder_) != 0) {
         inSpeech_ = true;
         speechSamples_ += count;
-        if (speechSamples_ < kLongestUtteranceSeconds * kRecognizerSampleRate) return std::nullopt;
+        // Over other voices the detector hears speech on and on; the phrase has ended once its
+        // own level has fallen away for as long as the detector's silence.
+        const bool fallenAway = levels_.quietSeconds(kFallenBelowPeakDb) >= kEndingQuietSeconds;
+        if (!fallenAway && speechSamples_ < kLongestUtteranceSeconds * kRecognizerSampleRate)
+            return std::nullopt;
     } else if (!inSpeech_) {
         return std::nullopt;
     }
@@ -449,13 +460,15 @@ std::string SphinxDecoder::finishUtterance() {
     const double quietBefore =
         firstVoiced && lastVoiceEnd_ ? start + *firstVoiced - *lastVoiceEnd_ : 1e9;
     const double leastQuiet = leastQuietBefore(lastVoiceWasCommand_);
+    const double previousVoiceLevel = lastVoiceLevel_;
     if (voiced >= kLeastVoicedSeconds) {
         lastVoiceEnd_ = start + *voicing_.lastVoiced();
+        lastVoiceLevel_ = voicing_.voicedLevelWithin(0, length).value_or(-1e9);
         lastVoiceWasCommand_ = false;
     }
     const VoicingMeter voicing = voicing_;
     voicing_.reset();
-    std::string text = judge(voicing, voiced, quietBefore, leastQuiet, length);
+    std::string text = judge(voicing, voiced, quietBefore, previousVoiceLevel, leastQuiet, length);
     // The utterance was heard with an early estimate of its mean. A phrase the rules turned down
     // is heard again with the mean of the whole utterance before it is given up.
     if (text.empty() && !judgement_.phrase.empty() && !utteranceAudio_.empty()) {
@@ -468,14 +481,14 @@ std::string SphinxDecoder::finishUtterance() {
             ps_process_raw(d, model.data(), model.size(), FALSE, TRUE);
             ps_end_utt(d);
         }
-        text = judge(voicing, voiced, quietBefore, leastQuiet, length);
+        text = judge(voicing, voiced, quietBefore, previousVoiceLevel, leastQuiet, length);
     }
     holdForTheNextMean();
     return text;
 }
 
 std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, double quietBefore,
-                                 double leastQuiet, double length) {
+                                 double previousVoiceLevel, double leastQuiet, double length) {
     judgement_ = {};
     int32 score = 0;
     const char* hyp = ps_get_hyp(decoder_, &score);
@@ -514,8 +527,13 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
     auto secondsAt = [&](int frame) {
         return length - kSecondsPerFrame * (phrase.lastFrame + 1 - frame);
     };
-    j.voicedOutside =
-        voicing.voicedSecondsOutside(secondsAt(span->first), secondsAt(span->last + 1));
+    const double start = secondsAt(span->first), end = secondsAt(span->last + 1);
+    j.levelAround = levels_.levelOutside(start, end) - levels_.levelWithin(start, end);
+    j.spreadAround = levels_.spreadOutside(start, end);
+    const auto voiceLevel = voicing.voicedLevelWithin(start, end);
+    const double loudVoice = voiceLevel ? *voiceLevel - kOtherVoicesBelowDb : -1e9;
+    j.voicedOutside = voicing.voicedSecondsOutside(start, end, loudVoice);
+    if (previousVoiceLevel < loudVoice) j.quietBefore = 1e9;
     j.confidence = (phrase.overSpan - loop.overSpan) / span->frames();
     j.surroundFrames = loop.frames - span->frames();
     if (j.surroundFrames >= kFewestSurroundFrames)
@@ -530,6 +548,7 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
 void SphinxDecoder::reset() {
     endUtterance();
     lastVoiceEnd_.reset();
+    lastVoiceLevel_ = -1e9;
     lastVoiceWasCommand_ = false;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "speech/audio/half_rate.h"
+#include "speech/audio/utterance_levels.h"
 #include "speech/audio/voicing_meter.h"
 #include "speech/pocketsphinx/rejection_rules.h"
 #include "speech/pocketsphinx/speech_models.h"
@@ -84,9 +85,10 @@ private:
     void holdForTheNextMean();
     std::string finishUtterance();
     // The verdict on the utterance the searches last heard: the phrase, or "" when rejected.
-    // `leastQuiet`: the quiet before it that a command needs.
+    // `leastQuiet`: the quiet before it that a command needs; `previousVoiceLevel`: the level of
+    // the voice that quiet was measured from.
     std::string judge(const VoicingMeter& voicing, double voiced, double quietBefore,
-                      double leastQuiet, double length);
+                      double previousVoiceLevel, double leastQuiet, double length);
     // Ends any utterance without a result, in the same stretch of audio.
     void endUtterance();
     bool activate(const std::string& search);
@@ -130,6 +132,7 @@ private:
     HalfRate halfRate_;
     HalfRate aheadHalfRate_;
     VoicingMeter voicing_;
+    UtteranceLevels levels_;
     bool uttStarted_ = false;
     bool inSpeech_ = false;
     size_t speechSamples_ = 0;
@@ -138,6 +141,7 @@ private:
     size_t heardSamples_ = 0;
     size_t utteranceStart_ = 0;
     std::optional<double> lastVoiceEnd_;
+    double lastVoiceLevel_ = -1e9;  // the median level of its voiced frames, dB
     bool lastVoiceWasCommand_ = false;
     Judgement judgement_;
 };

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/linux/qt/local_socket_server.h"
+#include "platform/linux/qt/qt_text.h"
 #include "platform/text.h"
 #include "platform/user_runtime_folder.h"
 
@@ -29,10 +30,6 @@ constexpr const char* kProblemChannel = "文本识别通道无法打开，收不
 constexpr const char* kNothingToTrain =
     "当前使用的是文本识别器：它把 orvoca-say 发来的文字当作听到的话，不使用麦克风，"
     "所以不需要语音训练。";
-
-QString q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The line's text without its line break (LF or CR LF).
 std::string lineText(QByteArray bytes) {

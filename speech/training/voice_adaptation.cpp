@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/training/voice_adaptation.h"
+#include "platform/linux/qt/qt_text.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -33,10 +34,6 @@ std::string numbered(const char* prefix, size_t number) {
     std::string name(prefix);
     name += std::to_string(number);
     return name;
-}
-
-QString q(const fs::path& path) {
-    return QString::fromStdString(path.string());
 }
 
 // Debian keeps SphinxTrain's programs out of PATH.
@@ -222,7 +219,8 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
 
     // The model as bw reads it: a text model definition and real mixture weights.
     const fs::path mdef = work / "mdef.txt";
-    if (!run.tool(mdefConvert, {"-text", q(model / "mdef"), q(mdef)}, 5)) return finish(false);
+    if (!run.tool(mdefConvert, {"-text", qPath(model / "mdef"), qPath(mdef)}, 5))
+        return finish(false);
     fs::path weights = model / "mixture_weights";
     if (!fs::exists(weights, error)) {
         weights = work / "mixture_weights";
@@ -253,12 +251,12 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
         run.fail(kCannotAdapt + "有提示语不能发音。");
         return finish(false);
     }
-    const QString params = q(model / "feat.params");
+    const QString params = qPath(model / "feat.params");
     if (!run.tool(frontEnd,
                   {"-argfile", params, "-samprate", narrow ? "8000" : "16000", "-nfft",
                    narrow ? "256" : "512", "-input_endian", "little", "-c",
-                   q(work / "recordings.fileids"), "-di", q(work), "-do", q(work), "-ei", "raw",
-                   "-eo", "mfc"},
+                   qPath(work / "recordings.fileids"), "-di", qPath(work), "-do", qPath(work),
+                   "-ei", "raw", "-eo", "mfc"},
                   30))
         return finish(false);
 
@@ -275,17 +273,17 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
         fs::create_directories(counts, error);
         QStringList arguments = {
             "-moddeffn",
-            q(mdef),
+            qPath(mdef),
             "-ts2cbfn",
             codebooks,
             "-meanfn",
-            q(meanFile),
+            qPath(meanFile),
             "-varfn",
-            q(variances),
+            qPath(variances),
             "-mixwfn",
-            q(weights),
+            qPath(weights),
             "-tmatfn",
-            q(model / "transition_matrices"),
+            qPath(model / "transition_matrices"),
             "-feat",
             QString::fromStdString(features["-feat"].empty() ? "1s_c_d_dd" : features["-feat"]),
             "-cmn",
@@ -293,20 +291,20 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
             "-agc",
             "none",
             "-dictfn",
-            q(work / "recordings.dict"),
+            qPath(work / "recordings.dict"),
             "-fdictfn",
-            q(model / "noisedict"),
+            qPath(model / "noisedict"),
             "-ctlfn",
-            q(work / "recordings.fileids"),
+            qPath(work / "recordings.fileids"),
             "-lsnfn",
-            q(work / "recordings.transcription"),
+            qPath(work / "recordings.transcription"),
             "-cepdir",
-            q(work),
+            qPath(work),
             "-accumdir",
-            q(counts)};
+            qPath(counts)};
         if (!features["-svspec"].empty())
             arguments << "-svspec" << QString::fromStdString(features["-svspec"]);
-        if (!transform.empty()) arguments << "-mllrmat" << q(transform);
+        if (!transform.empty()) arguments << "-mllrmat" << qPath(transform);
         return run.tool(bw, arguments, progressAfter);
     };
     const bool map = options.method != AdaptationMethod::Transform;
@@ -323,8 +321,8 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
         if (!count(means, counts, transform, done + share * 3 / 4)) return finish(false);
         transform = counts / "mllr_matrix";
         if (!run.tool(solve,
-                      {"-meanfn", q(means), "-varfn", q(variances), "-outmllrfn", q(transform),
-                       "-accumdir", q(counts)},
+                      {"-meanfn", qPath(means), "-varfn", qPath(variances), "-outmllrfn",
+                       qPath(transform), "-accumdir", qPath(counts)},
                       done + share))
             return finish(false);
     }
@@ -333,10 +331,10 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
     fs::path adaptedMeans = means;
     if (map && !transform.empty()) {
         adaptedMeans = work / "transformed_means";
-        if (!run.tool(
-                applyTransform,
-                {"-inmeanfn", q(means), "-outmeanfn", q(adaptedMeans), "-mllrmat", q(transform)},
-                70))
+        if (!run.tool(applyTransform,
+                      {"-inmeanfn", qPath(means), "-outmeanfn", qPath(adaptedMeans), "-mllrmat",
+                       qPath(transform)},
+                      70))
             return finish(false);
     }
     if (map) {
@@ -352,10 +350,10 @@ AdaptationResult adaptVoice(const LanguageSetup& setup, const std::vector<Record
             if (!count(adaptedMeans, counts, {}, done + share / 2)) return finish(false);
             adaptedMeans = work / numbered("means", static_cast<size_t>(pass));
             QStringList arguments = {
-                "-moddeffn", q(mdef),    "-ts2cbfn",   codebooks,
-                "-meanfn",   q(prior),   "-varfn",     q(variances),
-                "-mixwfn",   q(weights), "-tmatfn",    q(model / "transition_matrices"),
-                "-accumdir", q(counts),  "-mapmeanfn", q(adaptedMeans)};
+                "-moddeffn", qPath(mdef),    "-ts2cbfn",   codebooks,
+                "-meanfn",   qPath(prior),   "-varfn",     qPath(variances),
+                "-mixwfn",   qPath(weights), "-tmatfn",    qPath(model / "transition_matrices"),
+                "-accumdir", qPath(counts),  "-mapmeanfn", qPath(adaptedMeans)};
             if (options.tau > 0)
                 arguments << "-bayesmean"
                           << "no"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The settings as one speech user sees them: the microphone, the model folders and the
-// strictness live in the user's folder (a value the user never set comes from the program's
-// settings); every other setting is the program's.
+// The settings as one speech user sees them: those of the speech user's scope (the microphone,
+// the model folders, the strictness) live in the user's folder, a value the user never set coming
+// from the program's settings; every other setting is the program's.
 
 #include <filesystem>
 #include <memory>
@@ -17,9 +17,9 @@ public:
     ~SpeechUserSettings() override;
 
 protected:
-    std::optional<std::string> read(std::string_view name) const override;
-    void write(std::string_view name, std::string_view value) override;
-    void erase(std::string_view name) override;
+    std::optional<std::string> read(const SettingEntry& entry) const override;
+    void write(const SettingEntry& entry, std::string_view value) override;
+    void erase(const SettingEntry& entry) override;
 
 private:
     Settings& program_;

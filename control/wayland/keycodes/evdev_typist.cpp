@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "control/x11/keysyms.h"
+#include "control/keysyms.h"
 
 namespace orvoca::control {
 namespace {

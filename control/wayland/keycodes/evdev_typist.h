@@ -36,6 +36,8 @@ public:
     // Presses keysym's key with modifiers (Modifier bits) around it; false when the map lacks it.
     bool tapKeysym(std::uint32_t keysym, unsigned modifiers);
 
+    // The codes {…DOWN} holds now, in the order they went down.
+    const std::vector<std::uint32_t>& held() const { return held_; }
     // When held keys are to be let go, if any are held.
     std::optional<Clock::time_point> heldDeadline() const;
     void releaseHeld();

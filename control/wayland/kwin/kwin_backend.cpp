@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <optional>
 
+#include "control/held_key_guard.h"
+#include "control/wayland/common/say_once.h"
 #include "control/wayland/keycodes/evdev_typist.h"
 #include "control/wayland/keycodes/paste_wait.h"
-#include "control/wayland/keycodes/say_once.h"
 #include "control/wayland/keycodes/seat_keymap.h"
 #include "control/wayland/keycodes/wayland_event_thread.h"
 #include "control/wayland/kwin/data_control_clipboard.h"
+#include "control/wayland/kwin/kwin_pointer_script.h"
 #include "control/wayland/kwin/plasma_windows.h"
 #include "fake-input-client-protocol.h"
 #include "keystate-client-protocol.h"
@@ -58,6 +60,8 @@ struct Session {
     std::unique_ptr<DataControlClipboard> clipboard;
     std::unique_ptr<PlasmaWindows> windows;
     bool capsLocked = false;
+    // KWin keeps keys of a fake input pressed after their client died.
+    HeldKeyGuard guard{"orvoca-kwin-key-guard"};
     EvdevTypist typist{
         [this](std::uint32_t code, bool down) {
             org_kde_kwin_fake_input_keyboard_key(
@@ -109,6 +113,13 @@ struct Session {
     void releaseHeld() {
         typist.releaseHeld();
         thread.setTimer(std::nullopt, {});
+        tellGuard();
+    }
+
+    void tellGuard() {
+        const char* name = std::getenv("WAYLAND_DISPLAY");
+        guard.update(name != nullptr ? name : "",
+                     std::vector<unsigned>(typist.held().begin(), typist.held().end()));
     }
 
     void type(const std::vector<KeyAction>& actions) {
@@ -116,6 +127,7 @@ struct Session {
         typist.type(actions, keystate != nullptr ? std::optional<bool>(capsLocked) : std::nullopt);
         thread.setTimer(typist.heldDeadline(), [this] { releaseHeld(); });
         thread.roundtrip();
+        tellGuard();
     }
 
     const PlasmaWindow* activeWindow() {
@@ -249,8 +261,17 @@ public:
     }
 
     Point pointerPosition() override {
-        sayOnce("KWin tells no program where the pointer is; its position reads as 0, 0");
-        return {};
+        if (!available()) return {};
+        const auto pointer = kwinPointerPosition();
+        if (!pointer) {
+            sayOnce("KWin's scripting does not answer; the pointer's position reads as 0, 0");
+            return {};
+        }
+        Point origin;
+        onSession([&](Session& s) {
+            if (const PlasmaWindow* active = s.activeWindow()) origin = {active->x, active->y};
+        });
+        return {pointer->first - origin.x, pointer->second - origin.y};
     }
 
     void click(Point position, MouseButton button) override {

@@ -23,7 +23,7 @@ int dbusCallForFd(GDBusConnection* bus, const char* service, const char* path,
     GUnixFDList* fds = nullptr;
     GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
         bus, service, path, interface, method, parameters, G_VARIANT_TYPE("(h)"),
-        G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &fds, nullptr, nullptr);
+        G_DBUS_CALL_FLAGS_NONE, kDbusCallLimitMs, nullptr, &fds, nullptr, nullptr);
     int fd = -1;
     if (reply != nullptr && fds != nullptr) {
         gint32 index = -1;

@@ -11,7 +11,7 @@
 
 #include "control/wayland/keycodes/evdev_typist.h"
 #include "control/wayland/keycodes/paste_wait.h"
-#include "control/wayland/keycodes/say_once.h"
+#include "control/wayland/common/say_once.h"
 #include "control/wayland/keycodes/seat_keymap.h"
 #include "control/wayland/keycodes/wayland_event_thread.h"
 #include "control/wayland/mutter/dbus_call.h"

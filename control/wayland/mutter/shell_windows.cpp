@@ -2,7 +2,7 @@
 #include "control/wayland/mutter/shell_windows.h"
 
 #include "control/utf8_cut.h"
-#include "control/wayland/keycodes/say_once.h"
+#include "control/wayland/common/say_once.h"
 #include "control/wayland/mutter/dbus_call.h"
 
 namespace orvoca::control {

@@ -19,6 +19,10 @@ std::filesystem::path speechUsersFolder() {
     return userDataHome() / "Orvoca" / "speech-users";
 }
 
+std::filesystem::path userMandarinModelFolder() {
+    return userDataHome() / "Orvoca" / "models" / "zh";
+}
+
 bool isWritableFolder(const std::filesystem::path& folder) {
     // access() also answers for a read-only mount, where the mode bits would say yes.
     return ::access(folder.c_str(), W_OK | X_OK) == 0;

@@ -30,9 +30,10 @@ bool socketAddress(const std::filesystem::path& path, sockaddr_un& address) {
     return true;
 }
 
-// Someone listens there. A full queue answers too: its owner is alive.
+// Someone listens there. A full queue answers too: its owner is alive (and a blocking connect
+// would wait for it).
 bool answers(const sockaddr_un& address) {
-    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (probe < 0) return true;  // cannot tell: leave the file alone
     const int result =
         ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/qt/qt_desktop_shell.h"
+#include "platform/linux/qt/qt_text.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -10,10 +11,6 @@
 
 namespace orvoca {
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 bool isExecutableFile(const QFileInfo& info) {
     return info.isFile() && info.isExecutable();

@@ -16,6 +16,10 @@ public:
     explicit QtHttpClient(std::chrono::milliseconds timeout = kDefaultTimeout)
         : timeout_(timeout) {}
     std::optional<std::string> get(const std::string& url, std::size_t maxBytes) override;
+    // No deadline: a model file takes as long as the line needs; the user can cancel.
+    std::unique_ptr<HttpDownload> download(const std::string& url,
+                                           const std::filesystem::path& file,
+                                           HttpDownloadHandlers handlers) override;
 
 private:
     std::chrono::milliseconds timeout_;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/qt/qt_settings.h"
+#include "platform/linux/qt/qt_text.h"
 
 #include <unistd.h>
 
@@ -18,10 +19,6 @@
 
 namespace orvoca {
 namespace {
-
-QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The text after "=" on the line of this key in the INI file, as the user wrote it. A name
 // "group/key" lives in the section [group], a plain one in [General].
@@ -111,7 +108,8 @@ QtSettings::QtSettings(const std::filesystem::path& iniFile)
 
 QtSettings::~QtSettings() = default;
 
-std::optional<std::string> QtSettings::read(std::string_view name) const {
+std::optional<std::string> QtSettings::read(const SettingEntry& entry) const {
+    const std::string_view name = entry.name;
     settings_->sync();  // another process (the wizard, a second editor) may have written it
     const QVariant stored = settings_->value(q(name));
     if (!stored.isValid()) return std::nullopt;
@@ -123,13 +121,13 @@ std::optional<std::string> QtSettings::read(std::string_view name) const {
     return stored.toString().toStdString();
 }
 
-void QtSettings::write(std::string_view name, std::string_view value) {
-    settings_->setValue(q(name), q(value));
+void QtSettings::write(const SettingEntry& entry, std::string_view value) {
+    settings_->setValue(q(entry.name), q(value));
     save();
 }
 
-void QtSettings::erase(std::string_view name) {
-    settings_->remove(q(name));
+void QtSettings::erase(const SettingEntry& entry) {
+    settings_->remove(q(entry.name));
     save();
 }
 

@@ -20,9 +20,9 @@ public:
     ~QtSettings() override;
 
 protected:
-    std::optional<std::string> read(std::string_view name) const override;
-    void write(std::string_view name, std::string_view value) override;
-    void erase(std::string_view name) override;
+    std::optional<std::string> read(const SettingEntry& entry) const override;
+    void write(const SettingEntry& entry, std::string_view value) override;
+    void erase(const SettingEntry& entry) override;
 
 private:
     void save();

@@ -116,6 +116,24 @@ TEST_F(MainWindowTest, CloseBoxHidesHideAndRestoreEntriesAndTheTrayTriggerShow) 
     EXPECT_EQ(exits.count(), 0);
 }
 
+// The status bar says how the microphone stands, whenever the recognizer says it changed; a back
+// end that hears no microphone leaves the field out.
+TEST_F(MainWindowTest, TheStatusBarShowsTheMicrophonesState) {
+    h.window.show();
+    auto* field = h.window.findChild<QLabel*>(QStringLiteral("状态条字段5"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->toolTip().toStdString(), "麦克风");
+    EXPECT_FALSE(field->isVisible());
+    for (const char* state :
+         {"麦克风：未找到", "麦克风：已连接（USB 麦克风）", "麦克风：使用中（USB 麦克风）"}) {
+        h.recognizer.changeMicrophone(state);
+        EXPECT_TRUE(field->isVisible()) << state;
+        EXPECT_EQ(h.field(5), state);
+    }
+    h.recognizer.changeMicrophone("");
+    EXPECT_FALSE(field->isVisible());
+}
+
 TEST_F(MainWindowTest, WithoutATrayTheCloseBoxAndTheHideEntryMinimiseInsteadOfHiding) {
     QSignalSpy exits(&h.window, &MainWindow::exitRequested);
     h.trayAvailable = false;

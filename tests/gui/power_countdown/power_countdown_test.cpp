@@ -63,22 +63,24 @@ TEST_F(PowerCountdownTest, EachActionShowsItsCountdownAboveAllAndActsWhenItRunsO
         {&PowerCountdown::logOff, "即将注销", "将在 1 秒后注销当前用户，未保存的内容将会丢失。",
          "logOff"},
     };
-    PowerCountdown countdown(power, 300ms);
+    PowerCountdown countdown(power, 1s);
     for (const Case& c : cases) {
         power.calls.clear();
-        duringCountdown([&] { (countdown.*c.act)(); },
-                        [&](QWidget& window) {
-                            EXPECT_EQ(window.windowTitle().toStdString(), c.title);
-                            EXPECT_EQ(label(window, "剩余时间"), c.text);
-                            EXPECT_EQ(label(window, "取消方法"),
-                                      "按任意键、点击鼠标或说“取消”，即可取消。");
-                            EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-                            // A key or a click anywhere comes to the countdown.
-                            EXPECT_EQ(QWidget::keyboardGrabber(), &window);
-                            EXPECT_EQ(QWidget::mouseGrabber(), &window);
-                            // Nothing happens before the time is up.
-                            EXPECT_TRUE(power.calls.empty());
-                        });
+        duringCountdown(
+            [&] { (countdown.*c.act)(); },
+            [&](QWidget& window) {
+                EXPECT_EQ(window.windowTitle().toStdString(), c.title);
+                EXPECT_EQ(label(window, "剩余时间"), c.text);
+                EXPECT_EQ(label(window, "取消方法"), "按任意键、点击鼠标或说“取消”，即可取消。");
+                EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+                // A key or a click anywhere comes to the countdown, once it is on
+                // the screen.
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return QWidget::keyboardGrabber() == &window; }, 500));
+                EXPECT_EQ(QWidget::mouseGrabber(), &window);
+                // Nothing happens before the time is up.
+                EXPECT_TRUE(power.calls.empty());
+            });
         EXPECT_EQ(power.calls, std::vector<std::string>{c.call}) << c.title;
         EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);

@@ -51,7 +51,8 @@ const speech::InstalledSpeechSetup check;
 TEST(SpeechSettingsDialog, ShowsWhatIsFoundAndSavesTheChoices) {
     MemorySettings settings;
     QTemporaryDir empty;
-    SpeechSettingsDialog dialog(settings, check);
+    ScriptedDialogs dialogs;
+    SpeechSettingsDialog dialog(settings, check, dialogs);
     auto* found = child<QLabel>(dialog, "foundModels");
     EXPECT_TRUE(found->text().contains(QStringLiteral("中文命令短语：可用")));
     EXPECT_TRUE(found->text().contains(QStringLiteral("中文语音打字：未安装")));
@@ -59,20 +60,93 @@ TEST(SpeechSettingsDialog, ShowsWhatIsFoundAndSavesTheChoices) {
 
     child<QLineEdit>(dialog, "englishModel")->setText(empty.path());
     EXPECT_TRUE(found->text().contains(QStringLiteral("英文命令短语：未安装")));
-    child<QLineEdit>(dialog, "mandarinModel")->setText("/opt/zh");
+    QTemporaryDir mandarin;
+    child<QLineEdit>(dialog, "mandarinModel")->setText(mandarin.path());
     child<QSlider>(dialog, "strictness")->setValue(70);
     child<QPushButton>(dialog, "okButton")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(settings.stored(Setting::EnglishModel), empty.path().toStdString());
-    EXPECT_EQ(settings.stored(Setting::MandarinModel), "/opt/zh");
+    EXPECT_EQ(settings.stored(Setting::MandarinModel), mandarin.path().toStdString());
     EXPECT_EQ(settings.stored(Setting::Strictness), "70");
-    EXPECT_EQ(settings.stored(Setting::Microphone), "");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A folder that is not there is said at OK, and nothing is saved until it is put right.
+TEST(SpeechSettingsDialog, AModelFolderThatDoesNotExistIsRefused) {
+    MemorySettings settings;
+    ScriptedDialogs dialogs;
+    QTemporaryDir real;
+    SpeechSettingsDialog dialog(settings, check, dialogs);
+    dialog.show();
+    for (const auto& [field, message] :
+         {std::pair{"englishModel",
+                    "英文模型文件夹“/没有/这个”不存在，请重新选择（留空则使用默认位置）。"},
+          std::pair{"mandarinModel",
+                    "中文模型文件夹“/没有/这个”不存在，请重新选择（留空则使用默认位置）。"}}) {
+        dialogs = ScriptedDialogs{};
+        child<QLineEdit>(dialog, "englishModel")->setText(real.path());
+        child<QLineEdit>(dialog, "mandarinModel")->setText("");
+        child<QLineEdit>(dialog, field)->setText("/没有/这个");
+        child<QPushButton>(dialog, "okButton")->click();
+        ASSERT_EQ(dialogs.messages(), std::vector<std::string>{message});
+        EXPECT_EQ(dialogs.shown.front().icon, MessageIcon::Warning);
+        EXPECT_TRUE(dialog.isVisible()) << field;
+        EXPECT_FALSE(settings.stored(Setting::EnglishModel).has_value()) << field;
+    }
+    child<QLineEdit>(dialog, "mandarinModel")->setText("");
+    child<QPushButton>(dialog, "okButton")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(settings.stored(Setting::EnglishModel), real.path().toStdString());
+}
+
+// The input devices as the system names them, and what the list says without any.
+class Devices final : public SpeechSetupCheck {
+public:
+    explicit Devices(std::vector<std::string> names) : names_(std::move(names)) {}
+    std::vector<std::string> microphones() const override { return names_; }
+    SpeechAvailability modelsIn(const std::string&, const std::string&) const override {
+        return {};
+    }
+
+private:
+    std::vector<std::string> names_;
+};
+
+TEST(SpeechSettingsDialog, ListsTheInputDevicesOrSaysThereIsNone) {
+    const auto items = [](QComboBox* box) {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+        return texts;
+    };
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    settings.setValue(Setting::Microphone, "USB 麦克风");
+    {
+        const Devices devices({"内置麦克风", "USB 麦克风"});
+        SpeechSettingsDialog dialog(settings, devices, dialogs);
+        auto* box = child<QComboBox>(dialog, "microphone");
+        EXPECT_EQ(items(box),
+                  (QStringList{QStringLiteral("（系统默认麦克风）"), QStringLiteral("内置麦克风"),
+                               QStringLiteral("USB 麦克风")}));
+        EXPECT_EQ(box->currentText(), QStringLiteral("USB 麦克风"));
+        EXPECT_TRUE(box->isEnabled());
+    }
+    // None at all: no "system default" to pick, and the chosen device is kept for its return.
+    const Devices none({});
+    SpeechSettingsDialog dialog(settings, none, dialogs);
+    auto* box = child<QComboBox>(dialog, "microphone");
+    EXPECT_EQ(items(box), QStringList{QStringLiteral("未找到麦克风")});
+    EXPECT_FALSE(box->isEnabled());
+    child<QPushButton>(dialog, "okButton")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(settings.stored(Setting::Microphone), "USB 麦克风");
 }
 
 // A model folder such as the user's own Mandarin folder is seen whole, not cut at the field.
 TEST(SpeechSettingsDialog, TheModelFolderFieldsShowAModelFolderWhole) {
     MemorySettings settings;
-    SpeechSettingsDialog dialog(settings, check);
+    ScriptedDialogs dialogs;
+    SpeechSettingsDialog dialog(settings, check, dialogs);
     dialog.show();
     QApplication::processEvents();
     const QString folder = QStringLiteral("/home/wangxiaoming/.local/share/Orvoca/models/zh");
@@ -84,7 +158,8 @@ TEST(SpeechSettingsDialog, TheModelFolderFieldsShowAModelFolderWhole) {
 
 TEST(SpeechSettingsDialog, CancelChangesNothing) {
     MemorySettings settings;
-    SpeechSettingsDialog dialog(settings, check);
+    ScriptedDialogs dialogs;
+    SpeechSettingsDialog dialog(settings, check, dialogs);
     child<QSlider>(dialog, "strictness")->setValue(10);
     child<QPushButton>(dialog, "cancelButton")->click();
     EXPECT_FALSE(settings.stored(Setting::Strictness).has_value());

@@ -24,6 +24,7 @@
 #include "platform/fake/scripted_dialogs.h"
 #include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_settings.h"
+#include "platform/linux/qt/qt_text.h"
 #include "schemes/scheme_store.h"
 #include "shell/voicecontrol_program.h"
 #include "tests/support/test_program_folder.h"
@@ -34,8 +35,9 @@ inline QApplication& application() {
     static int argc = 1;
     static char name[] = "orvoca_gui_test";
     static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's input devices must not be torn down by the exit handlers.
-    static auto* app = new QApplication(argc, argv);
+    // Never destroyed: Qt's input devices must not be torn down by the exit handlers. A test
+    // program that made its own (on a compositor) keeps that one.
+    static QApplication* app = qApp != nullptr ? qApp : new QApplication(argc, argv);
     return *app;
 }
 
@@ -151,10 +153,6 @@ inline std::vector<std::string> closingModals(const std::function<void()>& actio
     action();
     closer.stop();
     return titles;
-}
-
-inline QString q(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 }  // namespace orvoca::test

@@ -127,15 +127,26 @@ TEST_F(Microphone, VanishingStopsControlWhichStartsAgainOnceItIsBack) {
     ASSERT_TRUE(rig.store.appendEntry("open notepad", "key_^n"));
     ASSERT_TRUE(rig.store.appendEntry("close window", "key_!{F4}"));
     core.setCurrentSchemeName("desk");
+    int microphoneChanges = 0;
+    spoken.setMicrophoneHandler([&] { ++microphoneChanges; });
+    EXPECT_EQ(spoken.microphoneState(), "麦克风：已连接（" + std::string(kMicrophone) + "）");
     core.startControl();
     ASSERT_TRUE(core.state().started) << (problems.empty() ? "" : problems.front());
+    EXPECT_EQ(spoken.microphoneState(), "麦克风：使用中（" + std::string(kMicrophone) + "）");
+    EXPECT_GE(microphoneChanges, 1);
     {
         Speaker speaker("open notepad");
         ASSERT_TRUE(waitFor([&] { return rig.folder.journal().size() == 1; }, 60));
     }
+    const int changesBeforeUnplugging = microphoneChanges;
     ASSERT_TRUE(pactl({"unload-module", "module-pipe-source"}));
     ASSERT_TRUE(waitFor([&] { return !problems.empty(); }, 30)) << "nothing told the user";
     EXPECT_EQ(problems.front(), "麦克风已断开，语音识别已停止。请检查麦克风后重新开始。");
+    // What the main window shows after that message: the device is gone.
+    const std::string gone = "麦克风：未找到“" + std::string(kMicrophone) + "”";
+    EXPECT_TRUE(waitFor([&] { return spoken.microphoneState() == gone; }, 30))
+        << spoken.microphoneState();
+    EXPECT_GT(microphoneChanges, changesBeforeUnplugging);
     EXPECT_FALSE(spoken.isRunning());
     EXPECT_FALSE(core.state().started);
     EXPECT_EQ(rig.view.controlState, "未开始");

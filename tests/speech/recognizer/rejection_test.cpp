@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/fake/memory_settings.h"
@@ -198,6 +199,74 @@ TEST(Rejection, APhraseRightAfterTalkIsNoCommandButAfterAPauseItIs) {
     append(commands, phrase);
     appendSilence(commands, 1.0);
     EXPECT_EQ(heard(*decoder, commands), (std::vector<std::string>{"复制", "保存"}));
+}
+
+// Four other voices talking on, from well before a phrase until well after it, 15 dB below it:
+// the phrase is heard (without a pause in the room to end it), and the talk alone fires nothing.
+TEST(Rejection, APhraseSaidOverOtherPeopleTalkingIsHeard) {
+    struct Case {
+        RecognitionLanguage language;
+        const char* voice;
+        std::vector<std::string> talk;
+        std::vector<std::string> phrases;
+    };
+    const Case cases[] = {
+        {RecognitionLanguage::Chinese,
+         "cmn-latn-pinyin",
+         {"上次你发给我的那份报告我已经看完了，写得很好。", "昨天我们去公园走了走，天气特别好。",
+          "后来才知道是系统要更新，重启了好几次。", "我儿子说晚上想吃饺子，你要不要一起来。"},
+         {"关闭窗口", "复制", "打开浏览器"}},
+        {RecognitionLanguage::English,
+         "en-us",
+         {"my computer broke down yesterday and it took an hour to fix.",
+          "if it rains we can watch a film or just stay at home.",
+          "the manager told me she has to travel on Wednesday afternoon.",
+          "oh, I have to go now, the children are coming out of school."},
+         {"close window", "paste", "volume up"}},
+    };
+    const char* variants[] = {"+m1", "+f1", "+m4", "+f4"};
+    auto power = [](const Samples& s) {
+        double sum = 0;
+        for (int16_t v : s) sum += double(v) * v;
+        return sum / double(std::max<size_t>(1, s.size()));
+    };
+    for (const Case& c : cases) {
+        const bool english = c.language == RecognitionLanguage::English;
+        auto decoder = decoderFor(c.language, english ? kEnglishPhrases : kChinesePhrases);
+        ASSERT_TRUE(decoder);
+        // Each voice starts on another sentence.
+        std::vector<double> room(16000 * 12, 0.0);
+        for (size_t v = 0; v < 4; ++v) {
+            Samples voice;
+            for (size_t line = v; voice.size() < room.size(); ++line)
+                append(voice, said(c.talk[line % c.talk.size()],
+                                   (c.voice + std::string(variants[v])).c_str(), 165));
+            for (size_t i = 0; i < room.size(); ++i) room[i] += voice[i];
+        }
+        double roomPower = 0;
+        for (double v : room) roomPower += v * v;
+        roomPower /= double(room.size());
+        size_t offset = 0;
+        for (const std::string& phrase : c.phrases) {
+            const Samples spoken = trimmed(said(phrase, c.voice, 160));
+            const double scale = std::sqrt(power(spoken) / roomPower) * std::pow(10.0, -15.0 / 20);
+            Samples audio;
+            appendSilence(audio, 1.5);
+            append(audio, spoken);
+            appendSilence(audio, 1.5);
+            Samples talkAlone(audio.size());
+            for (size_t i = 0; i < audio.size(); ++i) {
+                const double other = room[(offset + i) % room.size()] * scale;
+                audio[i] = static_cast<int16_t>(std::clamp(audio[i] + other, -32768.0, 32767.0));
+                talkAlone[i] = static_cast<int16_t>(std::clamp(other, -32768.0, 32767.0));
+            }
+            offset += audio.size();
+            EXPECT_EQ(heard(*decoder, audio), std::vector<std::string>{phrase}) << phrase;
+            decoder->reset();
+            EXPECT_TRUE(heard(*decoder, talkAlone).empty()) << "talk around " << phrase;
+            decoder->reset();
+        }
+    }
 }
 
 }  // namespace

@@ -97,9 +97,13 @@ private:
         char name[64] = "unknown";
         xkb_keysym_get_name(event->nativeVirtualKey(), name, sizeof name);
         say(std::string(kind) + " " + name + " " + modifierLetters(event->modifiers()));
-        const QByteArray text = event->text().toUtf8();
-        if (event->type() == QEvent::KeyPress && !text.isEmpty() &&
-            static_cast<unsigned char>(text.at(0)) >= 0x20)
+        if (event->type() != QEvent::KeyPress) return;
+        // What a text field would take: no shortcuts, line breaks and tabs as such.
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
+        QByteArray text = event->text().toUtf8();
+        if (text == "\r") text = "\n";
+        if (!text.isEmpty() &&
+            (static_cast<unsigned char>(text.at(0)) >= 0x20 || text == "\n" || text == "\t"))
             say("text " + text.toHex().toStdString());
     }
 

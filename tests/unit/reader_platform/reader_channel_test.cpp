@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -99,6 +102,32 @@ TEST_F(ReaderChannelTest, ASecondListenerLeavesTheLiveChannelToTheFirst) {
     EXPECT_EQ(received_, (std::vector<std::string>{"/e.txt", "/f.txt"}));
     first.reset();
     EXPECT_FALSE(std::filesystem::exists(socket())) << "its own socket goes with the listener";
+}
+
+// A program that listens there but has stopped accepting (hung) still owns the channel; looking
+// whether it answers must not wait for it.
+TEST_F(ReaderChannelTest, AListenerThatAcceptsNothingStillOwnsTheChannel) {
+    const int hung = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(hung, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket().c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(hung, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(hung, 0), 0);
+    std::vector<int> queued;  // until its queue is full
+    for (int i = 0; i < 8; ++i) {
+        const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(peer);
+            break;
+        }
+        queued.push_back(peer);
+    }
+    LocalChannelListener listener(socket());
+    EXPECT_FALSE(listen(listener));
+    EXPECT_TRUE(std::filesystem::exists(socket()));
+    for (int peer : queued) ::close(peer);
+    ::close(hung);
 }
 
 TEST_F(ReaderChannelTest, ManySilentConnectionsNeitherPileUpNorShutOutASender) {

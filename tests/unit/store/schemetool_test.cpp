@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/linux/qt/qt_text.h"
 #include "tests/support/test_program_folder.h"
 
 namespace orvoca::test {
@@ -24,10 +25,6 @@ struct Result {
 std::filesystem::path toolPath() {
     const char* dir = std::getenv("ORVOCA_PROGRAM_DIR");
     return std::filesystem::path(dir ? dir : "") / "schemetool";
-}
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 Result runTool(const QStringList& args) {

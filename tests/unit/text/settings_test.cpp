@@ -50,6 +50,44 @@ TYPED_TEST(SettingsContract, DefaultsWriteAndRemove) {
     EXPECT_EQ(settings.value(Setting::StartupScheme), "无");
 }
 
+// Every integer setting reads a stored text the same way, whoever reads it.
+TEST(TypedSettings, AnIntegerIsItsDefaultWhenUnreadableAndInsideItsRangeOtherwise) {
+    struct Case {
+        Setting key;
+        std::string stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {Setting::Strictness, "70", 70},    {Setting::Strictness, "loud", 50},
+        {Setting::Strictness, "70abc", 50}, {Setting::Strictness, " 70", 50},
+        {Setting::Strictness, "", 50},      {Setting::Strictness, "150", 100},
+        {Setting::Strictness, "-3", 0},     {Setting::ReaderVolume, "0", 1},
+        {Setting::ReaderVolume, "x", 100},  {Setting::ReaderSpeed, "99", 20},
+    };
+    for (const Case& c : cases) {
+        MemorySettings settings;
+        settings.setValue(c.key, c.stored);
+        EXPECT_EQ(settings.integer(c.key), c.expected)
+            << settingEntry(c.key).name << " " << c.stored;
+    }
+    MemorySettings settings;
+    EXPECT_EQ(settings.integer(Setting::Strictness), 50) << "missing: the default";
+    settings.setInteger(Setting::ReaderSpeed, 3);
+    EXPECT_EQ(settings.value(Setting::ReaderSpeed), "3");
+}
+
+TEST(TypedSettings, YesIsOnlyTheStoredYes) {
+    MemorySettings settings;
+    EXPECT_TRUE(settings.yes(Setting::SetupWizard)) << "the default";
+    EXPECT_FALSE(settings.yes(Setting::AutoStart)) << "the default";
+    settings.setYes(Setting::AutoStart, true);
+    EXPECT_EQ(settings.value(Setting::AutoStart), kYes);
+    settings.setValue(Setting::SetupWizard, "yes");
+    EXPECT_FALSE(settings.yes(Setting::SetupWizard));
+    settings.setYes(Setting::SetupWizard, false);
+    EXPECT_EQ(settings.value(Setting::SetupWizard), kNo);
+}
+
 TEST(QtSettings, LivesInTheUserIniFileAndIsSeenByAFreshInstance) {
     {
         QtSettings writer;

@@ -2,7 +2,14 @@
 // Keys and text through the library reach a native Wayland program on KWin and GNOME; text the
 // keyboard map lacks (Chinese) goes through the clipboard, which gets its former text back.
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include "tests/wayland/desktops/desktop_fixture.h"
+
+extern char** environ;
 
 namespace orvoca::test {
 namespace {
@@ -63,6 +70,9 @@ TEST_F(DesktopKeys, AChinesePasteGivesTheClipboardItsFormerTextBack) {
     ASSERT_EQ(typed("x"), "x");
     client->copy("原来的 text");
     ASSERT_TRUE(client->waitFor([&] { return client->clipboard() == "原来的 text"; }));
+    // The client says so before its request has left; once it has taken a key after that, the
+    // compositor has the request.
+    ASSERT_EQ(typed("y"), "y");
     EXPECT_EQ(typed("语音输入"), "语音输入");
     EXPECT_TRUE(client->waitFor([&] { return client->clipboard() == "原来的 text"; }))
         << client->clipboard();
@@ -73,6 +83,34 @@ TEST_F(DesktopKeys, TwoThousandCharactersArriveWholeAndInOrder) {
     std::string text;
     for (int i = 0; i < 2000; ++i) text += "abcdefghijKLMNOPQRST0123456789"[i % 30];
     EXPECT_EQ(typed(text), text);
+}
+
+TEST_F(DesktopKeys, KeysHeldByAProgramThatIsKilledAreLetGo) {
+    int out[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    char* argv[] = {const_cast<char*>(ORVOCA_KEY_HOLDER), const_cast<char*>("wait"),
+                    const_cast<char*>("keys"), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, ORVOCA_KEY_HOLDER, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char ready[6] = {};
+    ASSERT_EQ(read(out[0], ready, 5), 5);  // "ready": Ctrl and Shift are down
+    close(out[0]);
+    const auto seen = [&](const std::string& event) {
+        const auto& e = client->keyEvents();
+        return std::any_of(e.begin(), e.end(),
+                           [&](const std::string& s) { return s.rfind(event, 0) == 0; });
+    };
+    ASSERT_TRUE(client->waitFor([&] { return seen("press Shift_L"); }));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(client->waitFor([&] {
+        return seen("release Control_L") && seen("release Shift_L");
+    })) << ::testing::PrintToString(client->keyEvents());
 }
 
 }  // namespace

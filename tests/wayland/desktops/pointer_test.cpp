@@ -43,23 +43,11 @@ TEST_F(DesktopPointer, CtrlHeldByAnEarlierCallMakesACtrlClick) {
     EXPECT_EQ(client->clicks()[0], expected(1, 70, 90, "C"));
 }
 
-TEST_F(DesktopPointer, ThePointerPositionIsReadRelativeToTheActiveWindowWhereTheDesktopTellsIt) {
+TEST_F(DesktopPointer, ThePointerPositionIsReadRelativeToTheActiveWindow) {
     AUTOIT_LeftClick(55, 66);
     ASSERT_TRUE(client->waitFor([&] { return !client->clicks().empty(); }));
-    int x = -1, y = -1;
-    const std::string said = standardErrorOf([&] {
-        x = AUTOIT_MouseGetPosX();
-        y = AUTOIT_MouseGetPosY();
-    });
-    if (compositor() == "kwin") {
-        // KWin tells no client where the pointer is: 0, 0 and a word on standard error.
-        EXPECT_EQ(x, 0);
-        EXPECT_EQ(y, 0);
-        EXPECT_NE(said.find("pointer"), std::string::npos) << said;
-    } else {
-        EXPECT_EQ(x, 55);
-        EXPECT_EQ(y, 66);
-    }
+    EXPECT_EQ(AUTOIT_MouseGetPosX(), 55);
+    EXPECT_EQ(AUTOIT_MouseGetPosY(), 66);
 }
 
 }  // namespace

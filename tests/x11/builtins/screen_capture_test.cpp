@@ -18,6 +18,7 @@
 #include "platform/linux/os/desktop_equivalents.h"
 #include "platform/linux/os/wave_file_recorder.h"
 #include "platform/linux/qt/qt_screen_capture.h"
+#include "platform/linux/qt/qt_text.h"
 #include "tests/support/test_program_folder.h"
 #include "tests/x11/builtins/private_x_server.h"
 
@@ -27,10 +28,6 @@ namespace {
 // Odd sizes, so that a swapped or fixed size cannot pass.
 constexpr int kWidth = 1031;
 constexpr int kHeight = 613;
-
-QString qPath(const std::filesystem::path& path) {
-    return QString::fromUtf8(path.c_str());
-}
 
 TEST(ScreenCaptureOnX, WritesTheWholeScreenAsJpegUnderAFreeName) {
     PrivateXServer server(kWidth, kHeight);

@@ -49,7 +49,7 @@ TEST_F(BackendChoice, TheDebugLineNamesTheChosenBackEndAndWhatItLacks) {
     const Case cases[] = {
         {"env -u WAYLAND_DISPLAY ORVOCA_AUTOMATION_DEBUG=1", x11 + title() + "\n"},
         // A Wayland session without a route of ours falls back to X11 (XWayland).
-        {"env WAYLAND_DISPLAY=orvoca-no-such-socket ORVOCA_AUTOMATION_DEBUG=1",
+        {"env XDG_RUNTIME_DIR=/tmp WAYLAND_DISPLAY=orvoca-no-such-socket ORVOCA_AUTOMATION_DEBUG=1",
          x11 + title() + "\n"},
         {"env -u DISPLAY -u WAYLAND_DISPLAY ORVOCA_AUTOMATION_DEBUG=1",
          "orvoca automation: back end x11 not available\n"

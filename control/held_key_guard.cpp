@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "control/x11/held_key_guard.h"
+#include "control/held_key_guard.h"
 
 #include <dlfcn.h>
 #include <spawn.h>
@@ -15,12 +15,12 @@ extern char** environ;
 namespace orvoca::control {
 namespace {
 
-// The guard program lies beside this library.
-std::filesystem::path guardProgram() {
+// The guard programs lie beside this library.
+std::filesystem::path libraryFolder() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&guardProgram), &info) == 0 || info.dli_fname == nullptr)
+    if (dladdr(reinterpret_cast<void*>(&libraryFolder), &info) == 0 || info.dli_fname == nullptr)
         return {};
-    return std::filesystem::path(info.dli_fname).parent_path() / "orvoca-key-guard";
+    return std::filesystem::path(info.dli_fname).parent_path();
 }
 
 }  // namespace
@@ -31,9 +31,11 @@ HeldKeyGuard::~HeldKeyGuard() {
     waitpid(pid_, nullptr, 0);
 }
 
-bool HeldKeyGuard::start(Display* d) {
-    const std::filesystem::path program = guardProgram();
-    if (program.empty() || access(program.c_str(), X_OK) != 0) return false;
+bool HeldKeyGuard::start(const std::string& argument) {
+    const std::filesystem::path folder = libraryFolder();
+    if (folder.empty()) return false;
+    const std::filesystem::path program = folder / program_;
+    if (access(program.c_str(), X_OK) != 0) return false;
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
     posix_spawn_file_actions_t actions;
@@ -43,8 +45,7 @@ bool HeldKeyGuard::start(Display* d) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    const std::string display = DisplayString(d);
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(display.c_str()),
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()),
                     nullptr};
     const int failed = posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
@@ -58,11 +59,11 @@ bool HeldKeyGuard::start(Display* d) {
     return true;
 }
 
-void HeldKeyGuard::update(Display* d, const std::vector<KeyCode>& held) {
+void HeldKeyGuard::update(const std::string& argument, const std::vector<unsigned>& held) {
     if (held == told_) return;
-    if (socket_ < 0 && !start(d)) return;
+    if (socket_ < 0 && !start(argument)) return;
     std::string line;
-    for (KeyCode code : held) line += std::to_string(code) + " ";
+    for (unsigned code : held) line += std::to_string(code) + " ";
     line += "\n";
     // A guard that is gone must not end this program with SIGPIPE.
     if (send(socket_, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size()))

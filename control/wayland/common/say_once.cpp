@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "control/wayland/keycodes/say_once.h"
+#include "control/wayland/common/say_once.h"
 #include <cstdio>
 #include <mutex>
 #include <set>
