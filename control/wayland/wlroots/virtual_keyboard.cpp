@@ -20,9 +20,12 @@ namespace {
 // A new device is announced to the clients before they take input from it; keys sent before
 // the target has bound its keyboard are lost. The seat's capability comes first, then this.
 constexpr auto kDeviceSettle = std::chrono::milliseconds(250);
-// Requests are answered every so many key events, so neither our socket nor the target's
-// overflows on a long text.
+// Requests are answered every so many key events, and no group of them goes out faster than
+// this (about 2,000 characters a second): the compositor cuts off a client whose socket fills
+// up, and once a Qt program was cut off after 1,909 characters of an 8,000-character text sent
+// without a pause.
 constexpr unsigned kEventsPerRoundtrip = 32;
+constexpr auto kEventGroupTime = std::chrono::milliseconds(8);
 // A {…DOWN} without its {…UP} lets go after this long, as on X11: a stuck modifier never
 // outlives a batch by much.
 constexpr auto kHeldLimit = std::chrono::seconds(5);
@@ -77,6 +80,7 @@ void VirtualKeyboard::upload(const Keymap& keymap) {
 }
 
 void VirtualKeyboard::type(const std::vector<KeyAction>& actions) {
+    groupStart_ = std::chrono::steady_clock::now();
     for (std::size_t begin = 0; begin < actions.size() && !connection_.broken();) {
         const std::size_t end = batchEnd(actions, begin);
         for (std::size_t i = begin; i < end; ++i) perform(actions[i]);
@@ -197,10 +201,11 @@ std::uint32_t VirtualKeyboard::modifierBit(std::uint32_t keycode) const {
 }
 
 void VirtualKeyboard::sent() {
-    if (++sentSinceRoundtrip_ >= kEventsPerRoundtrip) {
-        connection_.roundtrip();
-        sentSinceRoundtrip_ = 0;
-    }
+    if (++sentSinceRoundtrip_ < kEventsPerRoundtrip) return;
+    connection_.roundtrip();
+    sentSinceRoundtrip_ = 0;
+    std::this_thread::sleep_until(groupStart_ + kEventGroupTime);
+    groupStart_ = std::chrono::steady_clock::now();
 }
 
 }  // namespace orvoca::control

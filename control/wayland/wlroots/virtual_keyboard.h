@@ -52,6 +52,7 @@ private:
     std::chrono::steady_clock::time_point heldSince_;  // when the first of them went down
     std::vector<std::uint32_t> modifierKeysDown_;
     unsigned sentSinceRoundtrip_ = 0;
+    std::chrono::steady_clock::time_point groupStart_;  // of the events since the last pause
 };
 
 }  // namespace orvoca::control

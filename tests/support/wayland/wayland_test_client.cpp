@@ -12,6 +12,8 @@
 //   clipboard HEX                  the clipboard's text changed, as hex UTF-8 bytes
 // Ctrl+V pastes the clipboard's text, logged as typed text, as a text field would. A line
 // "copy HEX" on standard input puts that text on the clipboard.
+// With ORVOCA_TEST_CLIENT_KEY_DELAY_US set, each key press keeps the program busy that long,
+// as a slow program is.
 
 #include <xkbcommon/xkbcommon.h>
 
@@ -26,8 +28,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -69,6 +74,8 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
+        static const long delay = std::atol(qgetenv("ORVOCA_TEST_CLIENT_KEY_DELAY_US").constData());
+        if (delay > 0) std::this_thread::sleep_for(std::chrono::microseconds(delay));
         logKey("press", event);
         if (event->matches(QKeySequence::Paste)) {
             const QByteArray pasted = QGuiApplication::clipboard()->text().toUtf8();

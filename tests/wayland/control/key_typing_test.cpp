@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,6 +53,22 @@ TEST_F(WaylandKeys, ManyDifferentCharactersBeyondOneKeymapAllArriveInOrder) {
         text += static_cast<char>(0x80 | (c & 0x3F));
     }
     EXPECT_EQ(typed(text), text);
+}
+
+TEST_F(WaylandKeys, ALongTextArrivesWholeInASlowProgramThatStaysConnected) {
+    // A program busy for 100 µs with each key press keeps up with the library's pace; one that
+    // falls behind far enough is cut off by the compositor.
+    setenv("ORVOCA_TEST_CLIENT_KEY_DELAY_US", "100", 1);
+    WaylandClient slow("慢窗口", "orvoca.slow");
+    unsetenv("ORVOCA_TEST_CLIENT_KEY_DELAY_US");
+    ASSERT_TRUE(slow.waitUntilActive());
+    std::string text;
+    for (int i = 0; i < 8000; ++i) text += static_cast<char>('a' + i % 26);
+    AUTOIT_Send(text.c_str());
+    EXPECT_TRUE(slow.waitFor([&] { return slow.text().size() >= text.size() || !slow.running(); },
+                             std::chrono::seconds(30)));
+    EXPECT_EQ(slow.text(), text);
+    EXPECT_TRUE(slow.running());
 }
 
 struct EventCase {
