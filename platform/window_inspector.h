@@ -23,7 +23,8 @@ struct InspectedWindow {
 };
 
 struct PointerReading {
-    DesktopPoint onScreen;
+    // Nothing where the desktop does not tell programs where the pointer is (Wayland).
+    std::optional<DesktopPoint> onScreen;
     // Relative to the active window's outer top-left corner (its frame included), as mouse
     // commands count; the screen's corner when no window is active.
     DesktopPoint relative;
@@ -37,6 +38,9 @@ public:
     // Nothing when the desktop cannot be asked. The window `ignored` (and its frame) is looked
     // through, so a tool never reports itself.
     virtual std::optional<PointerReading> read(unsigned long ignored) = 0;
+    // False where the desktop cannot tell the window under the pointer (a Wayland compositor
+    // tells only the active one): readings then have no underPointer.
+    virtual bool knowsWindowUnderPointer() const { return true; }
 };
 
 }  // namespace orvoca

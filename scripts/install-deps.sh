@@ -24,6 +24,8 @@ PACKAGES=(
   # their tests: headless KWin, mutter and GNOME Shell with private buses and PipeWire
   plasma-wayland-protocols libglib2.0-dev
   kwin-wayland mutter gnome-shell pipewire dbus-daemon
+  # XWayland, through which our own windows go on a Wayland session (KWin starts it in the tests)
+  xwayland
   # speech recognition and synthesis
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx pocketsphinx-en-us sphinxbase-utils
   espeak-ng libespeak-ng-dev sox

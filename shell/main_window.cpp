@@ -422,7 +422,8 @@ void MainWindow::showSchemeEditor() {
 
 void MainWindow::openHelpPage() {
     if (!services_) return;
-    HelpPageWindow window(services_->store.paths().helpPage(), services_->hyperlink, this);
+    HelpPageWindow window(services_->store.paths().helpPage(), services_->hyperlink,
+                          services_->dialogs, this);
     window.exec();
 }
 

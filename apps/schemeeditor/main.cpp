@@ -7,6 +7,7 @@
 #include "apps/desktop/linux_desktop.h"
 #include "apps/schemeeditor/scheme_editor_program.h"
 #include "platform/linux/os/session_bus.h"
+#include "platform/linux/os/window_system_choice.h"
 #include "platform/linux/qt/qt_translations.h"
 #include "platform/program_folder.h"
 #include "schemes/data_location.h"
@@ -16,6 +17,7 @@
 int main(int argc, char** argv) {
     using namespace orvoca;
     keepSessionBusFromAutolaunching();
+    chooseWindowSystem();
     QApplication app(argc, argv);
     installChineseQtTranslations(app);
     useProgramIcon();

@@ -11,6 +11,7 @@
 #include "platform/linux/os/desktop_entry_menu.h"
 #include "platform/linux/os/lock_file_instance_mark.h"
 #include "platform/linux/os/session_bus.h"
+#include "platform/linux/os/window_system_choice.h"
 #include "platform/linux/os/xdg_autostart.h"
 #include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
@@ -57,6 +58,7 @@ std::filesystem::path runtimeFile(std::string_view name) {
 int main(int argc, char** argv) {
     using namespace orvoca;
     keepSessionBusFromAutolaunching();
+    chooseWindowSystem();
     QApplication app(argc, argv);
     // The program lives on in the tray when its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/linux/os/session_bus.h"
+#include "platform/linux/os/window_system_choice.h"
 #include "platform/linux/os/xdg_user_dirs.h"
 #include "platform/linux/qt/qt_translations.h"
 #include "platform/program_folder.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
         return commandLine(places, arguments[0], pathFromUtf8(arguments[1]));
     }
     keepSessionBusFromAutolaunching();
+    chooseWindowSystem();
     QApplication app(argc, argv);
     installChineseQtTranslations(app);
     useProgramIcon();

@@ -32,6 +32,24 @@ QString point(DesktopPoint p) {
     return QStringLiteral("%1, %2").arg(p.x).arg(p.y);
 }
 
+bool sameWindow(const std::optional<InspectedWindow>& a, const std::optional<InspectedWindow>& b) {
+    if (!a || !b) return a.has_value() == b.has_value();
+    return a->title == b->title && a->className == b->className;
+}
+
+QString hint(SpyWindow::Purpose purpose, bool knowsUnderPointer) {
+    if (!knowsUnderPointer) {
+        return purpose == SpyWindow::Purpose::ChooseClass
+                   ? QStringLiteral(
+                         "这个桌面不告诉程序指针下的窗口：点击要选取的窗口，"
+                         "它成为活动窗口时就选定。")
+                   : QStringLiteral("这个桌面不告诉程序指针下的窗口，这里显示的是活动窗口。");
+    }
+    return purpose == SpyWindow::Purpose::ChooseClass
+               ? QStringLiteral("点击要选取的窗口；按 Esc 键或右键取消。")
+               : QStringLiteral("按住 Ctrl 键窗口就停住，可以点“关闭”。");
+}
+
 QString process(const InspectedWindow& w) {
     if (!w.processId) return QString();
     return QString::number(*w.processId) + QLatin1Char(' ') + QString::fromStdString(w.processName);
@@ -43,7 +61,7 @@ SpyWindow::SpyWindow(std::unique_ptr<WindowInspector> inspector, Purpose purpose
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       inspector_(std::move(inspector)),
       purpose_(purpose) {
-    setWindowTitle(QStringLiteral("窗口信息"));
+    setWindowTitle(QString::fromUtf8(kTitle));
     setAttribute(Qt::WA_ShowWithoutActivating);
     title_ = valueLabel("标题", this);
     className_ = valueLabel("类名", this);
@@ -58,16 +76,14 @@ SpyWindow::SpyWindow(std::unique_ptr<WindowInspector> inspector, Purpose purpose
     form->addRow(QStringLiteral("屏幕坐标："), onScreen_);
     form->addRow(QStringLiteral("相对活动窗口："), relative_);
     form->addRow(QStringLiteral("鼠标命令："), mouseCommand_);
-    auto* hint = new QLabel(purpose_ == Purpose::ChooseClass
-                                ? QStringLiteral("点击要选取的窗口；按 Esc 键或右键取消。")
-                                : QStringLiteral("按住 Ctrl 键窗口就停住，可以点“关闭”。"),
-                            this);
+    auto* hintLabel = new QLabel(hint(purpose_, !inspector_ || knowsUnderPointer()), this);
+    hintLabel->setWordWrap(true);
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     close->setObjectName(QStringLiteral("按钮1"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(hint);
+    layout->addWidget(hintLabel);
     layout->addWidget(close, 0, Qt::AlignRight);
 
     if (!inspector_) {
@@ -80,12 +96,18 @@ SpyWindow::SpyWindow(std::unique_ptr<WindowInspector> inspector, Purpose purpose
 
 void SpyWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
+    timer_.stop();
     emit closed();
 }
 
 void SpyWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (purpose_ != Purpose::ChooseClass || !inspector_) return;
+    // It cannot follow a pointer it does not know of: it waits at the top right.
+    if (inspector_ && !knowsUnderPointer()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().topRight() - QPoint(frameGeometry().width(), 0));
+    }
+    if (purpose_ != Purpose::ChooseClass || !knowsUnderPointer()) return;
     grabRetry_.setInterval(kGrabRetryMs);
     connect(&grabRetry_, &QTimer::timeout, this, &SpyWindow::grabInput, Qt::UniqueConnection);
     grabTries_ = 0;
@@ -101,7 +123,7 @@ void SpyWindow::grabInput() {
 }
 
 void SpyWindow::mousePressEvent(QMouseEvent* event) {
-    if (purpose_ != Purpose::ChooseClass || !inspector_) {
+    if (purpose_ != Purpose::ChooseClass || !knowsUnderPointer()) {
         QWidget::mousePressEvent(event);
         return;
     }
@@ -127,11 +149,16 @@ void SpyWindow::update() {
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) return;
     const auto reading = inspector_->read(winId());
     if (!reading) return;
-    const InspectedWindow under = reading->underPointer.value_or(InspectedWindow{});
+    if (purpose_ == Purpose::ChooseClass && !knowsUnderPointer()) {
+        chooseByActivation(*reading);
+        if (!isVisible()) return;
+    }
+    const InspectedWindow under =
+        (knowsUnderPointer() ? reading->underPointer : reading->active).value_or(InspectedWindow{});
     title_->setText(QString::fromStdString(under.title));
     className_->setText(QString::fromStdString(under.className));
     process_->setText(process(under));
-    onScreen_->setText(point(reading->onScreen));
+    onScreen_->setText(reading->onScreen ? point(*reading->onScreen) : QStringLiteral("不详"));
     const QString activeTitle =
         reading->active ? QString::fromStdString(reading->active->title) : QStringLiteral("无");
     relative_->setText(point(reading->relative) +
@@ -139,9 +166,22 @@ void SpyWindow::update() {
     mouseCommand_->setText(
         QStringLiteral("mou_l,%1,%2").arg(reading->relative.x).arg(reading->relative.y));
     // The title carries the reading too, for window lists and for tools that read titles.
-    setWindowTitle(QStringLiteral("窗口信息：%1（相对坐标 %2）")
-                       .arg(QString::fromStdString(under.title), point(reading->relative)));
-    followPointer(reading->onScreen);
+    setWindowTitle(QStringLiteral("%1：%2（相对坐标 %3）")
+                       .arg(QString::fromUtf8(kTitle), QString::fromStdString(under.title),
+                            point(reading->relative)));
+    if (reading->onScreen) followPointer(*reading->onScreen);
+}
+
+void SpyWindow::chooseByActivation(const PointerReading& reading) {
+    if (!readOnce_) {
+        readOnce_ = true;
+        activeAtStart_ = reading.active;
+        return;
+    }
+    if (!reading.active || sameWindow(reading.active, activeAtStart_)) return;
+    std::printf("class %s\n", reading.active->className.c_str());
+    std::fflush(stdout);
+    close();
 }
 
 void SpyWindow::followPointer(DesktopPoint pointer) {

@@ -5,10 +5,13 @@
 // active window (the coordinates of a mouse command). Holding Ctrl keeps it still, so that its
 // close button can be reached. To choose a window, it holds the pointer: a click says the class
 // of the window under it on standard output ("class <name>") and ends the tool.
+// Where the desktop tells only the active window (Wayland), the tool shows that one and stays at
+// the top right; choosing gives the class of the next window that becomes active.
 
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "platform/window_inspector.h"
 
@@ -20,6 +23,8 @@ class SpyWindow final : public QWidget {
     Q_OBJECT
 public:
     enum class Purpose { Show, ChooseClass };
+    // Every title of the tool's window starts with it.
+    static constexpr const char* kTitle = "窗口信息";
     // Without an inspector (no display to ask) the window says so and shows nothing else.
     explicit SpyWindow(std::unique_ptr<WindowInspector> inspector, Purpose purpose = Purpose::Show);
 
@@ -38,12 +43,18 @@ private:
     // Choosing: the pointer and the keys come here once the window is on the screen.
     void grabInput();
     void followPointer(DesktopPoint pointer);
+    // Choosing without the window under the pointer: a change of the active window is the choice.
+    void chooseByActivation(const PointerReading& reading);
+
+    bool knowsUnderPointer() const { return inspector_ && inspector_->knowsWindowUnderPointer(); }
 
     std::unique_ptr<WindowInspector> inspector_;
     Purpose purpose_;
     QTimer timer_;
     QTimer grabRetry_;
     int grabTries_ = 0;
+    std::optional<InspectedWindow> activeAtStart_;
+    bool readOnce_ = false;
     QLabel* title_;
     QLabel* className_;
     QLabel* process_;

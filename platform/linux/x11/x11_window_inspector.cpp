@@ -171,15 +171,15 @@ public:
         if (XQueryPointer(d_, root, &rootReturn, &child, &x, &y, &wx, &wy, &mask) == False)
             return std::nullopt;
         PointerReading reading;
-        reading.onScreen = {x, y};
-        reading.relative = reading.onScreen;
+        reading.onScreen = DesktopPoint{x, y};
+        reading.relative = *reading.onScreen;
         if (const auto active = longs(d_, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
             !active.empty() && active[0] != None) {
             const DesktopPoint corner = outerCorner(d_, active[0]);
             reading.relative = {x - corner.x, y - corner.y};
             reading.active = describe(d_, active[0]);
         }
-        if (const Window under = topLevelAt(reading.onScreen, ignored); under != None)
+        if (const Window under = topLevelAt(*reading.onScreen, ignored); under != None)
             reading.underPointer = describe(d_, clientOf(d_, under));
         return reading;
     }

@@ -35,8 +35,9 @@ inline QApplication& application() {
     static int argc = 1;
     static char name[] = "orvoca_gui_test";
     static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's input devices must not be torn down by the exit handlers.
-    static auto* app = new QApplication(argc, argv);
+    // Never destroyed: Qt's input devices must not be torn down by the exit handlers. A test
+    // program that made its own (on a compositor) keeps that one.
+    static QApplication* app = qApp != nullptr ? qApp : new QApplication(argc, argv);
     return *app;
 }
 

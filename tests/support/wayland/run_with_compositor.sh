@@ -2,12 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # run_with_compositor.sh COMPOSITOR COMMAND...: runs COMMAND against a private headless Wayland
 # compositor, started here and stopped when the command ends. COMMAND gets WAYLAND_DISPLAY (an
-# absolute socket path), ORVOCA_TEST_COMPOSITOR and what the compositor adds (SWAYSOCK for sway);
-# DISPLAY is unset, so nothing reaches an X server by mistake. Exits 77 (skipped) when the
-# compositor is not installed. Each compositor has a start_NAME function below that starts it in
-# the background, sets compositor_pid and exports what its clients need once it accepts them;
-# it is given COMMAND (kwin lets that program, and those ORVOCA_KWIN_TRUSTED names, use its
-# restricted interfaces).
+# absolute socket path), ORVOCA_TEST_COMPOSITOR and what the compositor adds (SWAYSOCK for sway,
+# DISPLAY of KWin's XWayland); DISPLAY is unset otherwise, so nothing reaches an X server by
+# mistake. Exits 77 (skipped) when the compositor is not installed. Each compositor has a
+# start_NAME function below that starts it in the background, sets compositor_pid and exports
+# what its clients need once it accepts them; it is given COMMAND (kwin lets that program, and
+# those ORVOCA_KWIN_TRUSTED names, use its restricted interfaces).
 set -uo pipefail
 
 compositor=${1:?compositor}
@@ -159,11 +159,18 @@ ENTRY
     # Debian's kwin_wayland carries a file capability that these machines refuse to run; a
     # plain copy runs, if it keeps its name.
     mkdir "$work/kwin" && cp "$(command -v kwin_wayland)" "$work/kwin/kwin_wayland" || return 1
+    # With XWayland, as a Plasma session has it. KWin tells its display only to the programs it
+    # starts: this one writes it down.
+    local tell="$work/kwin/tell-display"
+    printf '#!/bin/sh\nprintf %%s "$DISPLAY" >%s.new && mv %s.new %s\n' \
+        "$work/kwin/display" "$work/kwin/display" "$work/kwin/display" >"$tell"
+    chmod +x "$tell"
     "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         "$work/kwin/kwin_wayland" --virtual --width 1280 --height 800 --socket wayland-kwin \
-        >"$work/compositor.log" 2>&1 &
+        --xwayland "$tell" >"$work/compositor.log" 2>&1 &
     compositor_pid=$!
-    wait_until test -S "$runtime/wayland-kwin" && export WAYLAND_DISPLAY="$runtime/wayland-kwin"
+    wait_until test -S "$runtime/wayland-kwin" && export WAYLAND_DISPLAY="$runtime/wayland-kwin" &&
+        wait_until test -s "$work/kwin/display" && kwin_display=$(cat "$work/kwin/display")
 }
 
 # mutter alone: keys and clicks through its remote desktop, but no shell to tell its windows.
@@ -219,7 +226,7 @@ if [ "$started" -ne 0 ]; then
 fi
 
 export ORVOCA_TEST_COMPOSITOR="$compositor"
-unset DISPLAY
+if [ -n "${kwin_display:-}" ]; then export DISPLAY="$kwin_display"; else unset DISPLAY; fi
 # The clients' own runtime folder (Qt insists on one it owns).
 mkdir -m 0700 "$work/client-runtime"
 export XDG_RUNTIME_DIR="$work/client-runtime"

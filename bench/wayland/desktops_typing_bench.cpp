@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Types texts into the Qt Wayland test client on the compositor of run_with_compositor.sh
-// (ORVOCA_TEST_COMPOSITOR), through libcontrol.so and, on sway, through wtype in the same run,
-// and prints characters per second and whether every character arrived in order: 1,000 ASCII
-// characters in one call, 1,000 characters of mixed ASCII and Chinese in one call, and
-// 100 short Chinese phrases, one call each (as dictation types them).
-
-#include <spawn.h>
-#include <sys/wait.h>
+// Types texts into the Qt Wayland test client on KWin, GNOME Shell or mutter alone (the
+// compositor of run_with_compositor.sh, ORVOCA_TEST_COMPOSITOR) through libcontrol.so, and
+// prints characters per second and whether every character arrived in order: 1,000 ASCII
+// characters in one call, 1,000 characters of mixed ASCII and Chinese in one call, and 100
+// short Chinese phrases, one call each (as dictation types them). typing_bench.cpp compares
+// the sway route with wtype.
 
 #include <chrono>
 #include <cstdio>
@@ -17,8 +15,6 @@
 
 #include "control/control.h"
 #include "tests/support/wayland/wayland_client.h"
-
-extern char** environ;
 
 namespace {
 
@@ -81,12 +77,6 @@ void measure(const char* how, WaylandClient& client, const std::string& expected
                 characters(client.text()), characters(expected));
 }
 
-void wtype(const std::string& text) {
-    char* argv[] = {const_cast<char*>("wtype"), const_cast<char*>(text.c_str()), nullptr};
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, "wtype", nullptr, nullptr, argv, environ) == 0) waitpid(pid, nullptr, 0);
-}
-
 }  // namespace
 
 int main() {
@@ -106,10 +96,8 @@ int main() {
 
     std::printf("%s: 1,000 ASCII characters in one call\n", compositor.c_str());
     measure("libcontrol.so", client, ascii, [&] { AUTOIT_Send(ascii.c_str()); });
-    if (compositor == "sway") measure("wtype", client, ascii, [&] { wtype(ascii); });
     std::printf("%s: 1,000 characters of ASCII and Chinese in one call\n", compositor.c_str());
     measure("libcontrol.so", client, mixed, [&] { AUTOIT_Send(mixed.c_str()); });
-    if (compositor == "sway") measure("wtype", client, mixed, [&] { wtype(mixed); });
     std::printf("%s: 100 Chinese phrases, one call each\n", compositor.c_str());
     measure("libcontrol.so", client, allPhrases, [&] {
         for (const std::string& p : list) AUTOIT_Send(p.c_str());
