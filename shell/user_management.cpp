@@ -11,7 +11,7 @@ void manageUsers(const ShellServices& services) {
         if (answer != MessageAnswer::Ok) return;
         services.control.stopControl();
     }
-    services.recognizer.showSettingsDialog();
+    services.recognizer.showSpeechUsersDialog();
 }
 
 }  // namespace orvoca
