@@ -335,7 +335,8 @@ void MainWindow::openEngineDownloadWindow() {
     std::error_code error;
     status.mandarinModel = std::filesystem::is_directory(
         chosen.empty() ? userMandarinModelFolder() : std::filesystem::path(chosen), error);
-    EngineDownloadWindow window(status, &services_->settings, &services_->http, this);
+    EngineDownloadWindow window(status, &services_->settings, &services_->http, this,
+                                LinkOpening{services_->hyperlink, services_->dialogs});
     window.exec();
 }
 
