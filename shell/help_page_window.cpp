@@ -5,14 +5,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "commands/missing_program.h"
 #include "platform/text.h"
 #include "shell/startup.h"
 
 namespace orvoca {
 
 HelpPageWindow::HelpPageWindow(const std::filesystem::path& page, Hyperlink& hyperlink,
-                               QWidget* parent)
-    : QDialog(parent), hyperlink_(hyperlink), view_(new QTextBrowser(this)) {
+                               Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), hyperlink_(hyperlink), dialogs_(dialogs), view_(new QTextBrowser(this)) {
     setWindowTitle(QString::fromStdString(orvoca::windowTitle() + " 使用说明"));
     view_->setObjectName(QStringLiteral("帮助页"));
     view_->setOpenLinks(false);
@@ -38,10 +39,14 @@ void HelpPageWindow::followLink(const QUrl& url) {
     if (scheme.isEmpty() && url.hasFragment()) {
         view_->scrollToAnchor(url.fragment());
     } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        hyperlink_.open(LinkKind::WebAddress, url.toString().toStdString());
+        open(LinkKind::WebAddress, url.toString().toStdString());
     } else if (scheme == QLatin1String("mailto")) {
-        hyperlink_.open(LinkKind::EmailAddress, url.path().toStdString());
+        open(LinkKind::EmailAddress, url.path().toStdString());
     }
+}
+
+void HelpPageWindow::open(LinkKind kind, const std::string& target) {
+    if (!hyperlink_.open(kind, target)) dialogs_.message(linkNotOpenedMessage(kind, target), "");
 }
 
 }  // namespace orvoca

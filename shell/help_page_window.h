@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/desktop_shell.h"
+#include "platform/dialogs.h"
 
 class QTextBrowser;
 class QUrl;
@@ -17,14 +18,18 @@ class HelpPageWindow final : public QDialog {
 public:
     static constexpr int kClientHeight = 494;
 
-    // Links to other places of the page scroll there; web and e-mail links open outside.
-    HelpPageWindow(const std::filesystem::path& page, Hyperlink& hyperlink,
+    // Links to other places of the page scroll there; web and e-mail links open outside, and
+    // say so when nothing here takes them.
+    HelpPageWindow(const std::filesystem::path& page, Hyperlink& hyperlink, Dialogs& dialogs,
                    QWidget* parent = nullptr);
 
 private:
     void followLink(const QUrl& url);
 
+    void open(LinkKind kind, const std::string& target);
+
     Hyperlink& hyperlink_;
+    Dialogs& dialogs_;
     QTextBrowser* view_;
 };
 

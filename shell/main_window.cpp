@@ -21,6 +21,7 @@
 #include "platform/linux/qt/qt_text.h"
 #include "platform/program_folder.h"
 #include "platform/user_data_folder.h"
+#include "platform/widget_names.h"
 #include "shell/dictation_notice.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
@@ -29,6 +30,8 @@
 #include "shell/setup_wizard.h"
 #include "shell/startup.h"
 #include "shell/user_management.h"
+
+namespace ui = orvoca::widget_names::main_window;
 
 static void initShellIcons() {
     static bool done = false;
@@ -126,7 +129,7 @@ void MainWindow::buildCentralWidget() {
 
     auto* modes = new QButtonGroup(central);
     auto* modeHeading = new QLabel(QStringLiteral("操作模式"), central);
-    modeHeading->setObjectName(QStringLiteral("标签1"));
+    modeHeading->setObjectName(q(ui::kModeHeading));
     auto* command = addRadio(central, QStringLiteral("命令模式"), QStringLiteral("语音控制"));
     auto* text = addRadio(central, QStringLiteral("文本模式"), QStringLiteral("语音打字"));
     text->setToolTip(QString::fromUtf8(kChineseDictationNotice));
@@ -332,7 +335,8 @@ void MainWindow::openEngineDownloadWindow() {
     std::error_code error;
     status.mandarinModel = std::filesystem::is_directory(
         chosen.empty() ? userMandarinModelFolder() : std::filesystem::path(chosen), error);
-    EngineDownloadWindow window(status, &services_->settings, &services_->http, this);
+    EngineDownloadWindow window(status, &services_->settings, &services_->http, this,
+                                LinkOpening{services_->hyperlink, services_->dialogs});
     window.exec();
 }
 
@@ -422,7 +426,8 @@ void MainWindow::showSchemeEditor() {
 
 void MainWindow::openHelpPage() {
     if (!services_) return;
-    HelpPageWindow window(services_->store.paths().helpPage(), services_->hyperlink, this);
+    HelpPageWindow window(services_->store.paths().helpPage(), services_->hyperlink,
+                          services_->dialogs, this);
     window.exec();
 }
 

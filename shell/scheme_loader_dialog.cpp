@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/scheme_loader_dialog.h"
 #include "platform/linux/qt/qt_text.h"
+#include "platform/widget_names.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -13,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "shell/scheme_name_order.h"
+
+namespace ui = orvoca::widget_names::scheme_loader;
 
 // The icons live in this static library; its resources need registering once.
 static void initLoaderIcons() {
@@ -89,14 +92,15 @@ SchemeLoaderDialog::SchemeLoaderDialog(const SchemeLoaderServices& services, QWi
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setIconSize(QSize(16, 16));
 
-    auto* create = addButton(this, "按钮1", QStringLiteral("新建"));
-    auto* remove = addButton(this, "按钮2", QStringLiteral("删除"));
-    auto* load = addButton(this, "按钮3", QStringLiteral("加载"));
-    auto* makeStartup = addButton(this, "按钮4", QStringLiteral("启动时自动加载本方案"));
-    auto* clearStartup = addButton(this, "按钮5", QStringLiteral("启动时不自动加载方案"));
+    auto* create = addButton(this, ui::kCreate, QStringLiteral("新建"));
+    auto* remove = addButton(this, ui::kRemove, QStringLiteral("删除"));
+    auto* load = addButton(this, ui::kLoad, QStringLiteral("加载"));
+    auto* makeStartup = addButton(this, ui::kLoadAtStart, QStringLiteral("启动时自动加载本方案"));
+    auto* clearStartup =
+        addButton(this, ui::kNoSchemeAtStart, QStringLiteral("启动时不自动加载方案"));
 
     auto* startupLabel = new QLabel(QStringLiteral("启动时自动加载的方案："), this);
-    startupLabel->setObjectName(QStringLiteral("透明标签1"));
+    startupLabel->setObjectName(q(ui::kStartScheme));
     startupValue_ = new QLineEdit(this);
     startupValue_->setObjectName(QStringLiteral("当前加载"));
     startupValue_->setReadOnly(true);

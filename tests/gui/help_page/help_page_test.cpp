@@ -77,7 +77,7 @@ TEST_F(HelpPageWindowTest, TheViewFillsTheWindowAndOutsideLinksGoToTheBrowser) {
     h.folder.writeFile("help/help.htm",
                        "<html><body><p><a href=\"#end\">end</a></p><p><a name=\"end\"></a>x</p>"
                        "</body></html>");
-    HelpPageWindow window(h.folder.path() / "help" / "help.htm", h.hyperlink);
+    HelpPageWindow window(h.folder.path() / "help" / "help.htm", h.hyperlink, h.dialogs);
     window.show();
     auto* view = window.findChild<QTextBrowser*>(QStringLiteral("帮助页"));
     ASSERT_NE(view, nullptr);
@@ -96,10 +96,22 @@ TEST_F(HelpPageWindowTest, TheViewFillsTheWindowAndOutsideLinksGoToTheBrowser) {
               std::make_pair(LinkKind::WebAddress, std::string("https://orvoca.example.org/")));
     EXPECT_EQ(h.hyperlink.opened[1],
               std::make_pair(LinkKind::EmailAddress, std::string("help@example.org")));
+    EXPECT_TRUE(h.dialogs.shown.empty());
+
+    // Nothing here to take them: each link says so.
+    h.hyperlink.opens = false;
+    emit view->anchorClicked(QUrl(QStringLiteral("https://orvoca.example.org/")));
+    emit view->anchorClicked(QUrl(QStringLiteral("mailto:help@example.org")));
+    EXPECT_EQ(
+        h.dialogs.messages(),
+        (std::vector<std::string>{
+            "没有找到网页浏览器，无法打开“https://orvoca.example.org/”。请先安装一个网页浏览器"
+            "（例如 Firefox）。",
+            "没有找到电子邮件程序，无法新建邮件。请先安装一个电子邮件程序（例如 Thunderbird）。"}));
 }
 
 TEST_F(HelpPageWindowTest, AMissingPageSaysWhichFileItLooked) {
-    HelpPageWindow window(h.folder.path() / "help" / "help.htm", h.hyperlink);
+    HelpPageWindow window(h.folder.path() / "help" / "help.htm", h.hyperlink, h.dialogs);
     const QString text = window.findChild<QTextBrowser*>(QStringLiteral("帮助页"))->toPlainText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("找不到帮助页："))) << text.toStdString();
 }
