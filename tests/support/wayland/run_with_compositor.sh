@@ -217,7 +217,10 @@ start_gnome() {
             gdbus call --session --dest org.gnome.Shell --object-path /org/orvoca/Windows \
                 --method org.orvoca.Windows.Active >/dev/null 2>&1
     }
-    wait_until shell_ready && export WAYLAND_DISPLAY="$runtime/wayland-gnome"
+    wait_until shell_ready && export WAYLAND_DISPLAY="$runtime/wayland-gnome" || return 1
+    # As a GNOME session gives its programs: its desktop's name and its settings (gsettings and
+    # gnome-extensions read them where the shell keeps them).
+    export XDG_CURRENT_DESKTOP=GNOME XDG_CONFIG_HOME="$work/config"
 }
 
 "start_$compositor" "$@"
