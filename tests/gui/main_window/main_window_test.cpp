@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, UserManagementOpensTheSpeechSettingsAfterStoppingControl)
         menuEntry(fresh.window.menuBar(), QStringLiteral("附加功能"), QStringLiteral("用户管理"))
             ->trigger();
         const auto& calls = fresh.recognizer.calls;
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "showSettingsDialog"),
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "showSpeechUsersDialog"),
                   c.settingsShown ? 1 : 0)
             << c.started;
         EXPECT_EQ(fresh.control.state().started, c.startedAfter) << c.started;

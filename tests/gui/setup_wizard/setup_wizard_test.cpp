@@ -396,7 +396,8 @@ TEST_F(WizardInTheProgramTest, TrainingAndUserManagementLinksReachTheirFunctions
     fromMenu({wizardClick("超级链接框3"), wizardClick("超级链接框2"), wizardClick("中文"),
               wizardClick("超级链接框2"), wizardClick("超级链接框4"), wizardClick("超级链接框5")});
     EXPECT_EQ(
-        std::count(h.recognizer.calls.begin(), h.recognizer.calls.end(), "showSettingsDialog"), 1);
+        std::count(h.recognizer.calls.begin(), h.recognizer.calls.end(), "showSpeechUsersDialog"),
+        1);
     EXPECT_EQ(h.recognizer.trainingDialogsShown, 1);
     // Training set the recognizer up itself, so control is stopped again afterwards.
     EXPECT_FALSE(h.control.state().started);
