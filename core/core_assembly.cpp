@@ -5,7 +5,7 @@
 
 namespace orvoca {
 
-CoreAssembly::CoreAssembly(const std::filesystem::path& programFolder, const CorePlatform& platform,
+CoreAssembly::CoreAssembly(const std::filesystem::path& programFolder, const CoreServices& platform,
                            const BuiltInsFactory& makeBuiltIns)
     : platform(platform),
       paths(locateDataPaths(programFolder)),
@@ -16,7 +16,7 @@ CoreAssembly::CoreAssembly(const std::filesystem::path& programFolder, const Cor
       dispatcher({automation, platform.clipboard, platform.desktopShell, platform.hyperlink,
                   *builtIns, paths, platform.steps, platform.dialogs}) {}
 
-VoiceControlServices CoreAssembly::services(SpeechRecognizer& recognizer, ControlView& view) {
+VoiceControlServices CoreAssembly::services(SpeechRecognizer& recognizer, VoiceControlView& view) {
     return {recognizer,         store,      programSchemes,    history, dispatcher,
             platform.clipboard, automation, platform.settings, view};
 }

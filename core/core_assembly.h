@@ -23,7 +23,7 @@
 namespace orvoca {
 
 // The outside services the core's parts use.
-struct CorePlatform {
+struct CoreServices {
     Clipboard& clipboard;
     DesktopShell& desktopShell;
     Hyperlink& hyperlink;
@@ -37,15 +37,15 @@ using BuiltInsFactory = std::function<std::unique_ptr<BuiltInRunner>(const Autom
 
 class CoreAssembly {
 public:
-    CoreAssembly(const std::filesystem::path& programFolder, const CorePlatform& platform,
+    CoreAssembly(const std::filesystem::path& programFolder, const CoreServices& platform,
                  const BuiltInsFactory& makeBuiltIns);
     CoreAssembly(const CoreAssembly&) = delete;
     CoreAssembly& operator=(const CoreAssembly&) = delete;
 
     // What a core listening to this recognizer and showing its state in this view works with.
-    VoiceControlServices services(SpeechRecognizer& recognizer, ControlView& view);
+    VoiceControlServices services(SpeechRecognizer& recognizer, VoiceControlView& view);
 
-    const CorePlatform platform;
+    const CoreServices platform;
     const DataPaths paths;
     SchemeStore store;
     ProgramSchemes programSchemes;

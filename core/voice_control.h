@@ -8,11 +8,11 @@
 
 #include "commands/automation_binding.h"
 #include "commands/command_dispatcher.h"
-#include "core/control_types.h"
-#include "core/control_view.h"
 #include "core/mouse_grid.h"
 #include "core/program_schemes.h"
 #include "core/recognition_history.h"
+#include "core/voice_control_types.h"
+#include "core/voice_control_view.h"
 #include "platform/clipboard.h"
 #include "platform/settings.h"
 #include "platform/speech_recognizer.h"
@@ -29,7 +29,7 @@ struct VoiceControlServices {
     Clipboard& clipboard;
     const AutomationBinding& automation;
     Settings& settings;
-    ControlView& view;
+    VoiceControlView& view;
 };
 
 class VoiceControl {
@@ -68,7 +68,7 @@ public:
     // window waits for them (a countdown's "取消"); empty when none. The list follows at once.
     void listenAlsoFor(std::vector<std::string> phrases);
     void blinkTick();
-    const ControlState& state() const;
+    const VoiceControlState& state() const;
     // The pause flag without the status text, for windows that pause around their own work.
     void setPaused(bool paused);
 
@@ -116,7 +116,7 @@ private:
     VoiceControlServices services_;
     RecognitionLanguage language_ = RecognitionLanguage::Chinese;
     OperatingMode mode_ = OperatingMode::CommandMode;
-    ControlState state_;
+    VoiceControlState state_;
     std::string currentSchemeName_;
     std::vector<std::string> extraPhrases_;
     bool secondActiveIcon_ = false;

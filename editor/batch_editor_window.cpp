@@ -18,6 +18,9 @@
 #include "editor/editor_widgets.h"
 #include "editor/entry_fields.h"
 #include "platform/linux/qt/qt_text.h"
+#include "platform/widget_names.h"
+
+namespace ui = orvoca::widget_names::batch_editor;
 
 namespace orvoca {
 namespace {
@@ -53,9 +56,9 @@ BatchEditorWindow::BatchEditorWindow(BatchEditorServices services,
 
 void BatchEditorWindow::buildWindow() {
     text_ = new QPlainTextEdit(this);
-    text_->setObjectName(QStringLiteral("超级编辑框1"));
+    text_->setObjectName(q(ui::kText));
     auto* warning =
-        addLabel(this, "透明标签9", "提示：每行的前4个字符代表操作类别，千万不要改动！");
+        addLabel(this, ui::kWarning, "提示：每行的前4个字符代表操作类别，千万不要改动！");
 
     auto* rows = new QGridLayout;
     int row = 0;
@@ -74,35 +77,35 @@ void BatchEditorWindow::buildWindow() {
     };
 
     fields_.file = addField(this, "打开文件");
-    auto* browse = addButton(this, "按钮1", "浏览");
-    addRow("执行文件", {fields_.file}, browse, "按钮2", CommandType::OpenFile);
+    auto* browse = addButton(this, ui::kBrowseFile, "浏览");
+    addRow("执行文件", {fields_.file}, browse, ui::kAddFile, CommandType::OpenFile);
     fields_.web = addField(this, "网页");
-    auto* websites = addButton(this, "按钮10", "推荐网站");
-    addRow("浏览网页", {fields_.web}, websites, "按钮11", CommandType::BrowseWeb);
+    auto* websites = addButton(this, ui::kWebsites, "推荐网站");
+    addRow("浏览网页", {fields_.web}, websites, ui::kAddWeb, CommandType::BrowseWeb);
     fields_.keys = addField(this, "模拟键盘");
-    auto* keyboard = addButton(this, "按钮6", "软键盘");
-    addRow("模拟键盘", {fields_.keys}, keyboard, "按钮3", CommandType::SimulateKeyboard);
+    auto* keyboard = addButton(this, ui::kSoftKeyboard, "软键盘");
+    addRow("模拟键盘", {fields_.keys}, keyboard, ui::kAddKeys, CommandType::SimulateKeyboard);
     fields_.leftButton = addRadio(this, "鼠标左键", "左键");
     fields_.leftButton->setChecked(true);
     fields_.rightButton = addRadio(this, "鼠标右键", "右键");
     fields_.x = addField(this, "横坐标");
     fields_.y = addField(this, "纵坐标");
-    auto* monitor = addButton(this, "按钮12", "开启监控");
+    auto* monitor = addButton(this, ui::kMonitor, "开启监控");
     addRow("模拟鼠标",
            {fields_.leftButton, fields_.rightButton, fields_.x, fields_.y,
             new QLabel(QStringLiteral("相对于激活窗口"), this)},
-           monitor, "按钮4", CommandType::SimulateMouse);
-    fields_.builtIn = addNameList(this, "组合框1",
+           monitor, ui::kAddMouse, CommandType::SimulateMouse);
+    fields_.builtIn = addNameList(this, ui::kBuiltInList,
                                   std::vector<std::string_view>(batchBuiltInCommandNames.begin(),
                                                                 batchBuiltInCommandNames.end()));
-    auto* help = addButton(this, "按钮9", "说明");
-    addRow("内置命令", {fields_.builtIn}, help, "按钮5", CommandType::BuiltIn);
+    auto* help = addButton(this, ui::kBuiltInHelp, "说明");
+    addRow("内置命令", {fields_.builtIn}, help, ui::kAddBuiltIn, CommandType::BuiltIn);
     fields_.paste = addField(this, "粘贴文字");
-    auto* pasteNote = addButton(this, "按钮13", "说明");
-    addRow("粘贴文字", {fields_.paste}, pasteNote, "按钮14", CommandType::PasteText);
+    auto* pasteNote = addButton(this, ui::kPasteHelp, "说明");
+    addRow("粘贴文字", {fields_.paste}, pasteNote, ui::kAddPaste, CommandType::PasteText);
 
-    auto* open = addButton(this, "按钮8", "打开");
-    auto* saveButton = addButton(this, "按钮7", "保存");
+    auto* open = addButton(this, ui::kOpen, "打开");
+    auto* saveButton = addButton(this, ui::kSave, "保存");
     auto* fileButtons = new QHBoxLayout;
     fileButtons->addStretch();
     fileButtons->addWidget(open);

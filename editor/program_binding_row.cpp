@@ -9,7 +9,10 @@
 
 #include "editor/editor_widgets.h"
 #include "platform/linux/qt/qt_text.h"
+#include "platform/widget_names.h"
 #include "schemes/program_bindings.h"
+
+namespace ui = orvoca::widget_names::scheme_editor;
 
 namespace orvoca {
 namespace {
@@ -49,11 +52,11 @@ std::vector<std::string> classesOfFieldText(const std::string& text) {
 ProgramBindingRow::ProgramBindingRow(const SchemeEditorServices& services,
                                      const EditedScheme& scheme, QWidget* window)
     : QWidget(window), services_(services), scheme_(scheme), window_(window) {
-    auto* label = addLabel(this, "透明标签11", "适用程序");
+    auto* label = addLabel(this, ui::kProgramsLabel, "适用程序");
     field_ = addField(this, "适用程序");
     field_->setPlaceholderText(
         QStringLiteral("窗口类名，多个用逗号隔开，如 Gnome-terminal, XTerm"));
-    button_ = addButton(this, "按钮12", "选取窗口");
+    button_ = addButton(this, ui::kPickWindow, "选取窗口");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(label);

@@ -25,6 +25,9 @@
 #include "editor/voice_text_check.h"
 #include "platform/linux/qt/qt_text.h"
 #include "platform/text.h"
+#include "platform/widget_names.h"
+
+namespace ui = orvoca::widget_names::scheme_editor;
 
 namespace orvoca {
 namespace {
@@ -81,27 +84,27 @@ SchemeEditorWindow::SchemeEditorWindow(const SchemeEditorServices& services, Edi
 
 void SchemeEditorWindow::buildWindow() {
     list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("超级列表框"));
+    list_->setObjectName(q(ui::kEntryList));
     list_->setColumnCount(3);
     list_->setHeaderLabels(
         {QStringLiteral("语音文字"), QStringLiteral("命令类型"), QStringLiteral("执行命令")});
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->header()->setStretchLastSection(true);
-    auto* listHint = addLabel(this, "透明标签9", "提示：双击选择的列表项可立即执行该项命令！");
+    auto* listHint = addLabel(this, ui::kListHint, "提示：双击选择的列表项可立即执行该项命令！");
     scrollToEnd_ = new QCheckBox(this);
     scrollToEnd_->setObjectName(QStringLiteral("保证显示"));
     scrollToEnd_->setChecked(true);
-    auto* scrollLabel = addLabel(this, "透明标签8", "自动滚动到尾行");
+    auto* scrollLabel = addLabel(this, ui::kAutoScrollLabel, "自动滚动到尾行");
 
     auto* group = new QGroupBox(this);
-    group->setObjectName(QStringLiteral("分组框1"));
-    auto* voiceLabel = addLabel(group, "透明标签2", "语音文字");
+    group->setObjectName(q(ui::kEntryGroup));
+    auto* voiceLabel = addLabel(group, ui::kVoiceTextLabel, "语音文字");
     voiceText_ = addField(group, "语音文字");
     new ByteWidthValidator(kVoiceTextWidth, *voiceText_);
     auto* voiceHint =
-        addLabel(group, "透明标签3", voiceTextWidthHint(scheme_.languageCode).c_str());
-    auto* commandLabel = addLabel(group, "透明标签1", "执行命令");
+        addLabel(group, ui::kVoiceTextWidthHint, voiceTextWidthHint(scheme_.languageCode).c_str());
+    auto* commandLabel = addLabel(group, ui::kCommandLabel, "执行命令");
     pages_ = new QTabWidget(group);
     pages_->setObjectName(QStringLiteral("选择夹1"));
     for (int page = 0; page < static_cast<int>(kCommandTypes.size()); ++page) {
@@ -116,11 +119,11 @@ void SchemeEditorWindow::buildWindow() {
     groupLayout->addWidget(commandLabel, 1, 0, Qt::AlignTop);
     groupLayout->addWidget(pages_, 1, 1, 1, 2);
 
-    addButton_ = addButton(this, "按钮2", kAddCaption);
-    saveButton_ = addButton(this, "按钮10", "保存修改");
+    addButton_ = addButton(this, ui::kAdd, kAddCaption);
+    saveButton_ = addButton(this, ui::kSaveChanges, "保存修改");
     saveButton_->setVisible(false);
-    deleteButton_ = addButton(this, "按钮3", "删 除");
-    changeButton_ = addButton(this, "按钮11", "修改");
+    deleteButton_ = addButton(this, ui::kDelete, "删 除");
+    changeButton_ = addButton(this, ui::kChange, "修改");
 
     auto* scrollRow = new QHBoxLayout;
     scrollRow->addWidget(listHint, 1);
@@ -144,22 +147,23 @@ QWidget* SchemeEditorWindow::buildPage(CommandType type) {
     switch (type) {
         case CommandType::OpenFile:
             fields_.file = addField(page, "打开文件");
-            browseButton_ = addButton(page, "按钮1", "浏  览");
+            browseButton_ = addButton(page, ui::kBrowseFile, "浏  览");
             placeNoteFieldAndButton(
-                layout, "标签2", "支持桌面能打开的所有文件类型，效果如同在文件管理器里双击该文件。",
-                fields_.file, browseButton_);
+                layout, ui::kFileNote,
+                "支持桌面能打开的所有文件类型，效果如同在文件管理器里双击该文件。", fields_.file,
+                browseButton_);
             break;
         case CommandType::BrowseWeb:
             fields_.web = addField(page, "网页");
-            websitesButton_ = addButton(page, "按钮7", "推荐网站");
-            placeNoteFieldAndButton(layout, "标签1",
+            websitesButton_ = addButton(page, ui::kWebsites, "推荐网站");
+            placeNoteFieldAndButton(layout, ui::kWebNote,
                                     "用默认浏览器打开指定的网页或网络文件，如 htm、mp4、pdf 等",
                                     fields_.web, websitesButton_);
             break;
         case CommandType::SimulateKeyboard:
             fields_.keys = addField(page, "模拟键盘");
-            keyboardButton_ = addButton(page, "按钮4", "软键盘");
-            placeNoteFieldAndButton(layout, "标签3",
+            keyboardButton_ = addButton(page, ui::kSoftKeyboard, "软键盘");
+            placeNoteFieldAndButton(layout, ui::kKeysNote,
                                     "支持所有字符和功能键，一些特殊按键，请从“软键盘”选择。",
                                     fields_.keys, keyboardButton_);
             break;
@@ -169,41 +173,41 @@ QWidget* SchemeEditorWindow::buildPage(CommandType type) {
             fields_.rightButton = addRadio(page, "鼠标右键", "右键");
             fields_.x = addField(page, "横坐标");
             fields_.y = addField(page, "纵坐标");
-            monitorButton_ = addButton(page, "按钮8", "开启监控");
+            monitorButton_ = addButton(page, ui::kMonitor, "开启监控");
             layout->addWidget(fields_.leftButton, 0, 0);
             layout->addWidget(fields_.rightButton, 0, 1);
-            layout->addWidget(addLabel(page, "透明标签4", "横坐标"), 1, 0);
+            layout->addWidget(addLabel(page, ui::kXLabel, "横坐标"), 1, 0);
             layout->addWidget(fields_.x, 1, 1);
-            layout->addWidget(addLabel(page, "透明标签5", "纵坐标"), 1, 2);
+            layout->addWidget(addLabel(page, ui::kYLabel, "纵坐标"), 1, 2);
             layout->addWidget(fields_.y, 1, 3);
-            layout->addWidget(addLabel(page, "透明标签6", "坐标为相对于激活窗口的坐标"), 2, 0, 1,
-                              2);
-            layout->addWidget(addLabel(page, "透明标签10", "如果为空，则为当前鼠标位置"), 2, 2, 1,
-                              2);
+            layout->addWidget(addLabel(page, ui::kCoordinatesNote, "坐标为相对于激活窗口的坐标"), 2,
+                              0, 1, 2);
+            layout->addWidget(addLabel(page, ui::kNoCoordinatesNote, "如果为空，则为当前鼠标位置"),
+                              2, 2, 1, 2);
             layout->addWidget(monitorButton_, 0, 3);
             break;
         case CommandType::PasteText:
             fields_.paste = addField(page, "粘贴文字");
-            pasteNoteButton_ = addButton(page, "按钮9", "说  明");
-            placeNoteFieldAndButton(layout, "标签4",
+            pasteNoteButton_ = addButton(page, ui::kPasteHelp, "说  明");
+            placeNoteFieldAndButton(layout, ui::kPasteNote,
                                     "将指定的中文、英文或某些特殊字符，执行“复制--粘贴”操作。",
                                     fields_.paste, pasteNoteButton_);
             break;
         case CommandType::BuiltIn:
-            fields_.builtIn = addNameList(page, "组合框1",
+            fields_.builtIn = addNameList(page, ui::kBuiltInList,
                                           std::vector<std::string_view>(builtInCommandNames.begin(),
                                                                         builtInCommandNames.end()));
-            helpButton_ = addButton(page, "按钮6", "说  明");
+            helpButton_ = addButton(page, ui::kBuiltInHelp, "说  明");
             layout->addWidget(fields_.builtIn, 0, 0);
             layout->addWidget(helpButton_, 0, 1);
             break;
         case CommandType::Batch:
-            layout->addWidget(
-                addLabel(page, "标签5", "顺序执行指定的命令，支持前面 6 种操作里的所有命令。"), 0,
-                0, 1, 3);
+            layout->addWidget(addLabel(page, ui::kBatchNote,
+                                       "顺序执行指定的命令，支持前面 6 种操作里的所有命令。"),
+                              0, 0, 1, 3);
             fields_.batchName = addField(page, "批处理文件名");
-            batchEditButton_ = addButton(page, "按钮5", "编  辑");
-            layout->addWidget(addLabel(page, "透明标签7", "批处理文件名"), 1, 0);
+            batchEditButton_ = addButton(page, ui::kEditBatch, "编  辑");
+            layout->addWidget(addLabel(page, ui::kBatchNameLabel, "批处理文件名"), 1, 0);
             layout->addWidget(fields_.batchName, 1, 1);
             layout->addWidget(batchEditButton_, 1, 2);
             break;

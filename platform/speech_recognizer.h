@@ -72,9 +72,9 @@ public:
     virtual void setPhraseList(const std::vector<std::string>& phrases) = 0;
     // The microphone check / training dialog, modal; false when recognition is not set up.
     virtual bool showTrainingDialog() = 0;
-    // The recognizer's settings (microphone, models, strictness), modal: what the speech
-    // platform's control panel is elsewhere. A back end without settings shows nothing.
-    virtual void showSettingsDialog() = 0;
+    // The speech users dialog (用户管理), modal, and from it each user's 语音设置 (microphone,
+    // models, strictness). A back end without speech users shows nothing.
+    virtual void showSpeechUsersDialog() = 0;
     // How the audio input stands, in the user's words ("麦克风：未找到"), for the main window;
     // empty for a back end that hears no microphone.
     virtual std::string microphoneState() { return {}; }

@@ -16,10 +16,13 @@
 #include <QVBoxLayout>
 
 #include "platform/readable_text_file.h"
+#include "platform/widget_names.h"
 #include "reader/reader_message.h"
 #include "reader/reader_settings.h"
 #include "reader/text_file_refusal.h"
 #include "reader/voice_display_name.h"
+
+namespace ui = orvoca::widget_names::reader;
 
 namespace orvoca {
 namespace {
@@ -63,8 +66,8 @@ ReaderWindow::~ReaderWindow() = default;
 
 void ReaderWindow::buildControls() {
     text_ = named(new QPlainTextEdit, "文本识别编辑框");
-    menuBox_ = named(new QCheckBox, "选择框1");
-    voices_ = named(new QComboBox, "组合框1");
+    menuBox_ = named(new QCheckBox, ui::kInFileMenu);
+    voices_ = named(new QComboBox, ui::kVoices);
     volume_ = slider("音量调节滑块条", kMinimumVolume, kMaximumVolume);
     speed_ = slider("语速调节滑块条", kMinimumSpeed, kMaximumSpeed);
     auto* empty = button("清空", "清空文本内容");
@@ -74,20 +77,20 @@ void ReaderWindow::buildControls() {
     pause_->setEnabled(false);
     auto* stop = button("停止", "停止");
     auto* wave = button("输出声音文件", "输出到声音文件");
-    auto* close = button("按钮1", "关闭");
+    auto* close = button(ui::kClose, "关闭");
 
     auto* menuRow = new QHBoxLayout;
     menuRow->addWidget(menuBox_);
     menuRow->addWidget(
-        label("标签1", "添加到右键菜单 (在文本文件上点击鼠标右键来直接朗读文本内容)"), 1);
+        label(ui::kFileMenuNote, "添加到右键菜单 (在文本文件上点击鼠标右键来直接朗读文本内容)"), 1);
     auto* choices = new QGridLayout;
-    choices->addWidget(label("标签7", "人声"), 0, 0);
+    choices->addWidget(label(ui::kVoiceLabel, "人声"), 0, 0);
     choices->addWidget(voices_, 0, 1);
     choices->addWidget(empty, 0, 2);
     choices->addWidget(open, 0, 3);
-    choices->addWidget(label("标签5", "音量"), 1, 0);
+    choices->addWidget(label(ui::kVolumeLabel, "音量"), 1, 0);
     choices->addWidget(volume_, 1, 1, 1, 3);
-    choices->addWidget(label("标签6", "语速"), 2, 0);
+    choices->addWidget(label(ui::kSpeedLabel, "语速"), 2, 0);
     choices->addWidget(speed_, 2, 1, 1, 3);
     choices->setColumnStretch(1, 1);
     auto* actions = new QHBoxLayout;

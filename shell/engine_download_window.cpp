@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "commands/missing_program.h"
 #include "platform/user_data_folder.h"
 #include "shell/mandarin_model_download.h"
 
@@ -26,25 +27,35 @@ QString packageLink(const char* package) {
         .arg(QString::fromUtf8(package));
 }
 
-QLabel* addText(QWidget* parent, QLayout* layout, const QString& text) {
+}  // namespace
+
+QLabel* EngineDownloadWindow::addText(QWidget* parent, QLayout* layout, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    label->setOpenExternalLinks(true);
+    if (links_) {
+        // A desktop without a browser takes nothing: the user is told instead of seeing no answer.
+        connect(label, &QLabel::linkActivated, this, [this](const QString& link) {
+            const std::string address = link.toStdString();
+            if (!links_->hyperlink.open(LinkKind::WebAddress, address))
+                links_->dialogs.message(linkNotOpenedMessage(LinkKind::WebAddress, address), "");
+        });
+    } else {
+        label->setOpenExternalLinks(true);
+    }
     layout->addWidget(label);
     return label;
 }
 
-QGroupBox* addGroup(QWidget* parent, const QString& caption, const QStringList& lines,
-                    const std::initializer_list<const char*>& packages) {
+QGroupBox* EngineDownloadWindow::addGroup(QWidget* parent, const QString& caption,
+                                          const QStringList& lines,
+                                          const std::initializer_list<const char*>& packages) {
     auto* group = new QGroupBox(caption, parent);
     auto* layout = new QVBoxLayout(group);
     for (const auto& line : lines) addText(group, layout, line);
     for (const char* package : packages) addText(group, layout, packageLink(package));
     return group;
 }
-
-}  // namespace
 
 QString engineStatusText(const EngineStatus& status) {
     const SpeechAvailability& a = status.available;
@@ -72,8 +83,9 @@ QString engineStatusText(const EngineStatus& status) {
 }
 
 EngineDownloadWindow::EngineDownloadWindow(EngineStatus status, Settings* settings,
-                                           HttpClient* http, QWidget* parent)
-    : QDialog(parent), settings_(settings), http_(http) {
+                                           HttpClient* http, QWidget* parent,
+                                           std::optional<LinkOpening> links)
+    : QDialog(parent), settings_(settings), http_(http), links_(links) {
     setWindowTitle(QStringLiteral("语音识别引擎下载提示:"));
     // The hints scroll when the screen is too small for them, instead of losing their last lines.
     auto* scroll = new QScrollArea(this);

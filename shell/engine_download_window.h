@@ -5,12 +5,17 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 
+#include "platform/desktop_shell.h"
+#include "platform/dialogs.h"
 #include "platform/http_client.h"
 #include "platform/settings.h"
 #include "platform/speech_setup_check.h"
 
+class QGroupBox;
 class QLabel;
+class QLayout;
 class QProgressBar;
 class QPushButton;
 
@@ -24,12 +29,20 @@ struct EngineStatus {
     bool mandarinModel = false;  // a Mandarin model folder is in place
 };
 
+// Where the package pages open, and who says so when no browser takes them.
+struct LinkOpening {
+    Hyperlink& hyperlink;
+    Dialogs& dialogs;
+};
+
 class EngineDownloadWindow final : public QDialog {
     Q_OBJECT
 public:
-    // Without settings and a client the Mandarin model is not offered for download.
+    // Without settings and a client the Mandarin model is not offered for download; without
+    // links, Qt opens the package pages itself.
     explicit EngineDownloadWindow(EngineStatus status = {}, Settings* settings = nullptr,
-                                  HttpClient* http = nullptr, QWidget* parent = nullptr);
+                                  HttpClient* http = nullptr, QWidget* parent = nullptr,
+                                  std::optional<LinkOpening> links = std::nullopt);
     ~EngineDownloadWindow() override;
 
     void reject() override;
@@ -37,9 +50,13 @@ public:
 private:
     void startDownload();
     void finishDownload(int outcome, const std::string& message);
+    QLabel* addText(QWidget* parent, QLayout* layout, const QString& text);
+    QGroupBox* addGroup(QWidget* parent, const QString& caption, const QStringList& lines,
+                        const std::initializer_list<const char*>& packages);
 
     Settings* settings_;
     HttpClient* http_;
+    std::optional<LinkOpening> links_;
     QPushButton* download_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -21,6 +21,7 @@
 #include "platform/linux/qt/qt_text.h"
 #include "platform/program_folder.h"
 #include "platform/user_data_folder.h"
+#include "platform/widget_names.h"
 #include "shell/dictation_notice.h"
 #include "shell/engine_download_window.h"
 #include "shell/help_page_window.h"
@@ -29,6 +30,8 @@
 #include "shell/setup_wizard.h"
 #include "shell/startup.h"
 #include "shell/user_management.h"
+
+namespace ui = orvoca::widget_names::main_window;
 
 static void initShellIcons() {
     static bool done = false;
@@ -97,14 +100,14 @@ void MainWindow::attach(const ShellServices& services) {
     showMicrophoneState();
     for (auto [language, button] : languageButtons_) {
         connect(button, &QRadioButton::clicked, this, [this, language = language] {
-            services_->control.setRecognitionLanguage(language);
+            services_->voiceControl.setRecognitionLanguage(language);
         });
     }
     for (auto [mode, button] : modeButtons_) {
         connect(button, &QRadioButton::clicked, this,
-                [this, mode = mode] { services_->control.setOperatingMode(mode); });
+                [this, mode = mode] { services_->voiceControl.setOperatingMode(mode); });
     }
-    connect(blinkTimer_, &QTimer::timeout, this, [this] { services_->control.blinkTick(); });
+    connect(blinkTimer_, &QTimer::timeout, this, [this] { services_->voiceControl.blinkTick(); });
 }
 
 void MainWindow::buildCentralWidget() {
@@ -126,7 +129,7 @@ void MainWindow::buildCentralWidget() {
 
     auto* modes = new QButtonGroup(central);
     auto* modeHeading = new QLabel(QStringLiteral("操作模式"), central);
-    modeHeading->setObjectName(QStringLiteral("标签1"));
+    modeHeading->setObjectName(q(ui::kModeHeading));
     auto* command = addRadio(central, QStringLiteral("命令模式"), QStringLiteral("语音控制"));
     auto* text = addRadio(central, QStringLiteral("文本模式"), QStringLiteral("语音打字"));
     text->setToolTip(QString::fromUtf8(kChineseDictationNotice));
@@ -176,7 +179,7 @@ void MainWindow::buildStatusBar() {
 }
 
 void MainWindow::withControl(void (VoiceControl::*action)()) {
-    if (services_) (services_->control.*action)();
+    if (services_) (services_->voiceControl.*action)();
 }
 
 void MainWindow::buildMainMenu() {
@@ -203,7 +206,7 @@ void MainWindow::buildMainMenu() {
           {"识别记录",
            [this] {
                if (!services_) return;
-               RecognitionHistoryWindow window(services_->control.history(), this);
+               RecognitionHistoryWindow window(services_->voiceControl.history(), this);
                window.exec();
            }}}},
         {"附加功能",
@@ -332,7 +335,8 @@ void MainWindow::openEngineDownloadWindow() {
     std::error_code error;
     status.mandarinModel = std::filesystem::is_directory(
         chosen.empty() ? userMandarinModelFolder() : std::filesystem::path(chosen), error);
-    EngineDownloadWindow window(status, &services_->settings, &services_->http, this);
+    EngineDownloadWindow window(status, &services_->settings, &services_->http, this,
+                                LinkOpening{services_->hyperlink, services_->dialogs});
     window.exec();
 }
 
@@ -362,13 +366,13 @@ void MainWindow::trayActivated(QSystemTrayIcon::ActivationReason reason) {
 void MainWindow::openSchemeLoader() {
     if (!services_) return;
     SchemeLoaderDialog dialog(
-        {services_->control, services_->store, services_->settings, services_->dialogs}, this);
+        {services_->voiceControl, services_->store, services_->settings, services_->dialogs}, this);
     dialog.exec();
 }
 
 void MainWindow::runSetupWizard() {
     if (!services_) return;
-    VoiceControl& control = services_->control;
+    VoiceControl& control = services_->voiceControl;
     SetupWizard wizard(
         control, services_->settings, services_->dialogs,
         {[this] { manageUsers(*services_); }, [&control] { control.voiceTraining(); },
@@ -393,7 +397,7 @@ void MainWindow::dataBackup() {
 
 void MainWindow::openSchemeEditor() {
     if (!services_) return;
-    VoiceControl& control = services_->control;
+    VoiceControl& control = services_->voiceControl;
     if (control.currentSchemeName().empty()) {
         showMessage("您目前未加载任何方案，系统无法进行编辑！", "");
         return;
@@ -412,7 +416,7 @@ void MainWindow::openSchemeEditor() {
 
 void MainWindow::showSchemeEditor() {
     if (!services_) return;
-    VoiceControl& control = services_->control;
+    VoiceControl& control = services_->voiceControl;
     SchemeEditorWindow editor(
         {services_->store, services_->dispatcher, services_->dialogs, services_->editorAids,
          [&control] { control.refreshPhraseList(); }},

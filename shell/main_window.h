@@ -9,7 +9,7 @@
 #include <map>
 #include <optional>
 
-#include "core/control_view.h"
+#include "core/voice_control_view.h"
 #include "shell/shell_services.h"
 #include "shell/update_check.h"
 
@@ -24,7 +24,7 @@ namespace orvoca {
 // The backup tool beside the programs, started by "数据备份".
 inline constexpr const char* kBackupToolName = "orvoca-backup";
 
-class MainWindow final : public QMainWindow, public ControlView {
+class MainWindow final : public QMainWindow, public VoiceControlView {
     Q_OBJECT
 public:
     // The window exists before the core, which needs it as its view; the menus, buttons and

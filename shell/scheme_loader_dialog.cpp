@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/scheme_loader_dialog.h"
 #include "platform/linux/qt/qt_text.h"
+#include "platform/widget_names.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -13,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "shell/scheme_name_order.h"
+
+namespace ui = orvoca::widget_names::scheme_loader;
 
 // The icons live in this static library; its resources need registering once.
 static void initLoaderIcons() {
@@ -89,14 +92,15 @@ SchemeLoaderDialog::SchemeLoaderDialog(const SchemeLoaderServices& services, QWi
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setIconSize(QSize(16, 16));
 
-    auto* create = addButton(this, "按钮1", QStringLiteral("新建"));
-    auto* remove = addButton(this, "按钮2", QStringLiteral("删除"));
-    auto* load = addButton(this, "按钮3", QStringLiteral("加载"));
-    auto* makeStartup = addButton(this, "按钮4", QStringLiteral("启动时自动加载本方案"));
-    auto* clearStartup = addButton(this, "按钮5", QStringLiteral("启动时不自动加载方案"));
+    auto* create = addButton(this, ui::kCreate, QStringLiteral("新建"));
+    auto* remove = addButton(this, ui::kRemove, QStringLiteral("删除"));
+    auto* load = addButton(this, ui::kLoad, QStringLiteral("加载"));
+    auto* makeStartup = addButton(this, ui::kLoadAtStart, QStringLiteral("启动时自动加载本方案"));
+    auto* clearStartup =
+        addButton(this, ui::kNoSchemeAtStart, QStringLiteral("启动时不自动加载方案"));
 
     auto* startupLabel = new QLabel(QStringLiteral("启动时自动加载的方案："), this);
-    startupLabel->setObjectName(QStringLiteral("透明标签1"));
+    startupLabel->setObjectName(q(ui::kStartScheme));
     startupValue_ = new QLineEdit(this);
     startupValue_->setObjectName(QStringLiteral("当前加载"));
     startupValue_->setReadOnly(true);
@@ -135,7 +139,7 @@ SchemeLoaderDialog::SchemeLoaderDialog(const SchemeLoaderServices& services, QWi
 }
 
 void SchemeLoaderDialog::fill() {
-    const RecognitionLanguage language = services_.control.language();
+    const RecognitionLanguage language = services_.voiceControl.language();
     setWindowTitle(language == RecognitionLanguage::Chinese ? QStringLiteral("加载方案---中文")
                                                             : QStringLiteral("加载方案---英文"));
     list_->clear();
@@ -145,7 +149,7 @@ void SchemeLoaderDialog::fill() {
     startupValue_->setText(q(loadValue));
     autoStart_->setChecked(services_.settings.yes(Setting::AutoStart));
     const auto marks =
-        initialRowMarks(names, services_.control.currentSchemeName(), loadValue, language);
+        initialRowMarks(names, services_.voiceControl.currentSchemeName(), loadValue, language);
     for (std::size_t i = 0; i < names.size(); ++i) {
         auto* row = new QListWidgetItem(q(names[i]), list_);
         setMark(row, marks[i]);
@@ -194,7 +198,7 @@ void SchemeLoaderDialog::createScheme() {
         tell("您的方案列表中已经存在名称为“" + name + "”的方案，请换名后重新创建！");
         return;
     }
-    if (!services_.store.createScheme(languageCode(services_.control.language()), name)) {
+    if (!services_.store.createScheme(languageCode(services_.voiceControl.language()), name)) {
         tell("方案“" + name +
              "”创建失败：方案文件夹里无法写入新文件。请检查该文件夹是否可写、磁盘是否已满。");
         return;
@@ -210,9 +214,10 @@ void SchemeLoaderDialog::deleteScheme() {
     auto* row = selectedRow();
     if (row == nullptr) return;
     const std::string name = row->text().toStdString();
-    const std::string guarded = std::string(languagePrefix(services_.control.language())) + name;
+    const std::string guarded =
+        std::string(languagePrefix(services_.voiceControl.language())) + name;
     if (services_.settings.value(Setting::StartupScheme) == guarded ||
-        name == services_.control.currentSchemeName()) {
+        name == services_.voiceControl.currentSchemeName()) {
         services_.dialogs.message("此方案为当前方案或启动时自动加载方案，不能删除！", "");
         return;
     }
@@ -222,7 +227,7 @@ void SchemeLoaderDialog::deleteScheme() {
             "删除方案", MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes)
         return;
     // Gone meanwhile or refused by the file system: the list shows what is left.
-    if (!services_.store.deleteScheme(languageCode(services_.control.language()), name))
+    if (!services_.store.deleteScheme(languageCode(services_.voiceControl.language()), name))
         services_.dialogs.message("方案“" + name + "”删除失败！", "");
     fill();
 }
@@ -231,7 +236,7 @@ void SchemeLoaderDialog::loadSelected() {
     auto* row = selectedRow();
     if (row == nullptr) return;
     const std::string name = row->text().toStdString();
-    if (name != services_.control.currentSchemeName()) loadScheme(services_, name);
+    if (name != services_.voiceControl.currentSchemeName()) loadScheme(services_, name);
     accept();
 }
 
@@ -241,7 +246,7 @@ void SchemeLoaderDialog::makeStartupScheme() {
     demoteStartupRows();
     if (rowMarkOf(row) != RowMark::Loaded) setMark(row, RowMark::Startup);
     const std::string value =
-        std::string(languagePrefix(services_.control.language())) + row->text().toStdString();
+        std::string(languagePrefix(services_.voiceControl.language())) + row->text().toStdString();
     services_.settings.setValue(Setting::StartupScheme, value);
     startupValue_->setText(q(value));
 }

@@ -30,15 +30,16 @@ std::string startupSchemeName(std::string_view value) {
 }
 
 bool openInCurrentLanguage(const SchemeLoaderServices& services, const std::string& name) {
-    auto file = services.store.paths().schemeFile(languageCode(services.control.language()), name);
+    auto file =
+        services.store.paths().schemeFile(languageCode(services.voiceControl.language()), name);
     if (!services.store.openScheme(file)) return false;
-    services.control.setCurrentSchemeName(name);
+    services.voiceControl.setCurrentSchemeName(name);
     return true;
 }
 
 void closeCurrentScheme(const SchemeLoaderServices& services) {
     services.store.closeScheme();
-    services.control.setCurrentSchemeName("");
+    services.voiceControl.setCurrentSchemeName("");
 }
 
 }  // namespace
@@ -58,28 +59,28 @@ bool loadScheme(const SchemeLoaderServices& services, const std::string& name) {
         showMessage(services, damagedSchemeMessage(name));
         return false;
     }
-    if (services.control.state().started) {
-        services.control.stopControl();
-        services.control.startControl();
+    if (services.voiceControl.state().started) {
+        services.voiceControl.stopControl();
+        services.voiceControl.startControl();
     }
     return true;
 }
 
 bool loadStartupScheme(const SchemeLoaderServices& services, const std::string& loadValue) {
     closeCurrentScheme(services);
-    const RecognitionLanguage remembered = services.control.language();
-    services.control.selectLanguage(loadValue.starts_with(kChinesePrefix)
-                                        ? RecognitionLanguage::Chinese
-                                        : RecognitionLanguage::English);
+    const RecognitionLanguage remembered = services.voiceControl.language();
+    services.voiceControl.selectLanguage(loadValue.starts_with(kChinesePrefix)
+                                             ? RecognitionLanguage::Chinese
+                                             : RecognitionLanguage::English);
     const std::string name = startupSchemeName(loadValue);
     if (name.empty()) {
         showMessage(services, "未指定当前方案，无法加载方案！");
-        services.control.selectLanguage(remembered);
+        services.voiceControl.selectLanguage(remembered);
         return false;
     }
     if (!openInCurrentLanguage(services, name)) {
         showMessage(services, damagedSchemeMessage(name));
-        services.control.selectLanguage(remembered);
+        services.voiceControl.selectLanguage(remembered);
         return false;
     }
     return true;

@@ -13,7 +13,7 @@
 namespace orvoca {
 
 struct SchemeLoaderServices {
-    VoiceControl& control;
+    VoiceControl& voiceControl;
     SchemeStore& store;
     Settings& settings;
     Dialogs& dialogs;

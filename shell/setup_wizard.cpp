@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/setup_wizard.h"
 #include "platform/linux/qt/qt_text.h"
+#include "platform/widget_names.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,6 +15,8 @@
 #include <initializer_list>
 
 #include "shell/dictation_notice.h"
+
+namespace ui = orvoca::widget_names::setup_wizard;
 
 namespace orvoca {
 namespace {
@@ -132,7 +135,7 @@ SetupWizard::SetupWizard(VoiceControl& control, Settings& settings, Dialogs& dia
     pages_->addTab(textPage(kStartText), QStringLiteral("开始控制"));
 
     auto* everyStart = new QCheckBox(QStringLiteral("每次启动都使用向导"), this);
-    everyStart->setObjectName(QStringLiteral("选择框1"));
+    everyStart->setObjectName(q(ui::kEveryStart));
     auto* cancel = linkButton(this, "超级链接框5", "取消");
     auto* backward = linkButton(this, "超级链接框1", "上一步");
     forward_ = linkButton(this, "超级链接框2", "下一步");

@@ -15,7 +15,7 @@
 namespace orvoca {
 
 struct ShellServices {
-    VoiceControl& control;
+    VoiceControl& voiceControl;
     SchemeStore& store;
     SpeechRecognizer& recognizer;
     Settings& settings;

@@ -32,10 +32,10 @@ namespace {
 void loadStartupSchemeAndStart(const ShellServices& services) {
     const std::string load = services.settings.value(Setting::StartupScheme);
     if (load != kNoStartupScheme &&
-        loadStartupScheme({services.control, services.store, services.settings, services.dialogs},
-                          load) &&
+        loadStartupScheme(
+            {services.voiceControl, services.store, services.settings, services.dialogs}, load) &&
         services.settings.yes(Setting::AutoStart)) {
-        services.control.startControl();
+        services.voiceControl.startControl();
     }
 }
 
@@ -74,10 +74,10 @@ void probeRecognizer(const ShellServices& services, MainWindow& window,
 
 void runStartup(const ShellServices& services, MainWindow& window) {
     window.resize(window.width(), kClientHeight + window.menuBar()->sizeHint().height());
-    services.control.setPaused(false);
+    services.voiceControl.setPaused(false);
     window.startBackgroundUpdateCheck();
-    restoreModeAndLanguage(services.control, services.settings);
-    services.control.setCurrentSchemeName("");
+    restoreModeAndLanguage(services.voiceControl, services.settings);
+    services.voiceControl.setCurrentSchemeName("");
     window.setWindowTitle(QString::fromStdString(windowTitle()));
     window.putTrayIcon();
     // The wizard undoes what the probe started and comes before the window. Without it the

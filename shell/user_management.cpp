@@ -4,14 +4,14 @@
 namespace orvoca {
 
 void manageUsers(const ShellServices& services) {
-    if (services.control.state().started) {
+    if (services.voiceControl.state().started) {
         const MessageAnswer answer =
             services.dialogs.message("在进行用户管理前，需要停止识别控制，你确定要继续么？",
                                      "继续么？", MessageButtons::OkCancel, MessageIcon::None);
         if (answer != MessageAnswer::Ok) return;
-        services.control.stopControl();
+        services.voiceControl.stopControl();
     }
-    services.recognizer.showSettingsDialog();
+    services.recognizer.showSpeechUsersDialog();
 }
 
 }  // namespace orvoca

@@ -4,7 +4,7 @@
 namespace orvoca {
 
 VoicecontrolProgram::VoicecontrolProgram(const std::filesystem::path& programFolder,
-                                         const ProgramPlatform& platform,
+                                         const ProgramServices& platform,
                                          const BuiltInsFactory& makeBuiltIns)
     : platform(platform),
       core(programFolder,

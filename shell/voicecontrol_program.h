@@ -17,7 +17,7 @@
 
 namespace orvoca {
 
-struct ProgramPlatform {
+struct ProgramServices {
     SpeechRecognizer& recognizer;
     Clipboard& clipboard;
     DesktopShell& desktopShell;
@@ -32,7 +32,7 @@ struct ProgramPlatform {
 
 class VoicecontrolProgram {
 public:
-    VoicecontrolProgram(const std::filesystem::path& programFolder, const ProgramPlatform& platform,
+    VoicecontrolProgram(const std::filesystem::path& programFolder, const ProgramServices& platform,
                         const BuiltInsFactory& makeBuiltIns);
     ~VoicecontrolProgram();
     VoicecontrolProgram(const VoicecontrolProgram&) = delete;
@@ -40,7 +40,7 @@ public:
 
     ShellServices services();
 
-    const ProgramPlatform platform;
+    const ProgramServices platform;
     QtStepScheduler steps;
     CoreAssembly core;
     MainWindow window;

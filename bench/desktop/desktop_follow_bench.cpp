@@ -62,7 +62,7 @@ void report(const char* what, const Figures& f, const Figures& baseline) {
                 f.p95, baseline.median > 0 ? f.median / baseline.median : 0.0);
 }
 
-class NullView final : public ControlView {
+class NullView final : public VoiceControlView {
 public:
     void showLanguage(RecognitionLanguage) override {}
     void showOperatingMode(OperatingMode) override {}

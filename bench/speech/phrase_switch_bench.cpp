@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/control_types.h"
 #include "core/mouse_grid.h"
+#include "core/voice_control_types.h"
 #include "platform/fake/memory_settings.h"
 #include "speech/pocketsphinx/speech_models.h"
 #include "speech/pocketsphinx/sphinx_decoder.h"

@@ -5,7 +5,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "platform/linux/qt/qt_text.h"
 #include "platform/text.h"
+#include "platform/widget_names.h"
+
+namespace ui = orvoca::widget_names::help_text;
 
 namespace orvoca {
 
@@ -15,7 +19,7 @@ HelpTextWindow::HelpTextWindow(const std::filesystem::path& helpText, QWidget* p
     setModal(true);
     setFixedSize(540, 393);
     auto* text = new QPlainTextEdit(this);
-    text->setObjectName(QStringLiteral("编辑框1"));
+    text->setObjectName(q(ui::kText));
     text->setGeometry(10, 8, 520, 352);
     text->setReadOnly(true);
     // The help text lines its examples up in columns.
@@ -25,7 +29,7 @@ HelpTextWindow::HelpTextWindow(const std::filesystem::path& helpText, QWidget* p
         lines << QString::fromStdString(line);
     text->setPlainText(lines.join(QLatin1Char('\n')));
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
-    close->setObjectName(QStringLiteral("按钮1"));
+    close->setObjectName(q(ui::kClose));
     close->setGeometry(230, 364, 80, 26);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -10,6 +10,9 @@
 
 #include "editor/aids/soft_key_table.h"
 #include "platform/linux/qt/qt_text.h"
+#include "platform/widget_names.h"
+
+namespace ui = orvoca::widget_names::soft_keyboard;
 
 namespace orvoca {
 namespace {
@@ -50,7 +53,7 @@ SoftKeyboardWindow::SoftKeyboardWindow(QLineEdit& keyTarget, QWidget* parent) : 
                 [&keyTarget, text] { keyTarget.setText(keyTarget.text() + text); });
     }
     auto* hint = new QLabel(QStringLiteral("未列出的，请在键盘上自行输入"), this);
-    hint->setObjectName(QStringLiteral("标签1"));
+    hint->setObjectName(q(ui::kHint));
     hint->setGeometry(412, 240, 173, 24);
 }
 

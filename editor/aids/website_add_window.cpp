@@ -11,6 +11,10 @@
 
 #include "editor/editor_widgets.h"
 #include "platform/dialogs.h"
+#include "platform/linux/qt/qt_text.h"
+#include "platform/widget_names.h"
+
+namespace ui = orvoca::widget_names::website_add;
 
 namespace orvoca {
 namespace {
@@ -24,16 +28,16 @@ WebsiteAddWindow::WebsiteAddWindow(const SiteList& sites, Dialogs& dialogs, QWid
     setWindowTitle(QStringLiteral("添加推荐网站"));
     setModal(true);
     auto* nameLabel = new QLabel(QStringLiteral("网站名称:"), this);
-    nameLabel->setObjectName(QStringLiteral("标签1"));
+    nameLabel->setObjectName(q(ui::kNameLabel));
     auto* addressLabel = new QLabel(QStringLiteral("网站地址:"), this);
-    addressLabel->setObjectName(QStringLiteral("标签3"));
+    addressLabel->setObjectName(q(ui::kAddressLabel));
     name_ = new QLineEdit(this);
-    name_->setObjectName(QStringLiteral("编辑框1"));
+    name_->setObjectName(q(ui::kName));
     address_ = new QLineEdit(kAddressStart, this);
-    address_->setObjectName(QStringLiteral("编辑框2"));
+    address_->setObjectName(q(ui::kAddress));
     address_->installEventFilter(this);
-    auto* add = addButton(this, "按钮1", "加入");
-    auto* cancel = addButton(this, "按钮2", "取消");
+    auto* add = addButton(this, ui::kAdd, "加入");
+    auto* cancel = addButton(this, ui::kCancel, "取消");
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(nameLabel, 0, 0);

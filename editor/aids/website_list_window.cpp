@@ -11,6 +11,10 @@
 #include "editor/aids/website_add_window.h"
 #include "editor/editor_widgets.h"
 #include "platform/dialogs.h"
+#include "platform/linux/qt/qt_text.h"
+#include "platform/widget_names.h"
+
+namespace ui = orvoca::widget_names::website_list;
 
 namespace orvoca {
 
@@ -19,19 +23,19 @@ WebsiteListWindow::WebsiteListWindow(const SiteList& sites, Dialogs& dialogs, QW
     setWindowTitle(QStringLiteral("推荐网站列表："));
     setModal(true);
     list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("超级列表框1"));
+    list_->setObjectName(q(ui::kSites));
     list_->setHeaderLabels({QStringLiteral("网站名称"), QStringLiteral("网址")});
     list_->setColumnWidth(0, 80);
     list_->setColumnWidth(1, 250);
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* add = addButton(this, "按钮1", "添加");
-    auto* remove = addButton(this, "按钮2", "删除");
-    auto* choose = addButton(this, "按钮3", "选定");
+    auto* add = addButton(this, ui::kAdd, "添加");
+    auto* remove = addButton(this, ui::kRemove, "删除");
+    auto* choose = addButton(this, ui::kChoose, "选定");
     auto* hint = new QLabel(QStringLiteral("双击可选定"), this);
-    hint->setObjectName(QStringLiteral("标签1"));
+    hint->setObjectName(q(ui::kHint));
     auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("图片框1"));
+    picture->setObjectName(q(ui::kPicture));
     picture->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(48, 48));
 
     auto* grid = new QGridLayout(this);

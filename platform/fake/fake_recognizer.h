@@ -50,7 +50,7 @@ public:
         return true;
     }
 
-    void showSettingsDialog() override { record("showSettingsDialog"); }
+    void showSpeechUsersDialog() override { record("showSpeechUsersDialog"); }
     std::string microphoneState() override { return microphone; }
     // The device changes, as when it is plugged in or out.
     void changeMicrophone(const std::string& state) {
@@ -81,7 +81,7 @@ public:
     // Set: the languages are there but the audio is not; a start fails with this problem.
     std::string audioProblem;
     // Every call in order: "prepare 0" (when it waits), "offers 0", "startRecognition 0",
-    // "stopRecognition", "setPhraseList", "showTrainingDialog", "showSettingsDialog".
+    // "stopRecognition", "setPhraseList", "showTrainingDialog", "showSpeechUsersDialog".
     std::vector<std::string> calls;
     std::vector<std::vector<std::string>> phraseLists;
     int trainingDialogsShown = 0;

@@ -40,7 +40,7 @@ public:
     // A voice name, language or identifier, optionally with a "+variant", loaded afresh.
     bool useVoice(const std::string& voice);
     // The same, but loaded only when another voice was chosen last: loading one reads its
-    // dictionary (1.6 MB for Mandarin), and reading phonemes needs nothing of it reset.
+    // dictionary (megabytes for Mandarin), and reading phonemes needs nothing of it reset.
     bool keepVoice(const std::string& voice);
     void setWordsPerMinute(int wordsPerMinute);
 

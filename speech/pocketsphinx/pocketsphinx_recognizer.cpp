@@ -323,7 +323,7 @@ bool PocketSphinxRecognizer::showTrainingDialog() {
     return true;
 }
 
-void PocketSphinxRecognizer::showSettingsDialog() {
+void PocketSphinxRecognizer::showSpeechUsersDialog() {
     if (windows_ == nullptr) return;
     speech::SpeechUserFolders users(settings_, speechUsers_);
     const speech::InstalledSpeechSetup check;

@@ -60,7 +60,7 @@ public:
     void setPhraseList(const std::vector<std::string>& phrases) override;
     bool showTrainingDialog() override;
     // 用户管理: the speech users and, through them, the speech settings of each.
-    void showSettingsDialog() override;
+    void showSpeechUsersDialog() override;
     // Follows the devices: a microphone plugged in or out is reported at once.
     std::string microphoneState() override;
 

@@ -166,7 +166,7 @@ ngram_model_t* readLanguageModel(ps_decoder_t* decoder, const std::filesystem::p
 }
 
 // The language model as the "dictation" search, with the dictionary entries of its words only:
-// the search knows no other word, and the model's dictionary may hold many more (cmudict 40 %).
+// the search knows no other word, and the model's dictionary may hold many more (README).
 bool loadDictation(ps_decoder_t* decoder, const LanguageSetup& setup) {
     ngram_model_t* lm = readLanguageModel(decoder, setup.files.languageModel);
     if (lm == nullptr) return false;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A model's pronunciation dictionary file ("word phone phone ..." per line), read word by word
-// from the file: only an index of its words is held, about 8 bytes a word, where a decoder that
-// loads the whole dictionary spends over 100 bytes a word.
+// from the file: only an index of its words is held, a small part of what a decoder that loads
+// the whole dictionary spends (README, "Speech recognition", for the measured figures).
 
 #include <cstdint>
 #include <filesystem>

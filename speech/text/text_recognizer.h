@@ -45,7 +45,7 @@ public:
     // There is nothing to train: says so and is true while started, false otherwise.
     bool showTrainingDialog() override;
     // The sender is the recognizer here: there is nothing to set.
-    void showSettingsDialog() override {}
+    void showSpeechUsersDialog() override {}
 
     // The list given since the last start; empty while dictating.
     const std::vector<std::string>& phraseList() const { return phraseList_; }

@@ -23,6 +23,9 @@ constexpr auto kDeviceSettle = std::chrono::milliseconds(250);
 // Requests are answered every so many key events, so neither our socket nor the target's
 // overflows on a long text.
 constexpr unsigned kEventsPerRoundtrip = 32;
+// A {…DOWN} without its {…UP} lets go after this long, as on X11: a stuck modifier never
+// outlives a batch by much.
+constexpr auto kHeldLimit = std::chrono::seconds(5);
 
 // The real modifiers' bits in xkb, the same in every keymap.
 constexpr std::uint32_t kShiftMask = 1u << 0;
@@ -114,6 +117,7 @@ void VirtualKeyboard::perform(const KeyAction& action) {
         case KeyAction::Kind::Hold:
             if (auto place = keymap_.find(keysym);
                 place && std::find(held_.begin(), held_.end(), place->keycode) == held_.end()) {
+                if (held_.empty()) heldSince_ = std::chrono::steady_clock::now();
                 key(place->keycode, true);
                 held_.push_back(place->keycode);
             }
@@ -148,6 +152,11 @@ void VirtualKeyboard::tap(std::uint32_t keysym, unsigned modifiers) {
     key(place->keycode, true);
     key(place->keycode, false);
     for (auto it = pressedNow.rbegin(); it != pressedNow.rend(); ++it) key(*it, false);
+}
+
+std::optional<std::chrono::steady_clock::time_point> VirtualKeyboard::heldUntil() const {
+    if (held_.empty()) return std::nullopt;
+    return heldSince_ + kHeldLimit;
 }
 
 void VirtualKeyboard::releaseHeld() {

@@ -5,9 +5,11 @@
 // target in order, so a new keymap never changes keys already sent. Modifiers are keys of
 // that keymap, pressed around the key they modify; the compositor does not work out the
 // modifier state from a virtual keyboard's keys, so it is sent along. Keys held by a {…DOWN}
-// stay down until their {…UP}, also in a later call.
+// stay down until their {…UP}, also in a later call, but never longer than a bounded time.
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "control/key_syntax.h"
@@ -30,6 +32,8 @@ public:
 
     void type(const std::vector<KeyAction>& actions);
     void releaseHeld();
+    // When keys held by a {…DOWN} without their {…UP} are let go, if any are held.
+    std::optional<std::chrono::steady_clock::time_point> heldUntil() const;
 
 private:
     std::size_t batchEnd(const std::vector<KeyAction>& actions, std::size_t begin);
@@ -44,7 +48,8 @@ private:
     WaylandConnection& connection_;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     Keymap keymap_;
-    std::vector<std::uint32_t> held_;  // keycodes, in the order they went down
+    std::vector<std::uint32_t> held_;                  // keycodes, in the order they went down
+    std::chrono::steady_clock::time_point heldSince_;  // when the first of them went down
     std::vector<std::uint32_t> modifierKeysDown_;
     unsigned sentSinceRoundtrip_ = 0;
 };

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/wayland/wlroots/wlroots_backend.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "control/wayland/common/say_once.h"
 #include "control/wayland/common/wayland_connection.h"
@@ -86,6 +89,15 @@ std::optional<SwayWindow> swayWindowOf(const SwayIpc& sway, const Toplevel& wind
 
 class WlrootsBackend final : public Backend {
 public:
+    ~WlrootsBackend() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        if (releaser_.joinable()) releaser_.join();
+    }
+
     std::string_view name() const override { return kRoute; }
 
     bool available() override {
@@ -108,7 +120,10 @@ public:
     void sendKeys(const std::vector<KeyAction>& actions) override {
         std::lock_guard lock(mutex_);
         if (Session* s = session()) {
-            if (VirtualKeyboard* k = s->typist()) k->type(actions);
+            if (VirtualKeyboard* k = s->typist()) {
+                k->type(actions);
+                if (k->heldUntil()) scheduleRelease();
+            }
         }
     }
 
@@ -190,6 +205,27 @@ public:
     }
 
 private:
+    // Keys held too long are let go by a thread of their own that sleeps until then, also when
+    // no call comes. Called with mutex_ held.
+    void scheduleRelease() {
+        if (!releaser_.joinable()) releaser_ = std::thread([this] { releaseWhenDue(); });
+        wake_.notify_one();
+    }
+    void releaseWhenDue() {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            VirtualKeyboard* k = session_ ? session_->keyboard.get() : nullptr;
+            const auto due = k != nullptr ? k->heldUntil() : std::nullopt;
+            if (!due) {
+                wake_.wait(lock);
+            } else if (std::chrono::steady_clock::now() < *due) {
+                wake_.wait_until(lock, *due);
+            } else {
+                k->releaseHeld();
+            }
+        }
+    }
+
     // Called with mutex_ held.
     Session* session() {
         if (session_ && session_->connection->broken()) session_.reset();
@@ -232,6 +268,9 @@ private:
 
     std::mutex mutex_;
     std::unique_ptr<Session> session_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread releaser_;
 };
 
 }  // namespace

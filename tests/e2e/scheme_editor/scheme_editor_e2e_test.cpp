@@ -26,6 +26,7 @@
 #include "platform/linux/qt/qt_desktop_shell.h"
 #include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_settings.h"
+#include "platform/widget_names.h"
 #include "shell/scheme_loading.h"
 #include "shell/voicecontrol_program.h"
 #include "speech/text/text_recognizer.h"
@@ -114,22 +115,23 @@ TEST_F(SchemeEditorEndToEnd, EntriesAddedInTheEditorWhileControlRunsAreHeardAndC
                      [&](QWidget& editor) {
                          setField(editor, "语音文字", "开新终端");
                          setField(editor, "打开文件", script);
-                         press(editor, "按钮2");
+                         press(editor, widget_names::scheme_editor::kAdd);
 
                          // A new batch: its name proposed from the voice text, written in the batch
                          // editor.
                          setField(editor, "语音文字", "保存问候");
                          child<QTabWidget>(editor, "选择夹1")->setCurrentIndex(6);
                          ASSERT_EQ(field(editor, "批处理文件名"), "保存问候");
-                         whileModalIsOpen([&] { press(editor, "按钮5"); },
-                                          [&](QWidget& batch) {
-                                              setField(batch, "模拟键盘", "^s");
-                                              press(batch, "按钮3");
-                                              setField(batch, "粘贴文字", "你好");
-                                              press(batch, "按钮14");
-                                              press(batch, "按钮7");
-                                          });
-                         press(editor, "按钮2");
+                         whileModalIsOpen(
+                             [&] { press(editor, widget_names::scheme_editor::kEditBatch); },
+                             [&](QWidget& batch) {
+                                 setField(batch, "模拟键盘", "^s");
+                                 press(batch, widget_names::batch_editor::kAddKeys);
+                                 setField(batch, "粘贴文字", "你好");
+                                 press(batch, widget_names::batch_editor::kAddPaste);
+                                 press(batch, widget_names::batch_editor::kSave);
+                             });
+                         press(editor, widget_names::scheme_editor::kAdd);
                          EXPECT_EQ(QGuiApplication::clipboard()->text(), kUsersClipboard);
                      });
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"批处理文件已经保存成功！"});

@@ -17,11 +17,15 @@
 #include <memory>
 
 #include "editor/batch_editor_window.h"
+#include "platform/linux/qt/qt_text.h"
 #include "platform/text.h"
+#include "platform/widget_names.h"
 #include "shell/qt_dialogs.h"
 #include "tests/gui/support/recording_editor_aids.h"
 #include "tests/gui/support/shell_harness.h"
 #include "tests/gui/support/widget_lookup.h"
+
+namespace ui = orvoca::widget_names::batch_editor;
 
 namespace orvoca::test {
 namespace {
@@ -51,9 +55,7 @@ protected:
     std::filesystem::path batchFile(const std::string& name) const {
         return DataPaths(h.folder.path()).batchFile(name);
     }
-    static QPlainTextEdit* area(const QWidget& w) {
-        return child<QPlainTextEdit>(w, "超级编辑框1");
-    }
+    static QPlainTextEdit* area(const QWidget& w) { return child<QPlainTextEdit>(w, ui::kText); }
     // As typed: replaces the whole text and leaves it unsaved.
     static void typeText(const QWidget& w, const QString& text) {
         area(w)->selectAll();
@@ -79,7 +81,7 @@ protected:
 TEST_F(BatchEditorTest, EachAddButtonInsertsItsPrefixedLineAndLeavesTheClipboardAlone) {
     auto w = open();
     EXPECT_EQ(w->windowTitle().toStdString(), "批处理文件编辑");
-    auto* builtIns = child<QComboBox>(*w, "组合框1");
+    auto* builtIns = child<QComboBox>(*w, ui::kBuiltInList);
     ASSERT_EQ(builtIns->count(), 32);
     EXPECT_EQ(builtIns->findText(QStringLiteral("上网")), -1);
     struct Case {
@@ -89,12 +91,12 @@ TEST_F(BatchEditorTest, EachAddButtonInsertsItsPrefixedLineAndLeavesTheClipboard
         std::string line;
     };
     const std::vector<Case> cases = {
-        {"打开文件", "/usr/bin/gedit", "按钮2", "exe_/usr/bin/gedit"},
-        {"网页", "https://example.org/", "按钮11", "web_https://example.org/"},
-        {"模拟键盘", "^s", "按钮3", "key_^s"},
-        {"横坐标", "", "按钮4", "mou_l, , "},
-        {nullptr, "", "按钮5", "com_我的电脑"},
-        {"粘贴文字", "你好", "按钮14", "txt_你好"},
+        {"打开文件", "/usr/bin/gedit", ui::kAddFile, "exe_/usr/bin/gedit"},
+        {"网页", "https://example.org/", ui::kAddWeb, "web_https://example.org/"},
+        {"模拟键盘", "^s", ui::kAddKeys, "key_^s"},
+        {"横坐标", "", ui::kAddMouse, "mou_l, , "},
+        {nullptr, "", ui::kAddBuiltIn, "com_我的电脑"},
+        {"粘贴文字", "你好", ui::kAddPaste, "txt_你好"},
     };
     std::string expected;
     for (const Case& c : cases) {
@@ -115,20 +117,20 @@ TEST_F(BatchEditorTest, EachAddButtonInsertsItsPrefixedLineAndLeavesTheClipboard
     child<QRadioButton>(*w, "鼠标右键")->setChecked(true);
     setField(*w, "横坐标", "30");
     setField(*w, "纵坐标", "40");
-    press(*w, "按钮4");
+    press(*w, ui::kAddMouse);
     expected += "mou_r,30,40\n\n";
     EXPECT_EQ(areaText(*w), expected);
 
     // An empty field inserts nothing and says what is missing.
     h.dialogs = ScriptedDialogs{};
     for (const auto& [name, button] :
-         {std::pair{"打开文件", "按钮2"}, std::pair{"网页", "按钮11"},
-          std::pair{"模拟键盘", "按钮3"}, std::pair{"粘贴文字", "按钮14"}}) {
+         {std::pair{"打开文件", ui::kAddFile}, std::pair{"网页", ui::kAddWeb},
+          std::pair{"模拟键盘", ui::kAddKeys}, std::pair{"粘贴文字", ui::kAddPaste}}) {
         setField(*w, name, "");
         press(*w, button);
     }
     builtIns->setCurrentIndex(-1);
-    press(*w, "按钮5");
+    press(*w, ui::kAddBuiltIn);
     EXPECT_EQ(areaText(*w), expected);
     EXPECT_EQ(
         h.dialogs.messages(),
@@ -146,7 +148,7 @@ TEST_F(BatchEditorTest, TheLineGoesExactlyToTheCaretAndReplacesTheSelection) {
     caret.setPosition(5);
     area(*w)->setTextCursor(caret);
     setField(*w, "模拟键盘", "x");
-    press(*w, "按钮3");
+    press(*w, ui::kAddKeys);
     EXPECT_EQ(areaText(*w), "key_akey_x\n\nbc\nkey_def");
     EXPECT_TRUE(area(*w)->hasFocus() || QGuiApplication::focusObject() == nullptr);
 
@@ -155,7 +157,7 @@ TEST_F(BatchEditorTest, TheLineGoesExactlyToTheCaretAndReplacesTheSelection) {
     caret.setPosition(10, QTextCursor::KeepAnchor);
     area(*w)->setTextCursor(caret);
     setField(*w, "模拟键盘", "y");
-    press(*w, "按钮3");
+    press(*w, ui::kAddKeys);
     EXPECT_EQ(areaText(*w), "key_y\n\n\n\nbc\nkey_def");
 }
 
@@ -167,7 +169,7 @@ TEST_F(BatchEditorTest, OpenReadsCodePage936OrUtf8AndReportsTheBareName) {
         auto w = open();
         h.dialogs = ScriptedDialogs{};
         h.dialogs.texts.push_back(batchFile(name).string());
-        press(*w, "按钮8");
+        press(*w, ui::kOpen);
         ASSERT_EQ(h.dialogs.shown.front().kind, "open");
         EXPECT_EQ(std::filesystem::path(h.dialogs.shown.front().text), batchFolder());
         EXPECT_EQ(qtFileFilter(h.dialogs.shown.front().filter).toStdString(), "方案文件 (*)");
@@ -186,7 +188,7 @@ TEST_F(BatchEditorTest, SaveWritesCodePage936WithCrLfAndReportsTheName) {
     h.folder.writeFile(utf8Path("bat/两步"), "key_a\r\n");
     auto w = open(batchFile("两步"));
     area(*w)->setPlainText(QStringLiteral("txt_中文\nkey_b\n"));
-    press(*w, "按钮7");
+    press(*w, ui::kSave);
     EXPECT_EQ(bytesOf(batchFile("两步")), *toCodePage936("txt_中文\r\nkey_b\r\n"));
     EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{"批处理文件已经保存成功！"});
     EXPECT_EQ(reported, std::vector<std::string>{"两步"});
@@ -197,7 +199,7 @@ TEST_F(BatchEditorTest, ANewFileAsksForANameUntilItIsAUsableOne) {
     auto w = open();
     area(*w)->setPlainText(QStringLiteral("key_a"));
     h.dialogs.texts = {"", "../外面", "a/b", std::nullopt};
-    press(*w, "按钮7");
+    press(*w, ui::kSave);
     EXPECT_EQ(h.dialogs.messages(),
               (std::vector<std::string>{"批处理文件名不能为空！",
                                         "批处理文件名不能包含 “/”、“\\” 或 “..”，请重新输入！",
@@ -216,7 +218,7 @@ TEST_F(BatchEditorTest, ANewFileAsksForANameUntilItIsAUsableOne) {
         area(*fresh)->setPlainText(QStringLiteral("key_z"));
         h.dialogs = ScriptedDialogs{};
         h.dialogs.texts = {name};
-        press(*fresh, "按钮7");
+        press(*fresh, ui::kSave);
         EXPECT_EQ(bytesOf(batchFile(name)), "key_z");
         EXPECT_EQ(reported.back(), name);
         EXPECT_EQ(fresh->currentBatchPath(), batchFile(name));
@@ -228,7 +230,7 @@ TEST_F(BatchEditorTest, AMissingBatchFolderIsMadeAndAnUnwritableOneIsReported) {
     std::filesystem::remove_all(batchFolder());
     auto w = open(batchFile("新的"));
     area(*w)->setPlainText(QStringLiteral("key_a"));
-    press(*w, "按钮7");
+    press(*w, ui::kSave);
     EXPECT_EQ(bytesOf(batchFile("新的")), "key_a");
 
     // A file where the folder should be: nothing can be written there.
@@ -237,7 +239,7 @@ TEST_F(BatchEditorTest, AMissingBatchFolderIsMadeAndAnUnwritableOneIsReported) {
     reported.clear();
     h.dialogs = ScriptedDialogs{};
     typeText(*w, QStringLiteral("key_b"));
-    press(*w, "按钮7");
+    press(*w, ui::kSave);
     ASSERT_EQ(h.dialogs.messages().size(), 1u);
     EXPECT_NE(h.dialogs.messages()[0].find("无法写入，没有保存！"), std::string::npos);
     EXPECT_TRUE(reported.empty());
@@ -265,7 +267,7 @@ TEST_F(BatchEditorTest, UnsavedTextIsNotDroppedWithoutAsking) {
         end.movePosition(QTextCursor::End);
         area(*w)->setTextCursor(end);
         setField(*w, "模拟键盘", "b");
-        press(*w, "按钮3");
+        press(*w, ui::kAddKeys);
         h.dialogs = ScriptedDialogs{};
         h.dialogs.answers = {c.answer};
         w->close();
@@ -283,7 +285,7 @@ TEST_F(BatchEditorTest, UnsavedTextIsNotDroppedWithoutAsking) {
     h.dialogs = ScriptedDialogs{};
     h.dialogs.texts = {batchFile("别的").string()};
     h.dialogs.answers = {MessageAnswer::Cancel};
-    press(*w, "按钮8");
+    press(*w, ui::kOpen);
     EXPECT_EQ(areaText(*w), "未保存");
     EXPECT_EQ(w->currentBatchPath(), batchFile("两步"));
 
@@ -298,19 +300,19 @@ TEST_F(BatchEditorTest, UnsavedTextIsNotDroppedWithoutAsking) {
 TEST_F(BatchEditorTest, TheHelperButtonsReachTheAidsAndFillTheirRows) {
     auto w = open();
     h.dialogs.texts.push_back("/usr/bin/xterm");
-    press(*w, "按钮1");
+    press(*w, ui::kBrowseFile);
     EXPECT_EQ(field(*w, "打开文件"), "/usr/bin/xterm");
     aids.website = WebsiteChoice{"新闻", "https://news.example.org/"};
-    press(*w, "按钮10");
+    press(*w, ui::kWebsites);
     EXPECT_EQ(field(*w, "网页"), "https://news.example.org/");
-    press(*w, "按钮6");
+    press(*w, ui::kSoftKeyboard);
     EXPECT_EQ(aids.keyTargetName, "模拟键盘");
-    press(*w, "按钮9");
-    press(*w, "按钮12");
+    press(*w, ui::kBuiltInHelp);
+    press(*w, ui::kMonitor);
     EXPECT_EQ(aids.calls,
               (std::vector<std::string>{"website", "softKeyboard", "helpText", "windowInfoTool"}));
     EXPECT_EQ(aids.hidden, std::vector<QWidget*>{w.get()});
-    press(*w, "按钮13");
+    press(*w, ui::kPasteHelp);
     EXPECT_EQ(h.dialogs.messages(),
               std::vector<std::string>{
                   "本命令实际上是将文本以 “ 复制->粘贴 ” 的方式复制到当前的窗口或控件中，\n"

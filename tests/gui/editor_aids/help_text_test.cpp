@@ -3,8 +3,12 @@
 
 #include <QPlainTextEdit>
 
+#include "platform/linux/qt/qt_text.h"
 #include "platform/text.h"
+#include "platform/widget_names.h"
 #include "tests/gui/editor_aids/aids_fixture.h"
+
+namespace ui = orvoca::widget_names::help_text;
 
 namespace orvoca::test {
 namespace {
@@ -15,8 +19,8 @@ TEST_F(HelpTextTest, ShowsTheFilesCurrentContentAtEachOpening) {
     const auto read = [this] {
         QString shown;
         whenModal("说明", [&shown](QWidget& help) {
-            shown = child<QPlainTextEdit>(help, "编辑框1")->toPlainText();
-            click(help, "按钮1");
+            shown = child<QPlainTextEdit>(help, ui::kText)->toPlainText();
+            click(help, ui::kClose);
         });
         aids.openHelpText(&owner);
         return shown;

@@ -6,7 +6,11 @@
 #include <QStyleOptionButton>
 
 #include "editor/aids/soft_key_table.h"
+#include "platform/linux/qt/qt_text.h"
+#include "platform/widget_names.h"
 #include "tests/gui/editor_aids/aids_fixture.h"
+
+namespace ui = orvoca::widget_names::soft_keyboard;
 
 namespace orvoca::test {
 namespace {
@@ -34,7 +38,7 @@ void clickKeys(EditorAids& aids, QWidget& owner, QLineEdit& target,
 TEST_F(SoftKeyboardTest, EachOfTheSeventySevenKeysAppendsItsTextAtItsPlace) {
     whenModal("软键盘", [this](QWidget& keyboard) {
         EXPECT_EQ(keyboard.height(), 271);
-        EXPECT_EQ(child<QLabel>(keyboard, "标签1")->text(), q("未列出的，请在键盘上自行输入"));
+        EXPECT_EQ(child<QLabel>(keyboard, ui::kHint)->text(), q("未列出的，请在键盘上自行输入"));
         int number = 0;
         for (const auto& key : softKeyTable) {
             const auto name = QStringLiteral("按钮%1").arg(++number).toStdString();

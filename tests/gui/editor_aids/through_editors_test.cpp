@@ -8,7 +8,9 @@
 
 #include "editor/batch_editor_window.h"
 #include "editor/scheme_editor_window.h"
+#include "platform/linux/qt/qt_text.h"
 #include "platform/text.h"
+#include "platform/widget_names.h"
 #include "schemes/site_list.h"
 #include "tests/gui/editor_aids/aids_fixture.h"
 
@@ -52,9 +54,9 @@ protected:
     // Opens the website list with the editor's button and chooses the row.
     static void chooseSite(const QWidget& editor, const char* button, int row) {
         whenModal("推荐网站列表：", [row](QWidget& list) {
-            auto* view = child<QTreeWidget>(list, "超级列表框1");
+            auto* view = child<QTreeWidget>(list, widget_names::website_list::kSites);
             view->setCurrentItem(view->topLevelItem(row));
-            click(list, "按钮3");
+            click(list, widget_names::website_list::kChoose);
         });
         press(editor, button);
     }
@@ -64,10 +66,11 @@ protected:
 };
 
 TEST_F(ThroughEditorsTest, EachEditorsKeyboardComposesInItsOwnKeyField) {
-    typeWithKeyboard(*schemeEditor, "按钮4", {"Ctrl+"});
+    typeWithKeyboard(*schemeEditor, widget_names::scheme_editor::kSoftKeyboard, {"Ctrl+"});
     child<QLineEdit>(*schemeEditor, "模拟键盘")->insert(QStringLiteral("c"));
-    typeWithKeyboard(*schemeEditor, "按钮4", {"回车键"});
-    typeWithKeyboard(*batchEditor, "按钮6", {"按住Alt", "F4", "放开Alt"});
+    typeWithKeyboard(*schemeEditor, widget_names::scheme_editor::kSoftKeyboard, {"回车键"});
+    typeWithKeyboard(*batchEditor, widget_names::batch_editor::kSoftKeyboard,
+                     {"按住Alt", "F4", "放开Alt"});
 
     EXPECT_EQ(field(*schemeEditor, "模拟键盘"), "^c{ENTER}");
     EXPECT_EQ(field(*batchEditor, "模拟键盘"), "{ALTDOWN}{F4}{ALTUP}");
@@ -78,11 +81,11 @@ TEST_F(ThroughEditorsTest, AChosenWebsiteFillsTheWebFieldOfTheEditorThatAsked) {
     ASSERT_EQ(sites.add("百度", "http://www.baidu.com"), SiteWrite::Written);
     ASSERT_EQ(sites.add("新浪网", "http://www.sina.com.cn"), SiteWrite::Written);
 
-    chooseSite(*schemeEditor, "按钮7", 0);
+    chooseSite(*schemeEditor, widget_names::scheme_editor::kWebsites, 0);
     EXPECT_EQ(field(*schemeEditor, "网页"), "http://www.baidu.com");
     EXPECT_EQ(field(*schemeEditor, "语音文字"), "百度");
 
-    chooseSite(*batchEditor, "按钮10", 1);
+    chooseSite(*batchEditor, widget_names::batch_editor::kWebsites, 1);
     EXPECT_EQ(field(*batchEditor, "网页"), "http://www.sina.com.cn");
     EXPECT_EQ(field(*schemeEditor, "网页"), "http://www.baidu.com");
 }
@@ -92,11 +95,12 @@ TEST_F(ThroughEditorsTest, BothEditorsShowTheHelpText) {
     std::filesystem::create_directories(file.parent_path());
     ASSERT_TRUE(writeDataTextFile(file, "命令说明\n"));
     for (const auto& [editor, button] : std::vector<std::pair<QWidget*, const char*>>{
-             {schemeEditor.get(), "按钮6"}, {batchEditor.get(), "按钮9"}}) {
+             {schemeEditor.get(), widget_names::scheme_editor::kBuiltInHelp},
+             {batchEditor.get(), widget_names::batch_editor::kBuiltInHelp}}) {
         QString shown;
         whenModal("说明", [&shown](QWidget& help) {
-            shown = child<QPlainTextEdit>(help, "编辑框1")->toPlainText();
-            click(help, "按钮1");
+            shown = child<QPlainTextEdit>(help, widget_names::help_text::kText)->toPlainText();
+            click(help, widget_names::help_text::kClose);
         });
         press(*editor, button);
         EXPECT_EQ(shown, q("命令说明")) << button;

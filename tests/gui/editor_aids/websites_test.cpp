@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include "platform/linux/qt/qt_text.h"
 #include "platform/text.h"
+#include "platform/widget_names.h"
 #include "schemes/site_list.h"
 #include "tests/gui/editor_aids/aids_fixture.h"
 
@@ -17,7 +19,7 @@ protected:
 
     static std::vector<Site> rows(QWidget& list) {
         std::vector<Site> result;
-        auto* view = child<QTreeWidget>(list, "超级列表框1");
+        auto* view = child<QTreeWidget>(list, widget_names::website_list::kSites);
         for (int i = 0; i < view->topLevelItemCount(); ++i) {
             const auto* item = view->topLevelItem(i);
             result.push_back({item->text(0).toStdString(), item->text(1).toStdString()});
@@ -25,7 +27,7 @@ protected:
         return result;
     }
     static void select(QWidget& list, int row) {
-        auto* view = child<QTreeWidget>(list, "超级列表框1");
+        auto* view = child<QTreeWidget>(list, widget_names::website_list::kSites);
         view->setCurrentItem(view->topLevelItem(row));
     }
 };
@@ -34,12 +36,12 @@ TEST_F(WebsitesTest, AddsAChineseNamedSiteWithTheKeyboardAndChoosesIt) {
     std::vector<Site> listed;
     whenModal("推荐网站列表：", [&](QWidget& list) {
         EXPECT_TRUE(rows(list).empty());
-        auto* header = child<QTreeWidget>(list, "超级列表框1")->headerItem();
+        auto* header = child<QTreeWidget>(list, widget_names::website_list::kSites)->headerItem();
         EXPECT_EQ(header->text(0), q("网站名称"));
         EXPECT_EQ(header->text(1), q("网址"));
         whenModal("添加推荐网站", [&](QWidget& add) {
-            auto* name = child<QLineEdit>(add, "编辑框1");
-            auto* address = child<QLineEdit>(add, "编辑框2");
+            auto* name = child<QLineEdit>(add, widget_names::website_add::kName);
+            auto* address = child<QLineEdit>(add, widget_names::website_add::kAddress);
             EXPECT_EQ(address->text(), QStringLiteral("http://"));
             name->setFocus();
             name->insert(q("百度一下"));  // typed through an input method
@@ -57,13 +59,13 @@ TEST_F(WebsitesTest, AddsAChineseNamedSiteWithTheKeyboardAndChoosesIt) {
             QTest::keyClick(name, Qt::Key_Tab);
             QApplication::processEvents();
             QTest::keyClicks(address, QStringLiteral("example.org"));
-            click(add, "按钮1");
-            click(add, "按钮2");
+            click(add, widget_names::website_add::kAdd);
+            click(add, widget_names::website_add::kCancel);
         });
-        click(list, "按钮1");
+        click(list, widget_names::website_list::kAdd);
         listed = rows(list);
         select(list, 0);
-        click(list, "按钮3");
+        click(list, widget_names::website_list::kChoose);
     });
     const auto choice = aids.chooseWebsite(&owner);
 
@@ -84,7 +86,7 @@ TEST_F(WebsitesTest, ADoubleClickChoosesAndClosingChoosesNothing) {
     ASSERT_EQ(sites().add("甲站", "http://a.example"), SiteWrite::Written);
     ASSERT_EQ(sites().add("乙站", "http://b.example"), SiteWrite::Written);
     whenModal("推荐网站列表：", [](QWidget& list) {
-        auto* view = child<QTreeWidget>(list, "超级列表框1");
+        auto* view = child<QTreeWidget>(list, widget_names::website_list::kSites);
         const QRect row = view->visualItemRect(view->topLevelItem(1));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row.center());
@@ -105,7 +107,7 @@ TEST_F(WebsitesTest, ADoubleClickChoosesAndClosingChoosesNothing) {
     EXPECT_FALSE(aids.chooseWebsite(&owner).has_value());
     // Nothing selected: choosing does nothing and the window stays.
     whenModal("推荐网站列表：", [](QWidget& list) {
-        click(list, "按钮3");
+        click(list, widget_names::website_list::kChoose);
         EXPECT_TRUE(list.isVisible());
         list.close();
     });
@@ -118,16 +120,17 @@ TEST_F(WebsitesTest, DeletingRemovesTheSiteFromFileAndListAndReplacingKeepsItsPl
     ASSERT_EQ(sites().add("丙站", "http://c.example"), SiteWrite::Written);
     whenModal("推荐网站列表：", [](QWidget& list) {
         select(list, 1);
-        click(list, "按钮2");
+        click(list, widget_names::website_list::kRemove);
         EXPECT_EQ(rows(list),
                   (std::vector<Site>{{"甲站", "http://a.example"}, {"丙站", "http://c.example"}}));
         whenModal("添加推荐网站", [](QWidget& add) {
-            child<QLineEdit>(add, "编辑框1")->setText(q("甲站"));
-            child<QLineEdit>(add, "编辑框2")->setText(QStringLiteral("a.example"));
-            click(add, "按钮1");
+            child<QLineEdit>(add, widget_names::website_add::kName)->setText(q("甲站"));
+            child<QLineEdit>(add, widget_names::website_add::kAddress)
+                ->setText(QStringLiteral("a.example"));
+            click(add, widget_names::website_add::kAdd);
             add.close();
         });
-        click(list, "按钮1");
+        click(list, widget_names::website_list::kAdd);
         EXPECT_EQ(rows(list),
                   (std::vector<Site>{{"甲站", "a.example"}, {"丙站", "http://c.example"}}));
         list.close();
@@ -140,13 +143,14 @@ TEST_F(WebsitesTest, DeletingRemovesTheSiteFromFileAndListAndReplacingKeepsItsPl
 TEST_F(WebsitesTest, ANameThatCannotBeASectionIsRefusedAndTheFieldsKeepTheirText) {
     whenModal("推荐网站列表：", [](QWidget& list) {
         whenModal("添加推荐网站", [](QWidget& add) {
-            child<QLineEdit>(add, "编辑框1")->setText(q("[新闻]"));
-            child<QLineEdit>(add, "编辑框2")->setText(QStringLiteral("http://news.example"));
-            click(add, "按钮1");
-            EXPECT_EQ(child<QLineEdit>(add, "编辑框1")->text(), q("[新闻]"));
+            child<QLineEdit>(add, widget_names::website_add::kName)->setText(q("[新闻]"));
+            child<QLineEdit>(add, widget_names::website_add::kAddress)
+                ->setText(QStringLiteral("http://news.example"));
+            click(add, widget_names::website_add::kAdd);
+            EXPECT_EQ(child<QLineEdit>(add, widget_names::website_add::kName)->text(), q("[新闻]"));
             add.close();
         });
-        click(list, "按钮1");
+        click(list, widget_names::website_list::kAdd);
         EXPECT_TRUE(rows(list).empty());
         list.close();
     });

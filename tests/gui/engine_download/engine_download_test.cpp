@@ -83,5 +83,37 @@ TEST(EngineDownloadWindowTest, ShowsEveryLineOfItsHints) {
     EXPECT_LE(window.height(), window.screen()->availableGeometry().height());
 }
 
+// A package page goes to the desktop's browser; without one the user is told, not left waiting.
+TEST(EngineDownloadWindowTest, APackageLinkNoBrowserTakesIsSaid) {
+    application();
+    for (const bool browser : {true, false}) {
+        SCOPED_TRACE(browser ? "a browser" : "no browser");
+        RecordingHyperlink hyperlink;
+        hyperlink.opens = browser;
+        ScriptedDialogs dialogs;
+        EngineDownloadWindow window({}, nullptr, nullptr, nullptr, LinkOpening{hyperlink, dialogs});
+        const auto* first = window.findChild<QGroupBox*>(QStringLiteral("第一步"));
+        ASSERT_NE(first, nullptr);
+        QLabel* link = nullptr;
+        for (QLabel* label : first->findChildren<QLabel*>()) {
+            if (label->text().contains(QStringLiteral("<a href"))) link = label;
+        }
+        ASSERT_NE(link, nullptr);
+        // Qt would open the page itself, past the check, if the label opened its links.
+        EXPECT_FALSE(link->openExternalLinks());
+        const QString address = QStringLiteral("https://packages.debian.org/bookworm/pocketsphinx");
+        emit link->linkActivated(address);
+        ASSERT_EQ(hyperlink.opened.size(), 1u);
+        EXPECT_EQ(hyperlink.opened.front().second, address.toStdString());
+        if (browser) {
+            EXPECT_TRUE(dialogs.shown.empty());
+        } else {
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_NE(dialogs.shown.front().text.find("没有找到网页浏览器"), std::string::npos)
+                << dialogs.shown.front().text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvoca::test

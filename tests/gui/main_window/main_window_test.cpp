@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/linux/qt/qt_text.h"
+#include "platform/widget_names.h"
 #include "tests/gui/support/shell_harness.h"
+
+namespace ui = orvoca::widget_names::main_window;
 
 namespace orvoca::test {
 namespace {
@@ -57,8 +61,7 @@ TEST_F(MainWindowTest, RadioButtonsLabelsAndStatusFieldsAsDesigned) {
         EXPECT_EQ(radio(c.name)->text().toStdString(), c.caption);
         EXPECT_FALSE(radio(c.name)->isChecked()) << c.name;
     }
-    EXPECT_EQ(h.window.findChild<QLabel*>(QStringLiteral("标签1"))->text().toStdString(),
-              "操作模式");
+    EXPECT_EQ(h.window.findChild<QLabel*>(q(ui::kModeHeading))->text().toStdString(), "操作模式");
     ASSERT_NE(h.window.findChild<QStatusBar*>(QStringLiteral("状态条")), nullptr);
     const std::vector<std::pair<std::string, std::string>> fields = {{"", ""},
                                                                      {"", ""},
@@ -232,7 +235,7 @@ TEST_F(MainWindowTest, UserManagementOpensTheSpeechSettingsAfterStoppingControl)
         menuEntry(fresh.window.menuBar(), QStringLiteral("附加功能"), QStringLiteral("用户管理"))
             ->trigger();
         const auto& calls = fresh.recognizer.calls;
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "showSettingsDialog"),
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "showSpeechUsersDialog"),
                   c.settingsShown ? 1 : 0)
             << c.started;
         EXPECT_EQ(fresh.control.state().started, c.startedAfter) << c.started;

@@ -6,9 +6,12 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "platform/widget_names.h"
 #include "reader/reader_window.h"
 #include "reader/voice_display_name.h"
 #include "tests/gui/reader/reader_fixture.h"
+
+namespace ui = orvoca::widget_names::reader;
 
 namespace orvoca::test {
 namespace {
@@ -70,7 +73,7 @@ TEST_F(ReaderWindowTest, OpensWithTheStoredChoicesAndTheMandarinVoiceByItsChines
         MemorySettings fresh;
         for (const auto& [key, value] : c.stored) fresh.setValue(key, value);
         ReaderWindow window({fresh, dialogs, menu, services().newVoice});
-        auto* voices = find<QComboBox>(window, "组合框1");
+        auto* voices = find<QComboBox>(window, ui::kVoices);
         ASSERT_EQ(voices->count(), 3);
         EXPECT_EQ(voices->itemText(0).toStdString(), "普通话（女声）");
         EXPECT_EQ(voices->itemText(1).toStdString(), "英语（美国）");
@@ -114,7 +117,7 @@ TEST_F(ReaderWindowTest, StartPauseContinueAndStop) {
 
     settings.setValue(Setting::ReaderVoice, "English (America)");  // not read again while open
     setText(*window, "你好，world");
-    find<QComboBox>(*window, "组合框1")->setCurrentIndex(1);
+    find<QComboBox>(*window, ui::kVoices)->setCurrentIndex(1);
     const auto chosen = journal->size();
     button(*window, "开始")->click();
     EXPECT_EQ(callsSince(chosen), (Lines{"stop", "select English (America)", "volume 100", "rate 0",
@@ -134,7 +137,7 @@ TEST_F(ReaderWindowTest, StartPauseContinueAndStop) {
     EXPECT_EQ(pause->text().toStdString(), "继续") << "stop leaves the caption";
 
     // The Mandarin voice goes to the platform under its own name.
-    find<QComboBox>(*window, "组合框1")->setCurrentIndex(0);
+    find<QComboBox>(*window, ui::kVoices)->setCurrentIndex(0);
     button(*window, "开始")->click();
     EXPECT_TRUE(pause->isEnabled());
     EXPECT_EQ(pause->text().toStdString(), "继续");
@@ -168,12 +171,12 @@ TEST_F(ReaderWindowTest, ChoicesActAtOnceAndAreStored) {
     const auto speaking = journal->size();
     find<QSlider>(*window, "音量调节滑块条")->setValue(40);
     find<QSlider>(*window, "语速调节滑块条")->setValue(15);
-    find<QComboBox>(*window, "组合框1")->setCurrentIndex(1);
+    find<QComboBox>(*window, ui::kVoices)->setCurrentIndex(1);
     EXPECT_EQ(callsSince(speaking), (Lines{"volume 40", "rate 5"}));
     EXPECT_EQ(settings.value(Setting::ReaderVolume), "40");
     EXPECT_EQ(settings.value(Setting::ReaderSpeed), "15");
     EXPECT_EQ(settings.value(Setting::ReaderVoice), "英语（美国）");
-    find<QComboBox>(*window, "组合框1")->setCurrentIndex(0);
+    find<QComboBox>(*window, ui::kVoices)->setCurrentIndex(0);
     EXPECT_EQ(settings.value(Setting::ReaderVoice), "普通话（女声）");
 }
 
@@ -235,7 +238,7 @@ TEST_F(ReaderWindowTest, WaveFilesReportWhatTheVoiceAnswers) {
 TEST_F(ReaderWindowTest, TheMenuBoxInstallsAndRemovesTheDesktopEntryOfThisCopy) {
     {
         auto window = open();
-        auto* box = find<QCheckBox>(*window, "选择框1");
+        auto* box = find<QCheckBox>(*window, ui::kInFileMenu);
         EXPECT_FALSE(box->isChecked());
         box->setChecked(true);
     }
@@ -243,7 +246,7 @@ TEST_F(ReaderWindowTest, TheMenuBoxInstallsAndRemovesTheDesktopEntryOfThisCopy) 
     ASSERT_TRUE(std::filesystem::exists(entry));
     {
         auto window = open();
-        auto* box = find<QCheckBox>(*window, "选择框1");
+        auto* box = find<QCheckBox>(*window, ui::kInFileMenu);
         EXPECT_TRUE(box->isChecked());
     }
     // An entry of another copy opens clear; ticking points it at this one.
@@ -251,7 +254,7 @@ TEST_F(ReaderWindowTest, TheMenuBoxInstallsAndRemovesTheDesktopEntryOfThisCopy) 
     ASSERT_TRUE(other.install());
     {
         auto window = open();
-        auto* box = find<QCheckBox>(*window, "选择框1");
+        auto* box = find<QCheckBox>(*window, ui::kInFileMenu);
         EXPECT_FALSE(box->isChecked());
         box->setChecked(true);
         EXPECT_TRUE(menu.pointsAtThisProgram());
@@ -265,7 +268,7 @@ TEST_F(ReaderWindowTest, ClosingInAnyWayReleasesTheVoice) {
         auto window = open();
         journal->clear();
         if (byButton) {
-            button(*window, "按钮1")->click();
+            button(*window, ui::kClose)->click();
         } else {
             window->close();
         }

@@ -10,10 +10,13 @@
 
 #include "editor/program_binding_row.h"
 #include "editor/scheme_editor_window.h"
+#include "platform/widget_names.h"
 #include "schemes/program_bindings.h"
 #include "tests/gui/support/recording_editor_aids.h"
 #include "tests/gui/support/shell_harness.h"
 #include "tests/gui/support/widget_lookup.h"
+
+namespace ui = orvoca::widget_names::scheme_editor;
 
 namespace orvoca::test {
 namespace {
@@ -73,7 +76,7 @@ TEST_F(ProgramBindingRowTest, TheChosenWindowsClassJoinsAndTheCoreFollowsIt) {
     auto w = open();
     type(*w, "XTerm");
     aids.chosenClass = "Gnome-terminal";
-    press(*w, "按钮12");
+    press(*w, ui::kPickWindow);
     EXPECT_EQ(aids.calls, (Texts{"chooseWindowClass"}));
     ASSERT_FALSE(aids.hidden.empty());
     EXPECT_EQ(aids.hidden.front(), w.get()) << "the editor and its openers make way";
@@ -82,7 +85,7 @@ TEST_F(ProgramBindingRowTest, TheChosenWindowsClassJoinsAndTheCoreFollowsIt) {
               (Bindings{{"firefox", "网页"}, {"XTerm", "终端"}, {"Gnome-terminal", "终端"}}));
 
     aids.chosenClass.reset();  // cancelled in the tool
-    press(*w, "按钮12");
+    press(*w, ui::kPickWindow);
     EXPECT_EQ(stored().size(), 3u);
 
     // With another scheme loaded, the program's window becomes active: its scheme joins in.
@@ -96,7 +99,7 @@ TEST_F(ProgramBindingRowTest, WithoutAnOpenSchemeTheRowIsOff) {
     h.store.closeScheme();
     auto w = open();
     EXPECT_FALSE(classes(*w)->isEnabled());
-    EXPECT_FALSE(child<QWidget>(*w, "按钮12")->isEnabled());
+    EXPECT_FALSE(child<QWidget>(*w, ui::kPickWindow)->isEnabled());
 }
 
 }  // namespace

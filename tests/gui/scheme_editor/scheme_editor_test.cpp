@@ -22,6 +22,7 @@
 #include "editor/batch_editor_window.h"
 #include "editor/scheme_editor_window.h"
 #include "platform/text.h"
+#include "platform/widget_names.h"
 #include "shell/qt_dialogs.h"
 #include "tests/gui/support/modal_windows.h"
 #include "tests/gui/support/recording_editor_aids.h"
@@ -56,7 +57,9 @@ protected:
         h.store.openScheme(h.store.paths().schemeFile("1", "english"));
     }
 
-    static QTreeWidget* list(const QWidget& w) { return child<QTreeWidget>(w, "超级列表框"); }
+    static QTreeWidget* list(const QWidget& w) {
+        return child<QTreeWidget>(w, widget_names::scheme_editor::kEntryList);
+    }
     static std::vector<Row> rows(const QWidget& w) {
         std::vector<Row> result;
         for (int i = 0; i < list(w)->topLevelItemCount(); ++i) {
@@ -96,8 +99,8 @@ TEST_F(SchemeEditorTest, OpensWithTheSchemeRowsInFileOrderAndInAddingMode) {
     EXPECT_EQ(rows(*w), (std::vector<Row>{{"打开文件", "打开文件", "/usr/bin/true"},
                                           {"全部选中", "模拟键盘", "^a"},
                                           {"未知命令", "", "1"}}));
-    EXPECT_EQ(caption(*w, "按钮2"), "添  加");
-    EXPECT_FALSE(child<QPushButton>(*w, "按钮10")->isVisible());
+    EXPECT_EQ(caption(*w, widget_names::scheme_editor::kAdd), "添  加");
+    EXPECT_FALSE(child<QPushButton>(*w, widget_names::scheme_editor::kSaveChanges)->isVisible());
     EXPECT_TRUE(child<QLineEdit>(*w, "语音文字")->isEnabled());
     EXPECT_TRUE(child<QCheckBox>(*w, "保证显示")->isChecked());
     EXPECT_EQ(child<QTabWidget>(*w, "选择夹1")->currentIndex(), 0);
@@ -109,7 +112,7 @@ TEST_F(SchemeEditorTest, OpensWithTheSchemeRowsInFileOrderAndInAddingMode) {
     EXPECT_EQ(pageCaptions,
               (std::vector<std::string>{"打开文件", "浏览网页", "模拟键盘", "模拟鼠标", "粘贴文字",
                                         "内置命令", "批处理"}));
-    auto* builtIns = child<QComboBox>(*w, "组合框1");
+    auto* builtIns = child<QComboBox>(*w, widget_names::scheme_editor::kBuiltInList);
     ASSERT_EQ(builtIns->count(), 33);
     EXPECT_EQ(builtIns->itemText(1).toStdString(), "上网");
     EXPECT_EQ(builtIns->currentText().toStdString(), "");
@@ -122,12 +125,15 @@ TEST_F(SchemeEditorTest, TheNotesSayWhatThePagesDoHere) {
          {std::pair{"0", "为了保证系统的识别速度与准确率,此项最多输入6个汉字."},
           std::pair{"1", "为了保证系统的识别速度与准确率,此项最多输入12个英文字符."}}) {
         auto w = open(code);
-        EXPECT_EQ(child<QLabel>(*w, "透明标签3")->text().toStdString(), widthHint);
-        EXPECT_EQ(child<QLabel>(*w, "标签2")->text().toStdString(),
+        EXPECT_EQ(child<QLabel>(*w, widget_names::scheme_editor::kVoiceTextWidthHint)
+                      ->text()
+                      .toStdString(),
+                  widthHint);
+        EXPECT_EQ(child<QLabel>(*w, widget_names::scheme_editor::kFileNote)->text().toStdString(),
                   "支持桌面能打开的所有文件类型，效果如同在文件管理器里双击该文件。");
-        EXPECT_EQ(child<QLabel>(*w, "标签1")->text().toStdString(),
+        EXPECT_EQ(child<QLabel>(*w, widget_names::scheme_editor::kWebNote)->text().toStdString(),
                   "用默认浏览器打开指定的网页或网络文件，如 htm、mp4、pdf 等");
-        EXPECT_EQ(child<QLabel>(*w, "标签3")->text().toStdString(),
+        EXPECT_EQ(child<QLabel>(*w, widget_names::scheme_editor::kKeysNote)->text().toStdString(),
                   "支持所有字符和功能键，一些特殊按键，请从“软键盘”选择。");
         for (const QLabel* label : w->findChildren<QLabel*>()) {
             EXPECT_FALSE(label->text().contains(QStringLiteral("Windows")))
@@ -143,7 +149,9 @@ TEST_F(SchemeEditorTest, WithoutAnOpenSchemeTheListIsEmptyAndNothingCanChange) {
     auto w = open();
     EXPECT_EQ(w->windowTitle().toStdString(), "编辑方案");
     EXPECT_TRUE(rows(*w).empty());
-    for (const char* button : {"按钮2", "按钮3", "按钮11"})
+    for (const char* button :
+         {widget_names::scheme_editor::kAdd, widget_names::scheme_editor::kDelete,
+          widget_names::scheme_editor::kChange})
         EXPECT_FALSE(child<QPushButton>(*w, button)->isEnabled()) << button;
 }
 
@@ -170,7 +178,7 @@ TEST_F(SchemeEditorTest, EachPageAddsItsCommandAndKeepsTheFieldsButTheCoordinate
         setField(*w, "语音文字", voices[i]);
         showPage(*w, c.page);
         setField(*w, c.field, c.value);
-        press(*w, "按钮2");
+        press(*w, widget_names::scheme_editor::kAdd);
         EXPECT_EQ(stored().back(), (CommandEntry{voices[i], c.command})) << c.field;
         EXPECT_EQ(rows(*w).back()[0], voices[i]);
         EXPECT_EQ(field(*w, "语音文字"), voices[i]);
@@ -188,14 +196,14 @@ TEST_F(SchemeEditorTest, EachPageAddsItsCommandAndKeepsTheFieldsButTheCoordinate
     child<QRadioButton>(*w, "鼠标右键")->setChecked(true);
     setField(*w, "横坐标", "10");
     setField(*w, "纵坐标", "abc");
-    press(*w, "按钮2");
+    press(*w, widget_names::scheme_editor::kAdd);
     EXPECT_EQ(stored().back(), (CommandEntry{"右击", "mou_r,10,abc"}));
 
     // The built-in list proposes the name as the voice text.
     showPage(*w, BuiltInPage);
-    child<QComboBox>(*w, "组合框1")->setCurrentIndex(0);
+    child<QComboBox>(*w, widget_names::scheme_editor::kBuiltInList)->setCurrentIndex(0);
     EXPECT_EQ(field(*w, "语音文字"), "我的电脑");
-    press(*w, "按钮2");
+    press(*w, widget_names::scheme_editor::kAdd);
     EXPECT_EQ(stored().back(), (CommandEntry{"我的电脑", "com_我的电脑"}));
 }
 
@@ -247,7 +255,7 @@ TEST_F(SchemeEditorTest, RefusedAddsShowTheirMessageAndStoreNothing) {
         setField(*w, "语音文字", c.voice);
         showPage(*w, c.page);
         if (c.field != nullptr) setField(*w, c.field, c.value);
-        press(*w, "按钮2");
+        press(*w, widget_names::scheme_editor::kAdd);
         EXPECT_EQ(h.dialogs.messages(), std::vector{c.message}) << c.voice << " / " << c.value;
         EXPECT_EQ(stored(), before) << c.voice;
     }
@@ -267,7 +275,7 @@ TEST_F(SchemeEditorTest, VoiceTextsThatEachLanguageTakes) {
         setField(*w, "语音文字", c.voice);
         showPage(*w, KeysPage);
         setField(*w, "模拟键盘", "a");
-        press(*w, "按钮2");
+        press(*w, widget_names::scheme_editor::kAdd);
         EXPECT_TRUE(h.dialogs.messages().empty()) << c.voice << ": " << h.dialogs.messages()[0];
         EXPECT_EQ(stored().back().voiceText, c.voice);
     }
@@ -294,9 +302,10 @@ TEST_F(SchemeEditorTest, ChangeLoadsTheEntryAndSaveReplacesItInPlace) {
     h.store.appendEntry("点击", "mou_l, , ");
     auto w = open();
     select(*w, {2});
-    press(*w, "按钮11");
-    EXPECT_EQ(caption(*w, "按钮2"), "取  消");
-    EXPECT_TRUE(child<QPushButton>(*w, "按钮10")->isVisibleTo(w.get()));
+    press(*w, widget_names::scheme_editor::kChange);
+    EXPECT_EQ(caption(*w, widget_names::scheme_editor::kAdd), "取  消");
+    EXPECT_TRUE(
+        child<QPushButton>(*w, widget_names::scheme_editor::kSaveChanges)->isVisibleTo(w.get()));
     EXPECT_FALSE(child<QLineEdit>(*w, "语音文字")->isEnabled());
     EXPECT_EQ(field(*w, "语音文字"), "点击");
     EXPECT_EQ(child<QTabWidget>(*w, "选择夹1")->currentIndex(), MousePage);
@@ -304,17 +313,18 @@ TEST_F(SchemeEditorTest, ChangeLoadsTheEntryAndSaveReplacesItInPlace) {
     EXPECT_EQ(field(*w, "纵坐标"), " ");
 
     // In changing mode the built-in list proposes nothing.
-    child<QComboBox>(*w, "组合框1")->setCurrentIndex(2);
+    child<QComboBox>(*w, widget_names::scheme_editor::kBuiltInList)->setCurrentIndex(2);
     EXPECT_EQ(field(*w, "语音文字"), "点击");
 
     child<QRadioButton>(*w, "鼠标右键")->setChecked(true);
     setField(*w, "横坐标", "5");
-    press(*w, "按钮10");
+    press(*w, widget_names::scheme_editor::kSaveChanges);
     EXPECT_EQ(stored(), (std::vector<CommandEntry>{{"打开文件", "exe_/usr/bin/true"},
                                                    {"全部选中", "key_^a"},
                                                    {"点击", "mou_r,5, "}}));
-    EXPECT_EQ(caption(*w, "按钮2"), "添  加");
-    EXPECT_FALSE(child<QPushButton>(*w, "按钮10")->isVisibleTo(w.get()));
+    EXPECT_EQ(caption(*w, widget_names::scheme_editor::kAdd), "添  加");
+    EXPECT_FALSE(
+        child<QPushButton>(*w, widget_names::scheme_editor::kSaveChanges)->isVisibleTo(w.get()));
     EXPECT_TRUE(child<QLineEdit>(*w, "语音文字")->isEnabled());
     EXPECT_EQ(field(*w, "语音文字"), "");
     EXPECT_EQ(field(*w, "横坐标"), "");
@@ -322,11 +332,11 @@ TEST_F(SchemeEditorTest, ChangeLoadsTheEntryAndSaveReplacesItInPlace) {
 
     // Cancel writes nothing.
     select(*w, {1});
-    press(*w, "按钮11");
+    press(*w, widget_names::scheme_editor::kChange);
     EXPECT_EQ(field(*w, "模拟键盘"), "^a");
     setField(*w, "模拟键盘", "^z");
-    press(*w, "按钮2");
-    EXPECT_EQ(caption(*w, "按钮2"), "添  加");
+    press(*w, widget_names::scheme_editor::kAdd);
+    EXPECT_EQ(caption(*w, widget_names::scheme_editor::kAdd), "添  加");
     EXPECT_EQ(field(*w, "语音文字"), "");
     EXPECT_EQ(stored()[1], (CommandEntry{"全部选中", "key_^a"}));
 }
@@ -335,23 +345,23 @@ TEST_F(SchemeEditorTest, SaveFailuresShowTheirMessagesAndReturnToAddingMode) {
     auto w = open();
     // The batch page without the file.
     select(*w, {1});
-    press(*w, "按钮11");
+    press(*w, widget_names::scheme_editor::kChange);
     showPage(*w, BatchPage);
     setField(*w, "批处理文件名", "没有这个");
-    press(*w, "按钮10");
+    press(*w, widget_names::scheme_editor::kSaveChanges);
     EXPECT_EQ(h.dialogs.messages(),
               std::vector<std::string>{"批处理文件名为空或该批处理文件不存在，不能修改！"});
-    EXPECT_EQ(caption(*w, "按钮2"), "添  加");
+    EXPECT_EQ(caption(*w, widget_names::scheme_editor::kAdd), "添  加");
 
     // The entry deleted while it was being changed.
     h.dialogs = ScriptedDialogs{};
     select(*w, {1});
-    press(*w, "按钮11");
-    press(*w, "按钮3");
+    press(*w, widget_names::scheme_editor::kChange);
+    press(*w, widget_names::scheme_editor::kDelete);
     setField(*w, "模拟键盘", "^b");
-    press(*w, "按钮10");
+    press(*w, widget_names::scheme_editor::kSaveChanges);
     EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{"没有找到该语音文字，修改失败！"});
-    EXPECT_EQ(caption(*w, "按钮2"), "添  加");
+    EXPECT_EQ(caption(*w, widget_names::scheme_editor::kAdd), "添  加");
     EXPECT_EQ(stored(), (std::vector<CommandEntry>{{"打开文件", "exe_/usr/bin/true"}}));
 }
 
@@ -362,13 +372,13 @@ TEST_F(SchemeEditorTest, DeleteNeedsExactlyOneSelectedRowAndSaysWhichWayItIsOff)
           std::pair{std::vector<int>{0, 1}, "一次只能删除一条语音文字，请只选中一条。"}}) {
         h.dialogs = ScriptedDialogs{};
         select(*w, selection);
-        press(*w, "按钮3");
+        press(*w, widget_names::scheme_editor::kDelete);
         EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{message});
         EXPECT_EQ(stored().size(), 2u);
     }
     h.dialogs = ScriptedDialogs{};
     select(*w, {0});
-    press(*w, "按钮3");
+    press(*w, widget_names::scheme_editor::kDelete);
     EXPECT_TRUE(h.dialogs.messages().empty());
     EXPECT_EQ(stored(), (std::vector<CommandEntry>{{"全部选中", "key_^a"}}));
     EXPECT_EQ(rows(*w), (std::vector<Row>{{"全部选中", "模拟键盘", "^a"}}));
@@ -407,12 +417,12 @@ TEST_F(SchemeEditorTest, EveryRefillScrollsToTheLastRowWhileTheBoxIsTicked) {
     setField(*w, "语音文字", "再加一条");
     showPage(*w, KeysPage);
     setField(*w, "模拟键盘", "b");
-    press(*w, "按钮2");
+    press(*w, widget_names::scheme_editor::kAdd);
     EXPECT_EQ(bar->value(), 0);
 
     child<QCheckBox>(*w, "保证显示")->setChecked(true);
     select(*w, {0});
-    press(*w, "按钮3");
+    press(*w, widget_names::scheme_editor::kDelete);
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
@@ -430,18 +440,18 @@ TEST_F(SchemeEditorTest, ThePhraseListFollowsEveryChangeWhileControlRunsOutsideT
     setField(*w, "语音文字", "保存");
     showPage(*w, KeysPage);
     setField(*w, "模拟键盘", "^s");
-    press(*w, "按钮2");
+    press(*w, widget_names::scheme_editor::kAdd);
     EXPECT_EQ(h.recognizer.phraseLists.back(),
               withControlPhrases({"打开文件", "全部选中", "保存"}));
     select(*w, {0});
-    press(*w, "按钮3");
+    press(*w, widget_names::scheme_editor::kDelete);
     EXPECT_EQ(h.recognizer.phraseLists.back(), withControlPhrases({"全部选中", "保存"}));
 
     h.control.setOperatingMode(OperatingMode::TextMode);
     const auto listsBefore = h.recognizer.phraseLists.size();
     setField(*w, "语音文字", "关闭");
     setField(*w, "模拟键盘", "^w");
-    press(*w, "按钮2");
+    press(*w, widget_names::scheme_editor::kAdd);
     EXPECT_EQ(stored().back().voiceText, "关闭");
     EXPECT_EQ(h.recognizer.phraseLists.size(), listsBefore);
 }
@@ -449,28 +459,28 @@ TEST_F(SchemeEditorTest, ThePhraseListFollowsEveryChangeWhileControlRunsOutsideT
 TEST_F(SchemeEditorTest, TheHelperButtonsReachTheAidsAndAWebsiteChoiceFillsTheFields) {
     auto w = open();
     aids.website = WebsiteChoice{"新闻", "https://news.example.org/"};
-    press(*w, "按钮7");
+    press(*w, widget_names::scheme_editor::kWebsites);
     EXPECT_EQ(field(*w, "网页"), "https://news.example.org/");
     EXPECT_EQ(field(*w, "语音文字"), "新闻");
 
     // While changing, the voice text is the entry's key and stays.
     select(*w, {0});
-    press(*w, "按钮11");
+    press(*w, widget_names::scheme_editor::kChange);
     aids.website = WebsiteChoice{"地图", "https://maps.example.org/"};
-    press(*w, "按钮7");
+    press(*w, widget_names::scheme_editor::kWebsites);
     EXPECT_EQ(field(*w, "网页"), "https://maps.example.org/");
     EXPECT_EQ(field(*w, "语音文字"), "打开文件");
 
-    press(*w, "按钮4");
+    press(*w, widget_names::scheme_editor::kSoftKeyboard);
     EXPECT_EQ(aids.keyTargetName, "模拟键盘");
-    press(*w, "按钮6");
-    press(*w, "按钮8");
+    press(*w, widget_names::scheme_editor::kBuiltInHelp);
+    press(*w, widget_names::scheme_editor::kMonitor);
     EXPECT_EQ(aids.calls, (std::vector<std::string>{"website", "website", "softKeyboard",
                                                     "helpText", "windowInfoTool"}));
     EXPECT_EQ(aids.hidden, (std::vector<QWidget*>{w.get(), &h.window}));
     for (QWidget* parent : aids.parents) EXPECT_EQ(parent, w.get());
 
-    press(*w, "按钮9");
+    press(*w, widget_names::scheme_editor::kPasteHelp);
     EXPECT_EQ(h.dialogs.messages(),
               std::vector<std::string>{
                   "本命令实际上是将文本以 “ 复制->粘贴 ” 的方式复制到当前的窗口或控件中，\n"
@@ -480,7 +490,7 @@ TEST_F(SchemeEditorTest, TheHelperButtonsReachTheAidsAndAWebsiteChoiceFillsTheFi
 TEST_F(SchemeEditorTest, BrowsePutsTheChosenFileIntoItsField) {
     auto w = open();
     h.dialogs.texts.push_back("/usr/bin/xterm");
-    press(*w, "按钮1");
+    press(*w, widget_names::scheme_editor::kBrowseFile);
     EXPECT_EQ(field(*w, "打开文件"), "/usr/bin/xterm");
     EXPECT_EQ(h.dialogs.shown.back().kind, "open");
     EXPECT_EQ(qtFileFilter(h.dialogs.shown.back().filter).toStdString(), "所有文件 (*)");
@@ -498,7 +508,7 @@ TEST_F(SchemeEditorTest, ClosingWithAnEditedChangeAsksWhetherToSaveIt) {
         auto w = open();
         h.dialogs = ScriptedDialogs{};
         select(*w, {1});
-        press(*w, "按钮11");
+        press(*w, widget_names::scheme_editor::kChange);
         setField(*w, "模拟键盘", "^q");
         h.dialogs.answers.push_back(c.answer);
         w->close();
@@ -514,7 +524,7 @@ TEST_F(SchemeEditorTest, ClosingWithAnEditedChangeAsksWhetherToSaveIt) {
         h.dialogs = ScriptedDialogs{};
         if (loaded) {
             select(*w, {0});
-            press(*w, "按钮11");
+            press(*w, widget_names::scheme_editor::kChange);
         }
         w->close();
         EXPECT_TRUE(h.dialogs.messages().empty());
@@ -534,7 +544,7 @@ TEST_F(SchemeEditorTest, ClosingAfterLoadingAnEntryTheFieldsCannotShowAsksNothin
         h.dialogs = ScriptedDialogs{};
         h.dialogs.answers.push_back(MessageAnswer::Yes);
         select(*w, {row});
-        press(*w, "按钮11");
+        press(*w, widget_names::scheme_editor::kChange);
         w->close();
         EXPECT_TRUE(h.dialogs.messages().empty()) << rows(*w)[row][0];
         EXPECT_FALSE(w->isVisible());
@@ -547,7 +557,7 @@ TEST_F(SchemeEditorTest, ClosingAfterLoadingAnEntryTheFieldsCannotShowAsksNothin
     h.dialogs = ScriptedDialogs{};
     h.dialogs.answers.push_back(MessageAnswer::No);
     select(*w, {4});
-    press(*w, "按钮11");
+    press(*w, widget_names::scheme_editor::kChange);
     setField(*w, "纵坐标", "20");
     w->close();
     EXPECT_EQ(h.dialogs.messages(),
@@ -561,18 +571,18 @@ TEST_F(SchemeEditorTest, AMouseEntryWithNeitherButtonLoadsWithNeitherChosen) {
     auto* left = child<QRadioButton>(*w, "鼠标左键");
     auto* right = child<QRadioButton>(*w, "鼠标右键");
     select(*w, {2});
-    press(*w, "按钮11");
+    press(*w, widget_names::scheme_editor::kChange);
     EXPECT_FALSE(left->isChecked());
     EXPECT_FALSE(right->isChecked());
     EXPECT_EQ(field(*w, "横坐标"), "3");
     EXPECT_EQ(field(*w, "纵坐标"), "4");
     // Saved so, it stores nothing: a button must be chosen first.
-    press(*w, "按钮10");
+    press(*w, widget_names::scheme_editor::kSaveChanges);
     EXPECT_EQ(stored()[2], (CommandEntry{"中键", "mou_m,3,4"}));
 
     // The buttons stay a pair: the next entry chooses one, and choosing the other clears it.
     select(*w, {3});
-    press(*w, "按钮11");
+    press(*w, widget_names::scheme_editor::kChange);
     EXPECT_TRUE(right->isChecked());
     left->click();
     EXPECT_FALSE(right->isChecked());
@@ -584,16 +594,18 @@ TEST_F(SchemeEditorTest, TheBatchButtonOpensTheBatchEditorOnTheNamedFileAndTakes
     showPage(*w, BatchPage);
     setField(*w, "批处理文件名", "两步");
     whileModalIsOpen(
-        [&] { press(*w, "按钮5"); },
+        [&] { press(*w, widget_names::scheme_editor::kEditBatch); },
         [&](QWidget& editor) {
             auto* batch = qobject_cast<BatchEditorWindow*>(&editor);
             ASSERT_NE(batch, nullptr);
             EXPECT_EQ(editor.windowTitle().toStdString(), "批处理文件编辑");
             EXPECT_EQ(batch->currentBatchPath(), h.store.paths().batchFile("两步"));
-            EXPECT_EQ(child<QPlainTextEdit>(editor, "超级编辑框1")->toPlainText().toStdString(),
+            EXPECT_EQ(child<QPlainTextEdit>(editor, widget_names::batch_editor::kText)
+                          ->toPlainText()
+                          .toStdString(),
                       "key_a\n");
             // Its window-information tool hides the whole stack of windows.
-            press(editor, "按钮12");
+            press(editor, widget_names::batch_editor::kMonitor);
             EXPECT_EQ(aids.hidden, (std::vector<QWidget*>{&editor, w.get(), &h.window}));
         });
     EXPECT_EQ(field(*w, "批处理文件名"), "两步");
@@ -602,12 +614,12 @@ TEST_F(SchemeEditorTest, TheBatchButtonOpensTheBatchEditorOnTheNamedFileAndTakes
     setField(*w, "批处理文件名", "");
     h.dialogs.texts.push_back("三步");
     whileModalIsOpen(
-        [&] { press(*w, "按钮5"); },
+        [&] { press(*w, widget_names::scheme_editor::kEditBatch); },
         [&](QWidget& editor) {
             EXPECT_TRUE(qobject_cast<BatchEditorWindow*>(&editor)->currentBatchPath().empty());
             setField(editor, "模拟键盘", "c");
-            press(editor, "按钮3");
-            press(editor, "按钮7");
+            press(editor, widget_names::batch_editor::kAddKeys);
+            press(editor, widget_names::batch_editor::kSave);
         });
     EXPECT_EQ(field(*w, "批处理文件名"), "三步");
     EXPECT_EQ(readDataTextFile(h.store.paths().batchFile("三步")), "key_c\r\n\r\n");
@@ -627,7 +639,7 @@ TEST_F(SchemeEditorTest, TheMenuEntryPausesRecognitionWhileTheWindowIsOpen) {
                          setField(editor, "语音文字", "保存文件");
                          child<QTabWidget>(editor, "选择夹1")->setCurrentIndex(KeysPage);
                          setField(editor, "模拟键盘", "^s");
-                         press(editor, "按钮2");
+                         press(editor, widget_names::scheme_editor::kAdd);
                      });
     EXPECT_FALSE(h.control.state().paused);
     EXPECT_EQ(h.field(3), "空闲中");
@@ -662,7 +674,7 @@ TEST_F(SchemeEditorTest, TheBatchButtonRefusesANameThatIsAPath) {
     auto w = open();
     showPage(*w, BatchPage);
     setField(*w, "批处理文件名", "../fangan/0/测试.fga");
-    const auto titles = closingModals([&] { press(*w, "按钮5"); });
+    const auto titles = closingModals([&] { press(*w, widget_names::scheme_editor::kEditBatch); });
     EXPECT_TRUE(titles.empty());
     EXPECT_EQ(h.dialogs.messages(),
               std::vector<std::string>{"批处理文件名不能包含 “/”、“\\” 或 “..”，请重新输入！"});

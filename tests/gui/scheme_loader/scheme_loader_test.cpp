@@ -9,10 +9,14 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "platform/linux/qt/qt_text.h"
+#include "platform/widget_names.h"
 #include "shell/scheme_loader_dialog.h"
 #include "shell/scheme_loading.h"
 #include "tests/gui/support/modal_windows.h"
 #include "tests/gui/support/shell_harness.h"
+
+namespace ui = orvoca::widget_names::scheme_loader;
 
 namespace orvoca::test {
 namespace {
@@ -84,7 +88,7 @@ TEST_F(SchemeLoaderTest, FillsCaptionRowsAndStartupControlsForTheCurrentLanguage
     EXPECT_EQ(selectedName(*d), "乙");
     EXPECT_EQ(child<QLineEdit>(*d, "当前加载")->text().toStdString(), "中文:丙");
     EXPECT_TRUE(child<QCheckBox>(*d, "自动开始")->isChecked());
-    EXPECT_EQ(child<QLabel>(*d, "透明标签1")->text().toStdString(), "启动时自动加载的方案：");
+    EXPECT_EQ(child<QLabel>(*d, ui::kStartScheme)->text().toStdString(), "启动时自动加载的方案：");
 
     h.control.selectLanguage(RecognitionLanguage::English);
     auto english = open();
@@ -135,7 +139,7 @@ TEST_F(SchemeLoaderTest, CreateAsksForANameAndRefusesReservedDuplicateAndImpossi
         auto d = open();
         h.dialogs = ScriptedDialogs{};
         h.dialogs.texts.push_back(c.answer);
-        click(*d, "按钮1");
+        click(*d, ui::kCreate);
         ASSERT_FALSE(h.dialogs.shown.empty());
         EXPECT_EQ(h.dialogs.shown.front().kind, "input");
         EXPECT_EQ(h.dialogs.shown.front().text, "请输入新方案的名称：");
@@ -158,7 +162,7 @@ TEST_F(SchemeLoaderTest, TheLongestNameThatFitsAFileNameIsCreated) {
         auto d = open();
         h.dialogs = ScriptedDialogs{};
         h.dialogs.texts.push_back(name);
-        click(*d, "按钮1");
+        click(*d, ui::kCreate);
         EXPECT_EQ(h.dialogs.messages().empty(), created) << name.size();
         EXPECT_EQ(!list(*d)->findItems(q(name), Qt::MatchExactly).isEmpty(), created);
     }
@@ -172,7 +176,7 @@ TEST_F(SchemeLoaderTest, ASchemeTheFolderRefusesSaysWhereTheFaultLies) {
     h.folder.writeFile(utf8Path("fangan/0"), "a file where the folder should be");
     auto d = open();
     h.dialogs.texts.push_back("甲");
-    click(*d, "按钮1");
+    click(*d, ui::kCreate);
     EXPECT_EQ(h.dialogs.messages(),
               std::vector<std::string>{"方案“甲”创建失败：方案文件夹里无法写入新文件。请检查该"
                                        "文件夹是否可写、磁盘是否已满。"});
@@ -182,7 +186,7 @@ TEST_F(SchemeLoaderTest, ANewSchemeIsListedSelectedAndMarkedNewButNotLoaded) {
     h.createScheme("0", "甲");
     auto d = open();
     h.dialogs.texts.push_back("新的");
-    click(*d, "按钮1");
+    click(*d, ui::kCreate);
     EXPECT_TRUE(h.dialogs.messages().empty());
     EXPECT_EQ(selectedName(*d), "新的");
     for (const auto& row : rows(*d)) {
@@ -200,7 +204,7 @@ TEST_F(SchemeLoaderTest, DeleteGuardComparesTheStartupSettingWithItsLanguagePref
 
     auto chinese = open();
     select(*chinese, "甲");
-    click(*chinese, "按钮2");
+    click(*chinese, ui::kRemove);
     EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{deleteQuestion("甲")});
     EXPECT_TRUE(rows(*chinese).empty());
     EXPECT_FALSE(std::filesystem::exists(h.store.paths().schemeFile("0", "甲")));
@@ -209,7 +213,7 @@ TEST_F(SchemeLoaderTest, DeleteGuardComparesTheStartupSettingWithItsLanguagePref
     auto english = open();
     h.dialogs = ScriptedDialogs{};
     select(*english, "甲");
-    click(*english, "按钮2");
+    click(*english, ui::kRemove);
     EXPECT_EQ(h.dialogs.messages(),
               std::vector<std::string>{"此方案为当前方案或启动时自动加载方案，不能删除！"});
     EXPECT_TRUE(std::filesystem::exists(h.store.paths().schemeFile("1", "甲")));
@@ -220,13 +224,13 @@ TEST_F(SchemeLoaderTest, ASchemeThatCannotBeDeletedSaysSoAndTheListShowsWhatIsLe
     h.createScheme("0", "已删");
     auto d = open();
     select(*d, "v1..2");
-    click(*d, "按钮2");
+    click(*d, ui::kRemove);
     EXPECT_EQ(rows(*d), (std::vector<Row>{{"已删", RowMark::Plain}}));
 
     std::filesystem::remove(h.store.paths().schemeFile("0", "已删"));  // by another program
     h.dialogs = ScriptedDialogs{};
     select(*d, "已删");
-    click(*d, "按钮2");
+    click(*d, ui::kRemove);
     EXPECT_EQ(h.dialogs.messages(),
               (std::vector<std::string>{deleteQuestion("已删"), "方案“已删”删除失败！"}));
     EXPECT_TRUE(rows(*d).empty());
@@ -237,7 +241,7 @@ TEST_F(SchemeLoaderTest, DeleteAsksFirstAndNoKeepsTheScheme) {
     auto d = open();
     select(*d, "甲");
     h.dialogs.answers.push_back(MessageAnswer::No);
-    click(*d, "按钮2");
+    click(*d, ui::kRemove);
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_EQ(h.dialogs.shown[0].text, deleteQuestion("甲"));
     EXPECT_EQ(h.dialogs.shown[0].buttons, MessageButtons::YesNo);
@@ -246,7 +250,7 @@ TEST_F(SchemeLoaderTest, DeleteAsksFirstAndNoKeepsTheScheme) {
     EXPECT_TRUE(std::filesystem::exists(h.store.paths().schemeFile("0", "甲")));
 
     h.dialogs.answers.push_back(MessageAnswer::Yes);
-    click(*d, "按钮2");
+    click(*d, ui::kRemove);
     EXPECT_TRUE(rows(*d).empty());
     EXPECT_FALSE(std::filesystem::exists(h.store.paths().schemeFile("0", "甲")));
 }
@@ -264,7 +268,7 @@ TEST_F(SchemeLoaderTest, TheRowThatLooksCurrentWhenTheDialogOpensIsSelected) {
                          ASSERT_TRUE(QTest::qWaitFor([&] { return l->hasFocus(); }));
                          ASSERT_NE(l->currentItem(), nullptr);
                          EXPECT_EQ(l->selectedItems(), QList<QListWidgetItem*>{l->currentItem()});
-                         click(dialog, "按钮3");
+                         click(dialog, ui::kLoad);
                      });
     EXPECT_EQ(h.control.currentSchemeName(), "甲");
 }
@@ -274,11 +278,11 @@ TEST_F(SchemeLoaderTest, TheCurrentSchemeCannotBeDeletedAndNoSelectionDoesNothin
     h.createScheme("0", "乙");
     h.loadChinese("甲");
     auto d = open();
-    click(*d, "按钮2");  // 甲 is selected as the loaded row
+    click(*d, ui::kRemove);  // 甲 is selected as the loaded row
     EXPECT_EQ(h.dialogs.messages(),
               std::vector<std::string>{"此方案为当前方案或启动时自动加载方案，不能删除！"});
     list(*d)->clearSelection();
-    for (const char* button : {"按钮2", "按钮3", "按钮4"}) click(*d, button);
+    for (const char* button : {ui::kRemove, ui::kLoad, ui::kLoadAtStart}) click(*d, button);
     EXPECT_EQ(h.dialogs.messages().size(), 1u);
     EXPECT_EQ(h.store.listSchemes("0").size(), 2u);
     EXPECT_FALSE(h.settings.stored(Setting::StartupScheme).has_value());
@@ -289,7 +293,7 @@ TEST_F(SchemeLoaderTest, LoadMakesTheSelectedSchemeCurrentAndCloses) {
     h.createScheme("0", "甲", {{"打开", "key_^o"}});
     auto d = open();
     select(*d, "甲");
-    click(*d, "按钮3");
+    click(*d, ui::kLoad);
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(h.control.currentSchemeName(), "甲");
@@ -327,7 +331,7 @@ TEST_F(SchemeLoaderTest, LoadingTheCurrentSchemeOnlyCloses) {
     h.control.startControl();
     h.recognizer.calls.clear();
     auto d = open();
-    click(*d, "按钮3");
+    click(*d, ui::kLoad);
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(h.recognizer.calls.empty());
     EXPECT_TRUE(h.store.isOpen());
@@ -358,12 +362,12 @@ TEST_F(SchemeLoaderTest, StartupButtonsWriteTheSettingsAndTheLoadedMarkTakesPrec
     auto d = open();
 
     select(*d, "乙");
-    click(*d, "按钮4");
+    click(*d, ui::kLoadAtStart);
     EXPECT_EQ(h.settings.stored(Setting::StartupScheme), "中文:乙");
     EXPECT_EQ(child<QLineEdit>(*d, "当前加载")->text().toStdString(), "中文:乙");
 
     select(*d, "甲");
-    click(*d, "按钮4");
+    click(*d, ui::kLoadAtStart);
     EXPECT_EQ(h.settings.stored(Setting::StartupScheme), "中文:甲");
     for (const auto& row : rows(*d)) {
         EXPECT_EQ(row.mark, row.name == "甲" ? RowMark::Loaded : RowMark::Plain) << row.name;
@@ -375,8 +379,8 @@ TEST_F(SchemeLoaderTest, StartupButtonsWriteTheSettingsAndTheLoadedMarkTakesPrec
 
     h.settings.setValue(Setting::AutoStart, "真");
     select(*d, "乙");
-    click(*d, "按钮4");
-    click(*d, "按钮5");
+    click(*d, ui::kLoadAtStart);
+    click(*d, ui::kNoSchemeAtStart);
     EXPECT_EQ(h.settings.stored(Setting::StartupScheme), "无");
     EXPECT_EQ(h.settings.stored(Setting::AutoStart), "假");
     EXPECT_EQ(child<QLineEdit>(*d, "当前加载")->text().toStdString(), "无");
@@ -395,7 +399,7 @@ TEST_F(SchemeLoaderTest, AutoStartNeedsAStartupScheme) {
     EXPECT_FALSE(box->isChecked());
 
     select(*d, "甲");
-    click(*d, "按钮4");
+    click(*d, ui::kLoadAtStart);
     box->click();
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(h.settings.stored(Setting::AutoStart), "真");

@@ -10,7 +10,11 @@
 #include "apps/schemeeditor/scheme_editor_program.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/recording_desktop_shell.h"
+#include "platform/linux/qt/qt_text.h"
+#include "platform/widget_names.h"
 #include "tests/gui/editor_aids/aids_fixture.h"
+
+namespace ui = orvoca::widget_names::scheme_editor;
 
 namespace orvoca::test {
 namespace {
@@ -69,7 +73,7 @@ TEST_F(SchemeEditorProgramTest, AnEntryAddedInTheWindowIsInTheSchemeFileWhenItCl
         setField(editor, "语音文字", "打开网页");
         child<QTabWidget>(editor, "选择夹1")->setCurrentIndex(1);
         setField(editor, "网页", "http://www.example.org/");
-        click(editor, "按钮2");
+        click(editor, ui::kAdd);
         editor.close();
     });
     EXPECT_EQ(run({"0", "常用命令"}), 0);
@@ -95,7 +99,7 @@ TEST_F(SchemeEditorProgramTest, ASchemeThatCannotBeOpenedIsSaidAndTheWindowOpens
         dialogs.shown.clear();
         int rows = -1;
         whenModal("系统设置", [&rows](QWidget& editor) {
-            rows = child<QTreeWidget>(editor, "超级列表框")->topLevelItemCount();
+            rows = child<QTreeWidget>(editor, ui::kEntryList)->topLevelItemCount();
             editor.close();
         });
         EXPECT_EQ(run({code, name}), 0);

@@ -15,11 +15,14 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/widget_names.h"
 #include "shell/scheme_loader_dialog.h"
 #include "shell/setup_wizard.h"
 #include "shell/startup.h"
 #include "shell/wizard_steps.h"
 #include "tests/gui/support/shell_harness.h"
+
+namespace ui = orvoca::widget_names::setup_wizard;
 
 namespace orvoca::test {
 namespace {
@@ -114,7 +117,7 @@ TEST_F(SetupWizardTest, SevenPagesWithTheirCaptionsAndControls) {
     for (int i = 0; i < pages->count(); ++i) captions.push_back(pages->tabText(i).toStdString());
     EXPECT_EQ(captions, (std::vector<std::string>{"用户", "语言", "训练", "模式", "选择方案",
                                                   "编辑方案", "开始控制"}));
-    EXPECT_EQ(child<QCheckBox>(*w, "选择框1")->text().toStdString(), "每次启动都使用向导");
+    EXPECT_EQ(child<QCheckBox>(*w, ui::kEveryStart)->text().toStdString(), "每次启动都使用向导");
     struct Link {
         const char* name;
         const char* caption;
@@ -243,18 +246,18 @@ TEST_F(SetupWizardTest, ChoicesShowOnTheMainWindowForThisRunWithoutBeingStored) 
 
 TEST_F(SetupWizardTest, TheCheckBoxShowsAndWritesXiangdaoAtOnce) {
     auto first = open();
-    EXPECT_TRUE(child<QCheckBox>(*first, "选择框1")->isChecked());  // default "真"
-    click(*first, "选择框1");
+    EXPECT_TRUE(child<QCheckBox>(*first, ui::kEveryStart)->isChecked());  // default "真"
+    click(*first, ui::kEveryStart);
     EXPECT_EQ(h.settings.stored(Setting::SetupWizard), "假");
     click(*first, "超级链接框5");
     EXPECT_EQ(h.settings.stored(Setting::SetupWizard), "假");
 
     auto second = open();
-    EXPECT_FALSE(child<QCheckBox>(*second, "选择框1")->isChecked());
-    click(*second, "选择框1");
+    EXPECT_FALSE(child<QCheckBox>(*second, ui::kEveryStart)->isChecked());
+    click(*second, ui::kEveryStart);
     EXPECT_EQ(h.settings.stored(Setting::SetupWizard), "真");
     h.settings.setValue(Setting::SetupWizard, "x");
-    EXPECT_FALSE(child<QCheckBox>(*open(), "选择框1")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(*open(), ui::kEveryStart)->isChecked());
 }
 
 TEST_F(SetupWizardTest, EachLinkOpensItsFunctionOnItsPage) {
@@ -393,7 +396,8 @@ TEST_F(WizardInTheProgramTest, TrainingAndUserManagementLinksReachTheirFunctions
     fromMenu({wizardClick("超级链接框3"), wizardClick("超级链接框2"), wizardClick("中文"),
               wizardClick("超级链接框2"), wizardClick("超级链接框4"), wizardClick("超级链接框5")});
     EXPECT_EQ(
-        std::count(h.recognizer.calls.begin(), h.recognizer.calls.end(), "showSettingsDialog"), 1);
+        std::count(h.recognizer.calls.begin(), h.recognizer.calls.end(), "showSpeechUsersDialog"),
+        1);
     EXPECT_EQ(h.recognizer.trainingDialogsShown, 1);
     // Training set the recognizer up itself, so control is stopped again afterwards.
     EXPECT_FALSE(h.control.state().started);

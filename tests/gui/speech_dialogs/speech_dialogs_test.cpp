@@ -196,7 +196,7 @@ TEST(SpeechUsersDialog, IsWhatTheRecognizerShowsAsItsSettings) {
         });
         child<QPushButton>(*dialog, "userSettings")->click();
     });
-    recognizer.showSettingsDialog();
+    recognizer.showSpeechUsersDialog();
     EXPECT_EQ(title, QStringLiteral("用户管理"));
     EXPECT_EQ(listed, (QStringList{QStringLiteral("默认用户"), QStringLiteral("小王")}));
     EXPECT_EQ(current, QStringLiteral("当前用户：小王"));

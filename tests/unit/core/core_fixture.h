@@ -20,7 +20,7 @@
 #include "platform/fake/scripted_dialogs.h"
 #include "schemes/scheme_store.h"
 #include "tests/support/test_program_folder.h"
-#include "tests/unit/core/recording_control_view.h"
+#include "tests/unit/core/recording_voice_control_view.h"
 
 namespace orvoca::test {
 
@@ -51,7 +51,7 @@ struct CoreRig {
     MemoryClipboard clipboard;
     RecordingDesktopShell shell;
     RecordingHyperlink hyperlink;
-    RecordingControlView view;
+    RecordingVoiceControlView view;
     MemorySettings settings;
     QueuedStepScheduler steps;
     ScriptedDialogs dialogs;

@@ -18,7 +18,7 @@
 #include "tests/support/test_program_folder.h"
 #include "tests/unit/core/core_fixture.h"
 #include "tests/unit/core/qt_event_loop.h"
-#include "tests/unit/core/recording_control_view.h"
+#include "tests/unit/core/recording_voice_control_view.h"
 
 namespace orvoca::test {
 namespace {

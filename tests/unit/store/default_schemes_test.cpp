@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "core/control_types.h"
+#include "core/voice_control_types.h"
 #include "platform/text.h"
 #include "schemes/program_bindings.h"
 #include "schemes/scheme_store.h"

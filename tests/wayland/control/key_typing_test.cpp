@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -80,6 +81,20 @@ TEST_F(WaylandKeys, TheModifiersOfTheKeysReachTheProgram) {
     const auto& events = client->keyEvents();
     for (const char* expected : {"press a C", "press F4 A", "press r M"})
         EXPECT_NE(std::find(events.begin(), events.end(), expected), events.end()) << expected;
+}
+
+TEST_F(WaylandKeys, AKeyHeldWithoutItsUpIsLetGoAfterItsTimeLimit) {
+    const auto seen = [&](const char* prefix) {
+        const auto& e = client->keyEvents();
+        return std::any_of(e.begin(), e.end(),
+                           [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    };
+    const auto start = std::chrono::steady_clock::now();
+    AUTOIT_Send("{CTRLDOWN}");
+    ASSERT_TRUE(client->waitFor([&] { return seen("press Control_L"); }));
+    ASSERT_TRUE(
+        client->waitFor([&] { return seen("release Control_L"); }, std::chrono::seconds(15)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4500));
 }
 
 // A program that holds Ctrl and Shift through the library and waits to be killed.

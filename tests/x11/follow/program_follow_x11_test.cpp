@@ -22,7 +22,7 @@
 #include "schemes/program_bindings.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/support/test_program_folder.h"
-#include "tests/unit/core/recording_control_view.h"
+#include "tests/unit/core/recording_voice_control_view.h"
 #include "tests/x11/control/harness/x_observer.h"
 #include "tests/x11/paste/target_process.h"
 
@@ -96,7 +96,7 @@ protected:
     CoreAssembly parts{library.folder.path(),
                        {clipboard, shell, hyperlink, settings, steps, dialogs},
                        [](const AutomationBinding&) { return std::make_unique<NoBuiltIns>(); }};
-    RecordingControlView view;
+    RecordingVoiceControlView view;
     FakeRecognizer recognizer;
     VoiceControl core{parts.services(recognizer, view)};
     std::unique_ptr<ActiveWindowWatch> watch = connectX11ActiveWindowWatch();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/control_types.h"
+#include "core/voice_control_types.h"
 
 namespace orvoca {
 namespace {

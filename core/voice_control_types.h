@@ -18,7 +18,7 @@ OperatingMode operatingModeFromCode(std::string_view code);
 // "0" Chinese, every other value English.
 RecognitionLanguage recognitionLanguageFromCode(std::string_view code);
 
-struct ControlState {
+struct VoiceControlState {
     bool started = false;  // recognition runs and its results are handled
     bool paused = false;   // phrases other than the control phrases are dropped
 };

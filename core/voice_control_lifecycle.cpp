@@ -89,7 +89,7 @@ void VoiceControl::blinkTick() {
     secondActiveIcon_ = !secondActiveIcon_;
 }
 
-const ControlState& VoiceControl::state() const {
+const VoiceControlState& VoiceControl::state() const {
     return state_;
 }
 

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "core/control_types.h"
+#include "core/voice_control_types.h"
 
 namespace orvoca {
 
 enum class TrayIconImage { Normal, Active1, Active2 };
 
-class ControlView {
+class VoiceControlView {
 public:
-    virtual ~ControlView() = default;
+    virtual ~VoiceControlView() = default;
     // Select that radio button and unselect the others of its group.
     virtual void showLanguage(RecognitionLanguage language) = 0;
     virtual void showOperatingMode(OperatingMode mode) = 0;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/control_view.h"
+#include "core/voice_control_view.h"
 
 namespace orvoca::test {
 
@@ -23,7 +23,7 @@ inline const char* trayIconName(TrayIconImage image) {
     return "?";
 }
 
-class RecordingControlView final : public ControlView {
+class RecordingVoiceControlView final : public VoiceControlView {
 public:
     void showLanguage(RecognitionLanguage language) override {
         this->language = language;

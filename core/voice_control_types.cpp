@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/control_types.h"
+#include "core/voice_control_types.h"
 
 namespace orvoca {
 
