@@ -24,7 +24,7 @@
 #include "tests/support/qt_test_application.h"
 #include "tests/support/test_program_folder.h"
 #include "tests/support/wayland/wayland_client.h"
-#include "tests/unit/core/recording_control_view.h"
+#include "tests/unit/core/recording_voice_control_view.h"
 
 namespace orvoca::test {
 namespace {
@@ -101,7 +101,7 @@ protected:
     CoreAssembly parts{library.folder.path(),
                        {clipboard, shell, hyperlink, settings, steps, dialogs},
                        [](const AutomationBinding&) { return std::make_unique<NoBuiltIns>(); }};
-    RecordingControlView view;
+    RecordingVoiceControlView view;
     FakeRecognizer recognizer;
     VoiceControl core{parts.services(recognizer, view)};
     PollingActiveWindowWatch watch{parts.automation};
