@@ -113,6 +113,7 @@ enum class Setting {
     MandarinDownload,         // the Mandarin model files to download (kMandarinModelFiles)
     UpdateServer,             // scheme and host of the update service; empty: none
     OfficialSite,             // address of the official web site
+    WindowsExtensionAsked,    // whether the user was asked to turn our GNOME Shell extension on
 };
 
 enum class SettingKind {
@@ -163,6 +164,7 @@ inline constexpr SettingEntry kSettingTable[] = {
     {Setting::MandarinDownload, "speech/mandarinDownload", kMandarinModelFiles},
     {Setting::UpdateServer, "updateServer", ""},
     {Setting::OfficialSite, "officialSite", "https://orvoca.example.org/"},
+    {Setting::WindowsExtensionAsked, "gnomeExtensionAsked", kNo, SettingKind::YesNo},
 };
 
 // The whole text as a number; nothing when it holds anything else.
@@ -181,7 +183,7 @@ constexpr bool settingTableFollowsTheKeys() {
             entry.defaultValue != kNo)
             return false;
     }
-    return std::size(kSettingTable) == static_cast<std::size_t>(Setting::OfficialSite) + 1;
+    return std::size(kSettingTable) == static_cast<std::size_t>(Setting::WindowsExtensionAsked) + 1;
 }
 static_assert(settingTableFollowsTheKeys(), "one table entry per setting, in key order");
 

@@ -13,6 +13,7 @@
 #include "platform/linux/os/session_bus.h"
 #include "platform/linux/os/window_system_choice.h"
 #include "platform/linux/os/xdg_autostart.h"
+#include "platform/linux/qt/gnome_extension_state.h"
 #include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
 #include "platform/linux/qt/qt_http_client.h"
@@ -36,6 +37,7 @@
 #include "shell/qt_speech_windows.h"
 #include "shell/startup.h"
 #include "shell/voicecontrol_program.h"
+#include "shell/windows_extension_offer.h"
 
 namespace {
 
@@ -123,5 +125,6 @@ int main(int argc, char** argv) {
     LocalChannelListener showRequests(runtimeFile(kInstanceChannelName));
     showOnRequest(showRequests, [&] { program.window.restoreWindow(); });
     runStartup(program.services(), program.window);
+    offerWindowsExtension(windowsExtensionState(), settings, dialogs, desktop.desktopShell);
     return QApplication::exec();
 }
