@@ -177,6 +177,9 @@ ENTRY
 start_mutter() {
     command -v mutter >/dev/null && command -v pipewire >/dev/null || return 77
     prepare_root_runtime && start_session_bus && start_pipewire || return 1
+    # No "not responding" dialog for a test client slow to answer pings on a loaded machine.
+    "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+        gsettings set org.gnome.mutter check-alive-timeout 0 || return 1
     "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         mutter --headless --wayland --no-x11 --wayland-display=wayland-mutter \
         --virtual-monitor 1280x800 >"$work/compositor.log" 2>&1 &
@@ -201,6 +204,10 @@ start_gnome() {
     # A window that opens or changes state is animated; clicks during that may miss it.
     "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         gsettings set org.gnome.desktop.interface enable-animations false || return 1
+    # A test client slow to answer the shell's pings on a loaded machine would get a "not
+    # responding" dialog, which takes the keyboard.
+    "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+        gsettings set org.gnome.mutter check-alive-timeout 0 || return 1
     "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         gnome-shell --headless --wayland --no-x11 --wayland-display=wayland-gnome \
         --virtual-monitor 1280x800 >"$work/compositor.log" 2>&1 &
