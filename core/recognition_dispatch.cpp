@@ -103,6 +103,16 @@ void VoiceControl::resumeControl() {
     services_.view.showRecognitionState(status::kIdle);
 }
 
+void VoiceControl::whilePaused(const std::function<void()>& modalWindow) {
+    if (state_.paused) {
+        modalWindow();
+        return;
+    }
+    pauseControl();
+    modalWindow();
+    resumeControl();
+}
+
 void VoiceControl::setPaused(bool paused) {
     state_.paused = paused;
 }

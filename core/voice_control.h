@@ -3,6 +3,7 @@
 // The voice control core: recognised phrases to control actions, commands or typed text;
 // start, stop and pause; the current language, mode and scheme name (one source of truth).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
     void typeRecognizedText(const std::string& text);
     void pauseControl();
     void resumeControl();
+    // Runs a modal window with recognition paused, so that phrases heard while it is open are no
+    // commands; resumes afterwards unless control was paused before.
+    void whilePaused(const std::function<void()>& modalWindow);
 
     // Mode and language chosen by the user: shown, stored, and acted upon.
     void setOperatingMode(OperatingMode mode);

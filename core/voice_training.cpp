@@ -1,22 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Voice training: the recognizer's training dialog, paused around it.
 
-#include "core/status_texts.h"
 #include "core/voice_control.h"
 
 namespace orvoca {
 
 void VoiceControl::voiceTraining() {
-    if (state_.paused) {
-        trainWithDialog();
-        return;
-    }
-    // Phrases spoken while training are not commands.
-    state_.paused = true;
-    services_.view.showRecognitionState(status::kPaused);
-    trainWithDialog();
-    state_.paused = false;
-    services_.view.showRecognitionState(status::kIdle);
+    whilePaused([this] { trainWithDialog(); });
 }
 
 void VoiceControl::trainWithDialog() {

@@ -16,7 +16,6 @@
 #include <functional>
 #include <vector>
 
-#include "core/status_texts.h"
 #include "editor/scheme_editor_window.h"
 #include "platform/linux/qt/qt_text.h"
 #include "platform/program_folder.h"
@@ -402,16 +401,7 @@ void MainWindow::openSchemeEditor() {
         showMessage("您目前未加载任何方案，系统无法进行编辑！", "");
         return;
     }
-    if (control.state().paused) {
-        showSchemeEditor();
-        return;
-    }
-    // Phrases heard while the user edits are not commands.
-    control.setPaused(true);
-    showRecognitionState(status::kPaused);
-    showSchemeEditor();
-    control.setPaused(false);
-    showRecognitionState(status::kIdle);
+    control.whilePaused([this] { showSchemeEditor(); });
 }
 
 void MainWindow::showSchemeEditor() {

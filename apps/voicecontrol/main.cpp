@@ -30,6 +30,7 @@
 #include "schemes/data_location.h"
 #include "shell/autostart_entry.h"
 #include "shell/instance_start.h"
+#include "shell/polling_active_window_watch.h"
 #include "shell/power_countdown.h"
 #include "shell/program_icon.h"
 #include "shell/qt_dialogs.h"
@@ -94,16 +95,22 @@ int main(int argc, char** argv) {
     // The same data folder as the core finds for the store.
     EditorAidWindows editorAids(locateDataPaths(programFolder), dialogs);
     XdgAutostart autostart(runningProgramFile());  // outlives the window's entry
-    // Without an X server (or XTest) the grid clicks nothing and no program's scheme follows.
+    // Without an X server (or XTest) the grid clicks nothing.
     NoPointerInput noPointer;
     const auto x11Pointer = connectX11PointerInput();
+    // On a Wayland session X11 sees only XWayland's windows: the automation library's route to
+    // the compositor tells the active one. Elsewhere, without an X server, no program's scheme
+    // follows.
+    const AutomationBinding automation(programFolder);
     NoActiveWindowWatch noActiveWindow;
-    const auto x11ActiveWindow = connectX11ActiveWindowWatch();
+    const std::unique_ptr<ActiveWindowWatch> activeWindow =
+        onWaylandSession() ? std::make_unique<PollingActiveWindowWatch>(automation)
+                           : connectX11ActiveWindowWatch();
     VoicecontrolProgram program(
         programFolder,
         {*recognizer, desktop.clipboard, desktop.desktopShell, desktop.hyperlink, settings, dialogs,
          http, editorAids, x11Pointer ? *x11Pointer : static_cast<PointerInput&>(noPointer),
-         x11ActiveWindow ? *x11ActiveWindow : static_cast<ActiveWindowWatch&>(noActiveWindow)},
+         activeWindow ? *activeWindow : static_cast<ActiveWindowWatch&>(noActiveWindow)},
         [&desktop](const AutomationBinding& automation) {
             return desktop.makeBuiltIns(automation);
         });

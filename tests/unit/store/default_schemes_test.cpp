@@ -135,7 +135,8 @@ TEST(DefaultSchemes, TheTerminalSchemeGoesWithTheCommonTerminals) {
     } languages[] = {{"0", "终端", "复制"}, {"1", "terminal", "copy"}};
     for (const auto& l : languages) {
         const auto bindings = readProgramBindings(store.paths(), l.lang);
-        for (const char* terminal : {"Gnome-terminal", "konsole", "Xfce4-terminal", "kitty"})
+        for (const char* terminal :
+             {"Gnome-terminal", "konsole", "Xfce4-terminal", "kitty", "org.gnome.Terminal"})
             EXPECT_EQ(boundScheme(bindings, terminal), l.scheme) << terminal;
         EXPECT_EQ(boundScheme(bindings, "XTerm"), "") << "xterm copies by selecting";
         for (const auto& b : bindings) {

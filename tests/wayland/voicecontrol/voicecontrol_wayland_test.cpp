@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "schemes/program_bindings.h"
 #include "schemes/scheme_store.h"
 #include "tests/support/test_program_folder.h"
 #include "tests/support/wayland/wayland_client.h"
@@ -81,6 +82,30 @@ protected:
                p.exitCode() == 0;
     }
 
+    void start() {
+        voicecontrol.setProcessEnvironment(environment());
+        voicecontrol.setProcessChannelMode(QProcess::ForwardedChannels);
+        voicecontrol.start(QString::fromStdString((folder.path() / "voicecontrol").string()), {});
+        ASSERT_TRUE(voicecontrol.waitForStarted(10000));
+    }
+
+    // The channel may open before the start-up scheme is loaded and control started: the phrase
+    // is said again until its keys arrive.
+    void expectTyped(const QString& phrase, const std::string& expected) {
+        QDeadlineTimer deadline(30000);
+        bool arrived = false;
+        while (!arrived && !deadline.hasExpired()) {
+            if (say(phrase))
+                arrived = client->waitFor(
+                    [&] { return client->text().find(expected) != std::string::npos; },
+                    std::chrono::milliseconds(1000));
+            else
+                QThread::msleep(100);
+        }
+        EXPECT_TRUE(arrived) << client->text();
+        EXPECT_EQ(client->text().substr(0, expected.size()), expected);
+    }
+
     TestProgramFolder folder;
     QTemporaryDir configHome;
     QTemporaryDir runtimeDir;
@@ -89,25 +114,21 @@ protected:
 };
 
 TEST_F(VoicecontrolOnWayland, ASpokenPhraseTypesItsKeysIntoTheActiveProgram) {
-    voicecontrol.setProcessEnvironment(environment());
-    voicecontrol.setProcessChannelMode(QProcess::ForwardedChannels);
-    voicecontrol.start(QString::fromStdString((folder.path() / "voicecontrol").string()), {});
-    ASSERT_TRUE(voicecontrol.waitForStarted(10000));
-    // The channel may open before the start-up scheme is loaded and control started: the phrase
-    // is said again until its keys arrive.
-    const std::string expected = "你好，Wayland\n";
-    QDeadlineTimer deadline(30000);
-    bool arrived = false;
-    while (!arrived && !deadline.hasExpired()) {
-        if (say(QStringLiteral("输入问候")))
-            arrived =
-                client->waitFor([&] { return client->text().find(expected) != std::string::npos; },
-                                std::chrono::milliseconds(1000));
-        else
-            QThread::msleep(100);
-    }
-    EXPECT_TRUE(arrived) << client->text();
-    EXPECT_EQ(client->text().substr(0, expected.size()), expected);
+    start();
+    expectTyped(QStringLiteral("输入问候"), "你好，Wayland\n");
+}
+
+// main() chooses the watch that asks the compositor's route of the library: the scheme bound to
+// the active client's app id wins over the loaded one.
+TEST_F(VoicecontrolOnWayland, TheSchemeBoundToTheActiveProgramsAppIdWins) {
+    SchemeStore store{DataPaths(folder.path())};
+    ASSERT_TRUE(store.createScheme("0", "记事本"));
+    ASSERT_TRUE(store.openScheme(store.paths().schemeFile("0", "记事本")));
+    ASSERT_TRUE(store.appendEntry("输入问候", "key_记事本好{ENTER}"));
+    store.closeScheme();
+    ASSERT_TRUE(writeProgramBindings(store.paths(), "0", {{"orvoca.notes", "记事本"}}));
+    start();
+    expectTyped(QStringLiteral("输入问候"), "记事本好\n");
 }
 
 }  // namespace
