@@ -14,7 +14,6 @@ namespace {
 constexpr int kLineWidth = 4;
 constexpr int kLabelSize = 36;
 constexpr int kGrabRetryMs = 10;
-constexpr int kGrabTries = 50;
 
 QRect toRect(const ScreenArea& a) {
     return {a.x, a.y, a.width, a.height};
@@ -70,7 +69,6 @@ void MouseGridWindow::showGrid(const ScreenArea& current) {
     update();
     show();
     raise();
-    grabTries_ = 0;
     grabRetry_.start();
     grabKeys();
 }
@@ -84,7 +82,9 @@ void MouseGridWindow::hideGrid() {
 void MouseGridWindow::grabKeys() {
     const bool grabbed =
         isVisible() && windowHandle() != nullptr && windowHandle()->setKeyboardGrabEnabled(true);
-    if (grabbed || !isVisible() || ++grabTries_ >= kGrabTries) grabRetry_.stop();
+    // A busy window manager maps the window late: keep trying while it is shown, or the digits
+    // would go to the window below.
+    if (grabbed || !isVisible()) grabRetry_.stop();
 }
 
 void MouseGridWindow::paintEvent(QPaintEvent*) {

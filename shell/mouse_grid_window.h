@@ -39,7 +39,6 @@ private:
     CommandHandler handler_;
     // The keyboard can only be taken once the window is on the screen.
     QTimer grabRetry_;
-    int grabTries_ = 0;
 };
 
 }  // namespace orvoca

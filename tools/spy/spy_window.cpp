@@ -18,7 +18,6 @@ namespace {
 constexpr int kIntervalMs = 100;
 constexpr int kOffset = 20;  // between the pointer and the window, so it never covers its target
 constexpr int kGrabRetryMs = 10;
-constexpr int kGrabTries = 100;
 
 QLabel* valueLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -97,6 +96,7 @@ SpyWindow::SpyWindow(std::unique_ptr<WindowInspector> inspector, Purpose purpose
 void SpyWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     timer_.stop();
+    grabRetry_.stop();
     emit closed();
 }
 
@@ -110,7 +110,6 @@ void SpyWindow::showEvent(QShowEvent* event) {
     if (purpose_ != Purpose::ChooseClass || !knowsUnderPointer()) return;
     grabRetry_.setInterval(kGrabRetryMs);
     connect(&grabRetry_, &QTimer::timeout, this, &SpyWindow::grabInput, Qt::UniqueConnection);
-    grabTries_ = 0;
     grabRetry_.start();
 }
 
@@ -119,7 +118,9 @@ void SpyWindow::grabInput() {
     QWindow* window = windowHandle();
     const bool grabbed = window != nullptr && window->setMouseGrabEnabled(true) &&
                          window->setKeyboardGrabEnabled(true);
-    if (grabbed || ++grabTries_ >= kGrabTries) grabRetry_.stop();
+    // Until they do (a busy window manager maps late, another program may hold a grab), clicks
+    // would reach the window below and nothing could be chosen: keep trying while shown.
+    if (grabbed) grabRetry_.stop();
 }
 
 void SpyWindow::mousePressEvent(QMouseEvent* event) {

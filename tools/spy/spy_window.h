@@ -52,7 +52,6 @@ private:
     Purpose purpose_;
     QTimer timer_;
     QTimer grabRetry_;
-    int grabTries_ = 0;
     std::optional<InspectedWindow> activeAtStart_;
     bool readOnce_ = false;
     QLabel* title_;
