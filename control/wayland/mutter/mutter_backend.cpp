@@ -9,9 +9,9 @@
 #include <mutex>
 #include <thread>
 
+#include "control/wayland/common/say_once.h"
 #include "control/wayland/keycodes/evdev_typist.h"
 #include "control/wayland/keycodes/paste_wait.h"
-#include "control/wayland/common/say_once.h"
 #include "control/wayland/keycodes/seat_keymap.h"
 #include "control/wayland/keycodes/wayland_event_thread.h"
 #include "control/wayland/mutter/dbus_call.h"
@@ -200,6 +200,11 @@ public:
         std::lock_guard lock(typing_);
         typist_.setKeymap(currentKeymap());
         typist_.tapKeysym(XKB_KEY_Caps_Lock, 0);
+        // mutter tells the new state a moment after the key: a question asked before that (the
+        // next call, or typing) would get the old one and press the key again.
+        const auto end = Clock::now() + kDeviceLimit;
+        while (session_->capsLocked() != std::optional<bool>(on) && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
     void blockInput(bool) override {
