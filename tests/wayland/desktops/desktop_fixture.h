@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "control/control.h"
+#include "tests/support/captured_stream.h"
 #include "tests/support/wayland/wayland_client.h"
 
 namespace orvoca::test {
@@ -34,23 +35,6 @@ inline std::string activeClass() {
     char buffer[256];
     AUTOIT_WinGetActiveClass(buffer);
     return buffer;
-}
-
-// What work writes on standard error.
-inline std::string standardErrorOf(const std::function<void()>& work) {
-    std::fflush(stderr);
-    FILE* capture = std::tmpfile();
-    const int saved = dup(STDERR_FILENO);
-    dup2(fileno(capture), STDERR_FILENO);
-    work();
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    std::string text;
-    std::rewind(capture);
-    for (int c; (c = std::fgetc(capture)) != EOF;) text += static_cast<char>(c);
-    std::fclose(capture);
-    return text;
 }
 
 class DesktopFixture : public ::testing::Test {

@@ -4,29 +4,13 @@
 #include <QLabel>
 #include <cstdio>
 
+#include "tests/support/captured_stream.h"
 #include "tests/wayland/own_windows/own_windows_fixture.h"
 #include "tools/spy/inspector_choice.h"
 #include "tools/spy/spy_window.h"
 
 namespace orvoca::test {
 namespace {
-
-// What work writes on standard output.
-std::string standardOutputOf(const std::function<void()>& work) {
-    std::fflush(stdout);
-    FILE* capture = std::tmpfile();
-    const int saved = dup(STDOUT_FILENO);
-    dup2(fileno(capture), STDOUT_FILENO);
-    work();
-    std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    std::string text;
-    std::rewind(capture);
-    for (int c; (c = std::fgetc(capture)) != EOF;) text += static_cast<char>(c);
-    std::fclose(capture);
-    return text;
-}
 
 QString label(const SpyWindow& spy, const char* name) {
     const auto* found = spy.findChild<QLabel*>(QString::fromUtf8(name));
