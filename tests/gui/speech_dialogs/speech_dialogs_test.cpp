@@ -15,9 +15,6 @@
 #include "core/voice_control.h"
 #include "platform/fake/memory_settings.h"
 #include "platform/fake/scripted_dialogs.h"
-#include "shell/qt_speech_windows.h"
-#include "shell/speech_settings_dialog.h"
-#include "shell/speech_users_dialog.h"
 #include "speech/audio/wav/wav_file.h"
 #include "speech/espeak/espeak_voice.h"
 #include "speech/pocketsphinx/installed_speech_setup.h"
@@ -27,6 +24,9 @@
 #include "tests/support/modal_dialog_watch.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/unit/core/core_fixture.h"
+#include "windows/qt_speech_windows.h"
+#include "windows/speech_settings_dialog.h"
+#include "windows/speech_users_dialog.h"
 
 namespace orvoca {
 namespace {
