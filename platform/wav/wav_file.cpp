@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "speech/audio/wav/wav_file.h"
+#include "platform/wav/wav_file.h"
 
 #include <cstring>
 #include <fstream>
@@ -8,7 +8,7 @@
 
 #include "platform/whole_file.h"
 
-namespace orvoca::speech {
+namespace orvoca {
 namespace {
 
 constexpr std::uint32_t kHeaderBytes = 44;
@@ -175,4 +175,4 @@ void WavFileWriter::finish() {
     file_ = nullptr;
 }
 
-}  // namespace orvoca::speech
+}  // namespace orvoca

@@ -12,7 +12,7 @@
 
 #include "platform/audio_input.h"
 
-namespace orvoca::speech {
+namespace orvoca {
 
 inline constexpr int kRecognizerSampleRate = 16000;
 
@@ -57,4 +57,4 @@ private:
     std::uint32_t dataBytes_ = 0;
 };
 
-}  // namespace orvoca::speech
+}  // namespace orvoca
