@@ -28,6 +28,8 @@ struct ProgramServices {
     EditorAids& editorAids;
     PointerInput& pointer;
     ActiveWindowWatch& activeWindow;
+    // How txt_ and dictated text reach the active window.
+    TextRoute textRoute = TextRoute::Clipboard;
 };
 
 class VoicecontrolProgram {

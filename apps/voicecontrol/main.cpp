@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
         programFolder,
         {*recognizer, desktop.clipboard, desktop.desktopShell, desktop.hyperlink, settings, dialogs,
          http, editorAids, x11Pointer ? *x11Pointer : static_cast<PointerInput&>(noPointer),
-         activeWindow ? *activeWindow : static_cast<ActiveWindowWatch&>(noActiveWindow)},
+         activeWindow ? *activeWindow : static_cast<ActiveWindowWatch&>(noActiveWindow),
+         desktop.textRoute},
         [&desktop](const AutomationBinding& automation) {
             return desktop.makeBuiltIns(automation);
         });
