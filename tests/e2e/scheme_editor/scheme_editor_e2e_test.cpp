@@ -27,13 +27,13 @@
 #include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_settings.h"
 #include "platform/widget_names.h"
-#include "shell/scheme_loading.h"
-#include "shell/voicecontrol_program.h"
 #include "speech/text/text_recognizer.h"
 #include "tests/gui/support/modal_windows.h"
 #include "tests/gui/support/widget_lookup.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/support/test_program_folder.h"
+#include "windows/scheme_loading.h"
+#include "windows/voicecontrol_program.h"
 
 namespace orvoca::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/memory_autostart.h"
-#include "shell/autostart_entry.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
+#include "windows/autostart_entry.h"
 
 namespace orvoca::test {
 namespace {
@@ -21,7 +21,7 @@ protected:
         ASSERT_NE(menu, nullptr);
         addAutostartEntry(*menu, autostart, h.dialogs);
     }
-    ShellHarness h;
+    WindowHarness h;
     MemoryAutostart autostart;
 };
 

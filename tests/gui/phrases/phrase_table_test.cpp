@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/qt_dialogs.h"
 #include "speech/text/text_recognizer.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
+#include "windows/qt_dialogs.h"
 
 // Freed memory is overwritten, so that Qt's own code fails at once when it reads an object
 // freed under it (the sanitizer does not watch inside Qt).

@@ -7,13 +7,13 @@
 #include "platform/fake/recording_text_to_speech.h"
 #include "platform/linux/os/desktop_entry_menu.h"
 #include "reader/reader_window.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
 
 namespace orvoca::test {
 namespace {
 
 TEST(ReaderMenuEntry, OpensTheReaderWindowModallyAndItsVoiceGoesWithIt) {
-    ShellHarness h;
+    WindowHarness h;
     QTemporaryDir applications;
     DesktopEntryMenu menu("/opt/voicecontrol", applications.path().toStdString());
     auto journal = std::make_shared<RecordingTextToSpeech::Journal>();

@@ -14,8 +14,8 @@
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/memory_settings.h"
 #include "platform/fake/recording_desktop_shell.h"
+#include "platform/wav/wav_file.h"
 #include "schemes/scheme_store.h"
-#include "speech/audio/wav/wav_file.h"
 #include "speech/espeak/espeak_voice.h"
 #include "speech/pocketsphinx/pocketsphinx_recognizer.h"
 #include "tests/support/test_program_folder.h"
@@ -48,7 +48,7 @@ TEST_F(SpeechToCore, SpokenChineseCommandRunsItsSchemeEntry) {
     audio.insert(audio.end(), 16000, 0);
     QTemporaryDir dir;
     const std::string wav = dir.filePath("command.wav").toStdString();
-    ASSERT_TRUE(speech::writeWavFile(wav, audio));
+    ASSERT_TRUE(writeWavFile(wav, audio));
     settings.setValue(Setting::AudioSource, "file:" + wav);
 
     PocketSphinxRecognizer recognizer{settings};
