@@ -349,8 +349,9 @@ void SchemeEditorWindow::deleteSelected() {
         tell(selected.isEmpty() ? kNoneSelected : kSeveralSelected);
         return;
     }
-    if (!services_.store.findEntry(selected.front()->text(0).toStdString())) return;
-    if (services_.store.removeEntry())
+    const auto found = services_.store.findEntry(selected.front()->text(0).toStdString());
+    if (!found) return;
+    if (services_.store.removeEntry(*found))
         refill();
     else
         tell(kWriteFailed);
@@ -379,7 +380,7 @@ void SchemeEditorWindow::loadSelectedForChange() {
 bool SchemeEditorWindow::saveChange() {
     const std::string voice = fieldText(voiceText_);
     bool saved = false;
-    if (services_.store.findEntry(voice)) {
+    if (const auto found = services_.store.findEntry(voice)) {
         bool batchMissing = false;
         const auto command = buildCommand(batchMissing);
         if (batchMissing) {
@@ -387,7 +388,7 @@ bool SchemeEditorWindow::saveChange() {
         } else if (!command) {
             saved = true;  // an empty page input changes nothing
         } else if (commandFits(*command)) {
-            saved = services_.store.replaceEntry(voice, *command);
+            saved = services_.store.replaceEntry(*found, voice, *command);
             if (saved)
                 refill();
             else
@@ -404,7 +405,7 @@ bool SchemeEditorWindow::saveChange() {
 void SchemeEditorWindow::runEntry(QTreeWidgetItem* row) {
     if (row == nullptr) return;
     if (auto entry = services_.store.findEntry(row->text(0).toStdString()))
-        services_.dispatcher.executeCommand(entry->commandText);
+        services_.dispatcher.executeCommand(entry->entry().commandText);
 }
 
 void SchemeEditorWindow::browseFile() {
