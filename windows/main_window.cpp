@@ -21,6 +21,7 @@
 #include "platform/program_folder.h"
 #include "platform/user_data_folder.h"
 #include "platform/widget_names.h"
+#include "windows/autostart_entry.h"
 #include "windows/dictation_notice.h"
 #include "windows/engine_download_window.h"
 #include "windows/help_page_window.h"
@@ -67,7 +68,7 @@ QLabel* addField(QStatusBar* bar, const QString& objectName, const QString& text
 
 }  // namespace
 
-MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
+MainWindow::MainWindow(const ServicesMaker& makeServices) : services_(makeServices(*this)) {
     initWindowIcons();
     trayImages_ = {{TrayIconImage::Normal, trayPicture("tray_normal")},
                    {TrayIconImage::Active1, trayPicture("tray_active1")},
@@ -75,38 +76,23 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent),
     setWindowIcon(trayImages_[TrayIconImage::Normal]);
     blinkTimer_ = new QTimer(this);
     blinkTimer_->setObjectName(QStringLiteral("时钟1"));
+    connect(blinkTimer_, &QTimer::timeout, this, [this] { services_.voiceControl.blinkTick(); });
     buildCentralWidget();
     buildStatusBar();
     buildMainMenu();
     buildTrayMenu();
     connect(&tray_, &QSystemTrayIcon::activated, this, &MainWindow::trayActivated);
+    // The recognizer's own troubles (no microphone, a vanished device) reach the user here.
+    services_.recognizer.setProblemHandler(
+        [this](const std::string& message) { showMessage(message, ""); });
+    // After the first message the user still sees why nothing is heard.
+    services_.recognizer.setMicrophoneHandler([this] { showMicrophoneState(); });
+    showMicrophoneState();
 }
 
 MainWindow::~MainWindow() {
-    if (services_) {
-        services_->recognizer.setProblemHandler(nullptr);
-        services_->recognizer.setMicrophoneHandler(nullptr);
-    }
-}
-
-void MainWindow::attach(const WindowServices& services) {
-    services_.emplace(services);
-    // The recognizer's own troubles (no microphone, a vanished device) reach the user here.
-    services_->recognizer.setProblemHandler(
-        [this](const std::string& message) { showMessage(message, ""); });
-    // After the first message the user still sees why nothing is heard.
-    services_->recognizer.setMicrophoneHandler([this] { showMicrophoneState(); });
-    showMicrophoneState();
-    for (auto [language, button] : languageButtons_) {
-        connect(button, &QRadioButton::clicked, this, [this, language = language] {
-            services_->voiceControl.setRecognitionLanguage(language);
-        });
-    }
-    for (auto [mode, button] : modeButtons_) {
-        connect(button, &QRadioButton::clicked, this,
-                [this, mode = mode] { services_->voiceControl.setOperatingMode(mode); });
-    }
-    connect(blinkTimer_, &QTimer::timeout, this, [this] { services_->voiceControl.blinkTick(); });
+    services_.recognizer.setProblemHandler(nullptr);
+    services_.recognizer.setMicrophoneHandler(nullptr);
 }
 
 void MainWindow::buildCentralWidget() {
@@ -125,6 +111,11 @@ void MainWindow::buildCentralWidget() {
     languages->addButton(english);
     languageButtons_ = {{RecognitionLanguage::Chinese, chinese},
                         {RecognitionLanguage::English, english}};
+    for (auto [language, button] : languageButtons_) {
+        connect(button, &QRadioButton::clicked, this, [this, language = language] {
+            services_.voiceControl.setRecognitionLanguage(language);
+        });
+    }
 
     auto* modes = new QButtonGroup(central);
     auto* modeHeading = new QLabel(QStringLiteral("操作模式"), central);
@@ -137,6 +128,10 @@ void MainWindow::buildCentralWidget() {
     modeButtons_ = {{OperatingMode::CommandMode, command},
                     {OperatingMode::TextMode, text},
                     {OperatingMode::MixedMode, mixed}};
+    for (auto [mode, button] : modeButtons_) {
+        connect(button, &QRadioButton::clicked, this,
+                [this, mode = mode] { services_.voiceControl.setOperatingMode(mode); });
+    }
 
     auto* strip = new QHBoxLayout;
     auto* languageColumn = new QVBoxLayout;
@@ -177,86 +172,65 @@ void MainWindow::buildStatusBar() {
     setStatusBar(bar);
 }
 
-void MainWindow::withControl(void (VoiceControl::*action)()) {
-    if (services_) (services_->voiceControl.*action)();
+std::function<void()> MainWindow::onControl(void (VoiceControl::*action)()) {
+    return [&control = services_.voiceControl, action] { (control.*action)(); };
+}
+
+QMenu* MainWindow::addMainMenu(const char* title, const std::vector<MenuEntry>& entries) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(title));
+    menu->setObjectName(QString::fromUtf8(title));
+    for (const auto& entry : entries) {
+        if (entry.text == nullptr) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromUtf8(entry.text));
+        action->setObjectName(QString::fromUtf8(entry.text));
+        connect(action, &QAction::triggered, this, entry.action);
+        mainEntries_[action->text()] = action;
+    }
+    return menu;
 }
 
 void MainWindow::buildMainMenu() {
-    // Entries without an action here belong to functions that come with their own windows.
-    struct Entry {
-        const char* text;
-        std::function<void()> action;
-    };
-    auto none = std::function<void()>{};
-    auto control = [this](void (VoiceControl::*action)()) {
-        return std::function<void()>([this, action] { withControl(action); });
-    };
-    const std::vector<std::pair<const char*, std::vector<Entry>>> menus = {
-        {"方案设置",
-         {{"加载方案", [this] { openSchemeLoader(); }},
-          {"编辑方案", [this] { openSchemeEditor(); }},
-          {"卸载方案", control(&VoiceControl::unloadScheme)}}},
-        {"语音控制",
-         {{"开始控制", control(&VoiceControl::startControl)},
-          {"暂停控制", control(&VoiceControl::pauseControl)},
-          {"继续控制", control(&VoiceControl::resumeControl)},
-          {"停止控制", control(&VoiceControl::stopControl)},
-          {nullptr, none},
-          {"识别记录",
-           [this] {
-               if (!services_) return;
-               RecognitionHistoryWindow window(services_->voiceControl.history(), this);
-               window.exec();
-           }}}},
-        {"附加功能",
-         {{"用户管理",
-           [this] {
-               if (services_) manageUsers(*services_);
-           }},
-          {"语音训练", control(&VoiceControl::voiceTraining)},
-          {nullptr, none},
-          {"数据备份", [this] { dataBackup(); }},
-          {nullptr, none},
-          {"语音朗读",
-           [this] {
-               if (openReaderWindow_) openReaderWindow_();
-           }}}},
-        {"系统帮助",
-         {{"使用向导",
-           [this] {
-               hide();
-               runSetupWizard();
-               restoreWindow();
-           }},
-          {nullptr, none},
-          {"使用说明", [this] { openHelpPage(); }},
-          {"升级检测",
-           [this] {
-               if (services_) checkForUpdate(updateServices());
-           }},
-          {"引擎下载", [this] { openEngineDownloadWindow(); }},
-          {nullptr, none},
-          {"官方网站",
-           [this] {
-               if (services_)
-                   openOfficialSite(services_->settings, services_->hyperlink, services_->dialogs);
-           }}}},
-        {"退出系统", {{"隐藏窗口", [this] { putAway(); }}, {"退出系统", [this] { endProgram(); }}}},
-    };
-    for (const auto& [title, entries] : menus) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(title));
-        menu->setObjectName(QString::fromUtf8(title));
-        for (const auto& entry : entries) {
-            if (entry.text == nullptr) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(QString::fromUtf8(entry.text));
-            action->setObjectName(QString::fromUtf8(entry.text));
-            if (entry.action) connect(action, &QAction::triggered, this, entry.action);
-            mainEntries_[action->text()] = action;
-        }
-    }
+    addMainMenu("方案设置", {{"加载方案", [this] { openSchemeLoader(); }},
+                             {"编辑方案", [this] { openSchemeEditor(); }},
+                             {"卸载方案", onControl(&VoiceControl::unloadScheme)}});
+    addMainMenu("语音控制", {{"开始控制", onControl(&VoiceControl::startControl)},
+                             {"暂停控制", onControl(&VoiceControl::pauseControl)},
+                             {"继续控制", onControl(&VoiceControl::resumeControl)},
+                             {"停止控制", onControl(&VoiceControl::stopControl)},
+                             {nullptr, {}},
+                             {"识别记录", [this] {
+                                  RecognitionHistoryWindow window(services_.voiceControl.history(),
+                                                                  this);
+                                  window.exec();
+                              }}});
+    QMenu* extras =
+        addMainMenu("附加功能", {{"用户管理", [this] { manageUsers(services_); }},
+                                 {"语音训练", onControl(&VoiceControl::voiceTraining)},
+                                 {nullptr, {}},
+                                 {"数据备份", [this] { dataBackup(); }},
+                                 {nullptr, {}},
+                                 {"语音朗读", [this] { services_.openReaderWindow(*this); }}});
+    addAutostartEntry(*extras, services_.autostart, services_.dialogs);
+    addMainMenu("系统帮助", {{"使用向导",
+                              [this] {
+                                  hide();
+                                  runSetupWizard();
+                                  restoreWindow();
+                              }},
+                             {nullptr, {}},
+                             {"使用说明", [this] { openHelpPage(); }},
+                             {"升级检测", [this] { checkForUpdate(updateServices()); }},
+                             {"引擎下载", [this] { openEngineDownloadWindow(); }},
+                             {nullptr, {}},
+                             {"官方网站", [this] {
+                                  openOfficialSite(services_.settings, services_.hyperlink,
+                                                   services_.dialogs);
+                              }}});
+    addMainMenu("退出系统",
+                {{"隐藏窗口", [this] { putAway(); }}, {"退出系统", [this] { endProgram(); }}});
 }
 
 void MainWindow::buildTrayMenu() {
@@ -269,10 +243,10 @@ void MainWindow::buildTrayMenu() {
     };
     add("还原窗口", [this] { restoreWindow(); });
     trayMenu_->addSeparator();
-    add("开始控制", [this] { withControl(&VoiceControl::startControl); });
-    add("暂停控制", [this] { withControl(&VoiceControl::pauseControl); });
-    add("继续控制", [this] { withControl(&VoiceControl::resumeControl); });
-    add("停止控制", [this] { withControl(&VoiceControl::stopControl); });
+    add("开始控制", onControl(&VoiceControl::startControl));
+    add("暂停控制", onControl(&VoiceControl::pauseControl));
+    add("继续控制", onControl(&VoiceControl::resumeControl));
+    add("停止控制", onControl(&VoiceControl::stopControl));
     trayMenu_->addSeparator();
     add("退出软件", [this] { endProgram(); });
     tray_.setContextMenu(trayMenu_);
@@ -291,7 +265,7 @@ void MainWindow::showControlState(const std::string& text) {
 }
 
 void MainWindow::showMicrophoneState() {
-    const std::string state = services_ ? services_->recognizer.microphoneState() : std::string();
+    const std::string state = services_.recognizer.microphoneState();
     microphoneField_->setText(q(state));
     microphoneField_->setVisible(!state.empty());
 }
@@ -320,22 +294,17 @@ void MainWindow::showTrayIcon(TrayIconImage image) {
 }
 
 void MainWindow::showMessage(const std::string& text, const std::string& title) {
-    dialogs_.message(text, title, MessageButtons::Ok, MessageIcon::None);
+    services_.dialogs.message(text, title, MessageButtons::Ok, MessageIcon::None);
 }
 
 void MainWindow::openEngineDownloadWindow() {
-    if (!services_) {
-        EngineDownloadWindow window({}, nullptr, nullptr, this);
-        window.exec();
-        return;
-    }
-    EngineStatus status{services_->recognizer.availability(), false};
-    const std::string chosen = services_->settings.value(Setting::MandarinModel);
+    EngineStatus status{services_.recognizer.availability(), false};
+    const std::string chosen = services_.settings.value(Setting::MandarinModel);
     std::error_code error;
     status.mandarinModel = std::filesystem::is_directory(
         chosen.empty() ? userMandarinModelFolder() : std::filesystem::path(chosen), error);
-    EngineDownloadWindow window(status, &services_->settings, &services_->http, this,
-                                LinkOpening{services_->hyperlink, services_->dialogs});
+    EngineDownloadWindow window(status, &services_.settings, &services_.http, this,
+                                LinkOpening{services_.hyperlink, services_.dialogs});
     window.exec();
 }
 
@@ -363,40 +332,35 @@ void MainWindow::trayActivated(QSystemTrayIcon::ActivationReason reason) {
 }
 
 void MainWindow::openSchemeLoader() {
-    if (!services_) return;
     SchemeLoaderDialog dialog(
-        {services_->voiceControl, services_->store, services_->settings, services_->dialogs}, this);
+        {services_.voiceControl, services_.store, services_.settings, services_.dialogs}, this);
     dialog.exec();
 }
 
 void MainWindow::runSetupWizard() {
-    if (!services_) return;
-    VoiceControl& control = services_->voiceControl;
-    SetupWizard wizard(
-        control, services_->settings, services_->dialogs,
-        {[this] { manageUsers(*services_); }, [&control] { control.voiceTraining(); },
-         [this] { openSchemeLoader(); }, [this] { showSchemeEditor(); }},
-        this);
+    VoiceControl& control = services_.voiceControl;
+    SetupWizard wizard(control, services_.settings, services_.dialogs,
+                       {[this] { manageUsers(services_); }, [&control] { control.voiceTraining(); },
+                        [this] { openSchemeLoader(); }, [this] { showSchemeEditor(); }},
+                       this);
     wizard.exec();
 }
 
 void MainWindow::dataBackup() {
-    if (!services_) return;
-    if (services_->dialogs.message("数据备份与恢复需要退出本软件才能执行！\r\n"
-                                   "你想现在就退出并执行数据备份与恢复么？",
-                                   "", MessageButtons::OkCancel,
-                                   MessageIcon::Question) != MessageAnswer::Ok) {
+    if (services_.dialogs.message("数据备份与恢复需要退出本软件才能执行！\r\n"
+                                  "你想现在就退出并执行数据备份与恢复么？",
+                                  "", MessageButtons::OkCancel,
+                                  MessageIcon::Question) != MessageAnswer::Ok) {
         return;
     }
     // A missing tool is not reported: the program ends all the same.
-    services_->desktopShell.start({utf8FromPath(runningProgramFolder() / kBackupToolName)});
+    services_.desktopShell.start({utf8FromPath(runningProgramFolder() / kBackupToolName)});
     tray_.hide();
     emit exitRequested(0);
 }
 
 void MainWindow::openSchemeEditor() {
-    if (!services_) return;
-    VoiceControl& control = services_->voiceControl;
+    VoiceControl& control = services_.voiceControl;
     if (control.currentSchemeName().empty()) {
         showMessage("您目前未加载任何方案，系统无法进行编辑！", "");
         return;
@@ -405,35 +369,31 @@ void MainWindow::openSchemeEditor() {
 }
 
 void MainWindow::showSchemeEditor() {
-    if (!services_) return;
-    VoiceControl& control = services_->voiceControl;
+    VoiceControl& control = services_.voiceControl;
     SchemeEditorWindow editor(
-        {services_->store, services_->dispatcher, services_->dialogs, services_->editorAids,
+        {services_.store, services_.dispatcher, services_.dialogs, services_.editorAids,
          [&control] { control.refreshPhraseList(); }},
         {languageCode(control.language()), control.currentSchemeName(), "编辑方案"}, this);
     editor.exec();
 }
 
 void MainWindow::openHelpPage() {
-    if (!services_) return;
-    HelpPageWindow window(services_->store.paths().helpPage(), services_->hyperlink,
-                          services_->dialogs, this);
+    HelpPageWindow window(services_.store.paths().helpPage(), services_.hyperlink,
+                          services_.dialogs, this);
     window.exec();
 }
 
 UpdateServices MainWindow::updateServices() const {
-    return {services_->http, services_->dialogs, services_->hyperlink, services_->settings};
+    return {services_.http, services_.dialogs, services_.hyperlink, services_.settings};
 }
 
 void MainWindow::startBackgroundUpdateCheck() {
-    if (services_) backgroundUpdateCheck_.start(updateServices(), *this);
+    backgroundUpdateCheck_.start(updateServices(), *this);
 }
 
 void MainWindow::endProgram() {
-    if (services_) {
-        services_->store.closeScheme();
-        services_->recognizer.stopRecognition();
-    }
+    services_.store.closeScheme();
+    services_.recognizer.stopRecognition();
     tray_.hide();
     emit exitRequested(0);
 }

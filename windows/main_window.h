@@ -7,7 +7,7 @@
 #include <QSystemTrayIcon>
 #include <functional>
 #include <map>
-#include <optional>
+#include <vector>
 
 #include "core/voice_control_view.h"
 #include "windows/update_check.h"
@@ -27,11 +27,12 @@ inline constexpr const char* kBackupToolName = "orvoca-backup";
 class MainWindow final : public QMainWindow, public VoiceControlView {
     Q_OBJECT
 public:
-    // The window exists before the core, which needs it as its view; the menus, buttons and
-    // the close box act once the services are attached.
-    explicit MainWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+    // The core and the window need each other: the core tells its view, the window acts on the
+    // core. So the window's first step makes its services, the core among them, with itself as
+    // the core's view (the core calls its view only later); then it builds its widgets.
+    using ServicesMaker = std::function<WindowServices(VoiceControlView& view)>;
+    explicit MainWindow(const ServicesMaker& makeServices);
     ~MainWindow() override;
-    void attach(const WindowServices& services);
 
     void showLanguage(RecognitionLanguage language) override;
     void showOperatingMode(OperatingMode mode) override;
@@ -45,8 +46,6 @@ public:
 
     // The main menu entries that need a speech engine.
     void disableEngineMenuEntries();
-    // The text reader's window lives beside these windows; main() says how "语音朗读" opens it.
-    void setReaderWindowOpener(std::function<void()> open) { openReaderWindow_ = std::move(open); }
     // Puts the icon into the notification area with the normal picture.
     void putTrayIcon();
     QSystemTrayIcon& trayIcon() { return tray_; }
@@ -90,16 +89,20 @@ private:
     void buildCentralWidget();
     void buildStatusBar();
     void buildMainMenu();
+    struct MenuEntry {
+        const char* text;  // nullptr: a separator
+        std::function<void()> action;
+    };
+    QMenu* addMainMenu(const char* title, const std::vector<MenuEntry>& entries);
     void buildTrayMenu();
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     void showMicrophoneState();
     void openSchemeLoader();
     void openHelpPage();
     UpdateServices updateServices() const;
-    void withControl(void (VoiceControl::*action)());
+    std::function<void()> onControl(void (VoiceControl::*action)());
 
-    Dialogs& dialogs_;
-    std::optional<WindowServices> services_;
+    const WindowServices services_;
     std::map<RecognitionLanguage, QRadioButton*> languageButtons_;
     std::map<OperatingMode, QRadioButton*> modeButtons_;
     QLabel* controlStateField_ = nullptr;
@@ -109,7 +112,6 @@ private:
     QLabel* microphoneField_ = nullptr;
     QTimer* blinkTimer_ = nullptr;
     std::map<QString, QAction*> mainEntries_;
-    std::function<void()> openReaderWindow_;
     QMenu* trayMenu_ = nullptr;
     QSystemTrayIcon tray_;
     std::map<TrayIconImage, QIcon> trayImages_;

@@ -11,10 +11,12 @@ VoicecontrolProgram::VoicecontrolProgram(const std::filesystem::path& programFol
            {platform.clipboard, platform.desktopShell, platform.hyperlink, platform.settings, steps,
             platform.dialogs, platform.textRoute},
            makeBuiltIns),
-      window(platform.dialogs),
       mouseGrid(gridWindow, platform.pointer),
-      control(core.services(platform.recognizer, window)) {
-    window.attach(services());
+      window([this](VoiceControlView& view) {
+          voiceControl_.emplace(core.services(this->platform.recognizer, view));
+          return services();
+      }),
+      control(*voiceControl_) {
     control.attachMouseGrid(&mouseGrid);
     platform.activeWindow.setChangeHandler(
         [this](const std::string& windowClass) { control.followActiveWindow(windowClass); });
@@ -26,9 +28,10 @@ VoicecontrolProgram::~VoicecontrolProgram() {
 }
 
 WindowServices VoicecontrolProgram::services() {
-    return {control,          core.store,         platform.recognizer,   platform.settings,
-            platform.dialogs, platform.hyperlink, platform.desktopShell, platform.http,
-            core.dispatcher,  platform.editorAids};
+    return {*voiceControl_,        core.store,         platform.recognizer,
+            platform.settings,     platform.dialogs,   platform.hyperlink,
+            platform.desktopShell, platform.http,      core.dispatcher,
+            platform.editorAids,   platform.autostart, platform.openReaderWindow};
 }
 
 }  // namespace orvoca

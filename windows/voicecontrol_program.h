@@ -3,6 +3,9 @@
 // The object graph of voicecontrol, wired once for main() and the window tests: the core's
 // parts, the main window as the core's view, the core, and the services the windows work with.
 
+#include <functional>
+#include <optional>
+
 #include "core/core_assembly.h"
 #include "core/mouse_grid.h"
 #include "editor/editor_aids.h"
@@ -10,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
 #include "platform/linux/qt/qt_step_scheduler.h"
+#include "platform/session_autostart.h"
 #include "platform/speech_recognizer.h"
 #include "windows/main_window.h"
 #include "windows/mouse_grid_window.h"
@@ -28,6 +32,8 @@ struct ProgramServices {
     EditorAids& editorAids;
     PointerInput& pointer;
     ActiveWindowWatch& activeWindow;
+    SessionAutostart& autostart;
+    std::function<void(QWidget& parent)> openReaderWindow;
     // How txt_ and dictated text reach the active window.
     TextRoute textRoute = TextRoute::Clipboard;
 };
@@ -45,10 +51,16 @@ public:
     const ProgramServices platform;
     QtStepScheduler steps;
     CoreAssembly core;
-    MainWindow window;
     MouseGridWindow gridWindow;
     MouseGrid mouseGrid;
-    VoiceControl control;
+
+private:
+    // Made by the main window, its view, as the window's first step.
+    std::optional<VoiceControl> voiceControl_;
+
+public:
+    MainWindow window;
+    VoiceControl& control;
 };
 
 }  // namespace orvoca

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/fake/memory_autostart.h"
 #include "platform/fake/recording_desktop_shell.h"
 #include "platform/fake/recording_pointer_input.h"
 #include "platform/fake/scripted_active_window.h"
@@ -96,11 +97,12 @@ protected:
     NoEditorAids editorAids;
     RecordingPointerInput pointer;
     ScriptedActiveWindow activeWindow;
+    MemoryAutostart autostart;
     TextRecognizer recognizer{settings, channel};
     VoicecontrolProgram program{
         folder.path(),
         {recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http, editorAids,
-         pointer, activeWindow},
+         pointer, activeWindow, autostart, [](QWidget&) {}},
         [](const AutomationBinding&) { return std::make_unique<NoBuiltIns>(); }};
 };
 

@@ -56,11 +56,12 @@ struct SpokenProgram {
     NoEditorAids editorAids;
     RecordingPointerInput pointer;
     ScriptedActiveWindow activeWindow;
+    MemoryAutostart autostart;
     std::function<void(const std::string&)> onBuiltIn;
     VoicecontrolProgram program{
         folder.path(),
         {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http, editorAids, pointer,
-         activeWindow},
+         activeWindow, autostart, [](QWidget&) {}},
         [this](const AutomationBinding&) { return std::make_unique<ObservedBuiltIns>(onBuiltIn); }};
 };
 

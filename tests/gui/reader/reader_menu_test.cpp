@@ -21,7 +21,7 @@ TEST(ReaderMenuEntry, OpensTheReaderWindowModallyAndItsVoiceGoesWithIt) {
                                     return std::make_unique<RecordingTextToSpeech>(
                                         journal, std::vector<std::string>{"English (America)"});
                                 }};
-    h.window.setReaderWindowOpener([&] { openReaderWindow(reader, &h.window); });
+    h.onOpenReader = [&](QWidget& parent) { openReaderWindow(reader, &parent); };
     QAction* entry =
         menuEntry(h.window.menuBar(), QStringLiteral("附加功能"), QString::fromUtf8("语音朗读"));
     ASSERT_NE(entry, nullptr);

@@ -17,6 +17,7 @@
 
 #include "commands/builtin_runner.h"
 #include "platform/fake/fake_recognizer.h"
+#include "platform/fake/memory_autostart.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/recording_desktop_shell.h"
 #include "platform/fake/recording_pointer_input.h"
@@ -107,12 +108,18 @@ struct WindowHarness {
     NoEditorAids editorAids;
     RecordingPointerInput pointer;
     ScriptedActiveWindow activeWindow;
+    MemoryAutostart autostart;
     std::function<void(const std::string&)> onBuiltIn;
+    // What "语音朗读" opens, when a test gives it.
+    std::function<void(QWidget& parent)> onOpenReader;
     bool trayAvailable = true;  // what the desktop answers
     VoicecontrolProgram program{
         folder.path(),
         {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http, editorAids, pointer,
-         activeWindow},
+         activeWindow, autostart,
+         [this](QWidget& parent) {
+             if (onOpenReader) onOpenReader(parent);
+         }},
         [this](const AutomationBinding&) { return std::make_unique<ObservedBuiltIns>(onBuiltIn); }};
     SchemeStore& store = program.core.store;
     MainWindow& window = program.window;
