@@ -141,6 +141,8 @@ int main(int argc, char** argv) {
     // A switch to or from the Mandarin model needs one.
     const bool hasMandarin = setupOf(chinese, true).value_or(speech::LanguageSetup{}).mandarinModel;
     auto viaMandarin = [hasMandarin](double load) { return hasMandarin ? load : -1; };
+    // Until what a start loads is loaded.
+    auto settleDown = [] { longestStall([] {}, std::chrono::seconds(2)); };
     auto nothing = [](PocketSphinxRecognizer&, MemorySettings&) {};
     auto startWithList = [&](RecognitionLanguage language) {
         return [&, language](PocketSphinxRecognizer& r, MemorySettings&) {
@@ -163,6 +165,7 @@ int main(int argc, char** argv) {
          [&] { return viaMandarin(openingMilliseconds(setupOf(chinese, true), false)); },
          [&](PocketSphinxRecognizer& r, MemorySettings& s) {
              startWithList(chinese)(r, s);
+             settleDown();
              r.stopRecognition();
              s.setValue(Setting::ChineseRoute, "model");
          },
@@ -172,6 +175,15 @@ int main(int argc, char** argv) {
          [&](PocketSphinxRecognizer& r, MemorySettings& s) {
              s.setValue(Setting::ChineseRoute, "model");
              startWithList(chinese)(r, s);
+             settleDown();
+             r.stopRecognition();
+         },
+         startWithList(english)},
+        {"command mode after text mode, English",
+         [&] { return openingMilliseconds(setupOf(english, false), false); },
+         [&](PocketSphinxRecognizer& r, MemorySettings&) {
+             r.startRecognition(english);
+             settleDown();
              r.stopRecognition();
          },
          startWithList(english)},
@@ -184,7 +196,7 @@ int main(int argc, char** argv) {
          },
          [&](PocketSphinxRecognizer& r, MemorySettings& s) {
              startWithList(chinese)(r, s);
-             longestStall([] {}, std::chrono::seconds(2));  // listening for the list
+             settleDown();
          },
          [&](PocketSphinxRecognizer& r, MemorySettings&) { r.setPhraseList(big); }},
     };
