@@ -9,6 +9,7 @@
 
 #include "commands/automation_binding.h"
 #include "commands/command_dispatcher.h"
+#include "commands/text_entry.h"
 #include "core/mouse_grid.h"
 #include "core/program_schemes.h"
 #include "core/recognition_history.h"
@@ -31,6 +32,8 @@ struct VoiceControlServices {
     const AutomationBinding& automation;
     Settings& settings;
     VoiceControlView& view;
+    // How dictated text reaches the active window.
+    TextRoute textRoute = TextRoute::Clipboard;
 };
 
 class VoiceControl {

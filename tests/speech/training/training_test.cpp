@@ -25,9 +25,9 @@
 #include "speech/training/training_prompts.h"
 #include "speech/training/voice_adaptation.h"
 #include "speech/training/voice_trainer.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/modal_dialog_watch.h"
 #include "tests/support/qt_test_application.h"
-#include "tests/unit/core/core_fixture.h"
 #include "windows/qt_speech_windows.h"
 #include "windows/voice_training_dialog.h"
 

@@ -151,7 +151,7 @@ start_kwin() {
 [Desktop Entry]
 Type=Application
 Name=Orvoca test $number
-Exec=$(readlink -f "$program")
+Exec=$(readlink -m "$program")
 NoDisplay=true
 X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org_kde_plasma_window_management
 ENTRY

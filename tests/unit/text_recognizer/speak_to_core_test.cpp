@@ -15,10 +15,10 @@
 #include "platform/fake/recording_desktop_shell.h"
 #include "schemes/scheme_store.h"
 #include "speech/text/text_recognizer.h"
+#include "tests/support/core_fixture.h"
+#include "tests/support/qt_event_loop.h"
+#include "tests/support/recording_voice_control_view.h"
 #include "tests/support/test_program_folder.h"
-#include "tests/unit/core/core_fixture.h"
-#include "tests/unit/core/qt_event_loop.h"
-#include "tests/unit/core/recording_voice_control_view.h"
 
 namespace orvoca::test {
 namespace {

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "platform/fake/memory_settings.h"
+#include "tests/support/qt_event_loop.h"
 #include "tests/support/raw_local_connection.h"
 #include "tests/support/test_program_folder.h"
-#include "tests/unit/core/qt_event_loop.h"
 
 // Freed memory is overwritten, so that Qt's own code, which the sanitizer does not watch, fails
 // at once when it reads an object freed under it.

@@ -14,7 +14,7 @@
 
 #include "platform/user_runtime_folder.h"
 #include "speech/text/text_recognizer.h"
-#include "tests/unit/core/qt_event_loop.h"
+#include "tests/support/qt_event_loop.h"
 
 namespace orvoca::test {
 namespace {

@@ -19,8 +19,8 @@
 #include "platform/fake/recording_desktop_shell.h"
 #include "platform/fake/scripted_dialogs.h"
 #include "schemes/scheme_store.h"
+#include "tests/support/recording_voice_control_view.h"
 #include "tests/support/test_program_folder.h"
-#include "tests/unit/core/recording_voice_control_view.h"
 
 namespace orvoca::test {
 
