@@ -25,6 +25,8 @@
 //                                         (real-zh: Mandarin talk, none a command; real-en-words:
 //                                         command words with the full and the half list) in order,
 //                                         shuffled and each clip alone
+//   --every-measure                       measure every phrase found against the phone loop, also
+//                                         one that other rules turn down (slower; same results)
 //   --judgements FILE                     every judged utterance, of the synthesised sets and of
 //                                         --wavs runs, as a tab-separated line (set, voice or
 //                                         file, expected, phrase found, rule that rejected it or
@@ -66,6 +68,7 @@ using namespace orvoca::bench;
 int strictness = 50;
 std::string route_ = "program";
 bool confusions = false;
+bool everyMeasure = false;
 // The decoders of a route: one, or two that must agree on the phrase.
 using Route = std::vector<std::unique_ptr<speech::SphinxDecoder>>;
 
@@ -110,6 +113,7 @@ Route routeFor(RecognitionLanguage language, const std::string& route,
         auto setup = setupFor(language, route.substr(from, plus - from));
         auto decoder = setup ? speech::SphinxDecoder::open(*setup) : nullptr;
         if (!decoder || !decoder->listenForPhrases(phrases, strictness)) return {};
+        decoder->measureEveryPhrase(everyMeasure);
         decoders.push_back(std::move(decoder));
         from = plus + 1;
     }
@@ -563,8 +567,10 @@ int main(int argc, char** argv) {
     bool roomsWanted = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--confusions" || option == "--rooms") {
-            (option == "--rooms" ? roomsWanted : confusions) = true;
+        if (option == "--confusions" || option == "--rooms" || option == "--every-measure") {
+            (option == "--rooms"        ? roomsWanted
+             : option == "--confusions" ? confusions
+                                        : everyMeasure) = true;
             continue;
         }
         if (i + 1 == argc) break;
