@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "control/control.h"
+#include "automation/control.h"
 #include "platform/shared_library.h"
 
 namespace orvoca {

@@ -22,7 +22,7 @@ bool ProgramSchemes::follow(std::string_view languageCode, std::string_view wind
     return hadOne || !name_.empty();
 }
 
-std::optional<CommandEntry> ProgramSchemes::findEntry(std::string_view voiceText) {
+std::optional<EntryHandle> ProgramSchemes::findEntry(std::string_view voiceText) const {
     if (name_.empty()) return std::nullopt;
     return store_.findEntry(voiceText);
 }

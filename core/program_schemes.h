@@ -24,7 +24,7 @@ public:
     // "" when none is open.
     const std::string& schemeName() const { return name_; }
     std::vector<CommandEntry> entries() const { return store_.entries(); }
-    std::optional<CommandEntry> findEntry(std::string_view voiceText);
+    std::optional<EntryHandle> findEntry(std::string_view voiceText) const;
 
 private:
     SchemeStore store_;

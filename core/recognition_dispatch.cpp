@@ -59,8 +59,8 @@ std::string VoiceControl::carryOutPhrase(const std::string& text, std::string& s
         scheme = currentSchemeName_;
     }
     if (entry) {
-        services_.dispatcher.executeCommand(entry->commandText);
-        outcome = entry->commandText;
+        services_.dispatcher.executeCommand(entry->entry().commandText);
+        outcome = entry->entry().commandText;
     } else {
         scheme.clear();
         if (mode == OperatingMode::MixedMode) {

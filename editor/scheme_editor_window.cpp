@@ -18,7 +18,6 @@
 
 #include "commands/builtin_names.h"
 #include "editor/batch_editor_window.h"
-#include "editor/batch_files.h"
 #include "editor/byte_width_validator.h"
 #include "editor/editor_widgets.h"
 #include "editor/program_binding_row.h"
@@ -36,15 +35,6 @@ constexpr const char* kAddCaption = "添  加";
 constexpr const char* kCancelCaption = "取  消";
 constexpr int kCommandRole = Qt::UserRole + 1;
 
-constexpr const char* kDuplicate = "已经存在同名语音文字，请换名后再添加！";
-constexpr const char* kNoBatchToAdd = "批处理文件名为空或该批处理文件不存在，不能添加！";
-constexpr const char* kNoBatchToSave = "批处理文件名为空或该批处理文件不存在，不能修改！";
-constexpr const char* kNotFoundToSave = "没有找到该语音文字，修改失败！";
-constexpr const char* kNoneSelected = "请先在列表中选中要删除的语音文字。";
-constexpr const char* kSeveralSelected = "一次只能删除一条语音文字，请只选中一条。";
-constexpr const char* kCommandTooWide =
-    "执行命令太长：最多200个字节（一个汉字算两个字节），请缩短后再试。";
-constexpr const char* kWriteFailed = "方案文件无法写入，本次更改没有保存！";
 constexpr const char* kBadBatchName = "批处理文件名不能包含 “/”、“\\” 或 “..”，请重新输入！";
 constexpr const char* kUnsavedChange = "当前的修改还没有保存，是否保存修改？";
 
@@ -71,9 +61,13 @@ void placeNoteFieldAndButton(QGridLayout* layout, const char* noteName, const ch
 
 SchemeEditorWindow::SchemeEditorWindow(const SchemeEditorServices& services, EditedScheme scheme,
                                        QWidget* parent)
-    : QDialog(parent), services_(services), scheme_(std::move(scheme)) {
+    : QDialog(parent),
+      services_(services),
+      scheme_(std::move(scheme)),
+      state_(services_.store, scheme_.languageCode) {
     buildWindow();
     connectActions();
+    render();
     setWindowTitle(services_.store.isOpen() ? q("当前方案为：" + scheme_.name)
                                             : q(scheme_.captionWithoutScheme));
     // Without an open scheme there is nothing to change.
@@ -121,7 +115,6 @@ void SchemeEditorWindow::buildWindow() {
 
     addButton_ = addButton(this, ui::kAdd, kAddCaption);
     saveButton_ = addButton(this, ui::kSaveChanges, "保存修改");
-    saveButton_->setVisible(false);
     deleteButton_ = addButton(this, ui::kDelete, "删 除");
     changeButton_ = addButton(this, ui::kChange, "修改");
 
@@ -266,45 +259,24 @@ void SchemeEditorWindow::showEvent(QShowEvent* event) {
     showListEnd();
 }
 
+void SchemeEditorWindow::render() {
+    addButton_->setText(QString::fromUtf8(changing() ? kCancelCaption : kAddCaption));
+    saveButton_->setVisible(changing());
+    voiceText_->setEnabled(!changing());
+}
+
 bool SchemeEditorWindow::changing() const {
-    return addButton_->text() == QString::fromUtf8(kCancelCaption);
+    return state_.mode() == EditorMode::Changing;
 }
 
-void SchemeEditorWindow::enterAddingMode() {
-    voiceText_->clear();
-    addButton_->setText(QString::fromUtf8(kAddCaption));
-    saveButton_->setVisible(false);
-    voiceText_->setEnabled(true);
-    loadedFields_.reset();
+PageInput SchemeEditorWindow::pageInput() const {
+    return {typeOfPage(pages_->currentIndex()), fields_.read()};
 }
 
-CommandType SchemeEditorWindow::currentType() const {
-    return typeOfPage(pages_->currentIndex());
-}
-
-std::optional<std::string> SchemeEditorWindow::buildCommand(bool& batchMissing) {
-    batchMissing = false;
-    const CommandType type = currentType();
-    if (type == CommandType::SimulateMouse) {
-        fields_.x->setText(q(coordinateOrSpace(fieldText(fields_.x))));
-        fields_.y->setText(q(coordinateOrSpace(fieldText(fields_.y))));
-    }
-    if (type == CommandType::Batch &&
-        !batchFileExists(services_.store.paths(), fieldText(fields_.batchName))) {
-        batchMissing = true;
-        return std::nullopt;
-    }
-    return commandTextOf(type, fields_.read());
-}
-
-void SchemeEditorWindow::clearCoordinates() {
-    if (currentType() == CommandType::SimulateMouse) fields_.clearCoordinates();
-}
-
-bool SchemeEditorWindow::commandFits(const std::string& command) {
-    if (codePage936Width(command) <= kCommandTextWidth) return true;
-    tell(kCommandTooWide);
-    return false;
+void SchemeEditorWindow::showOutcome(const EditorOutcome& outcome) {
+    if (outcome.schemeChanged) refill();
+    if (outcome.message) tell(*outcome.message);
+    if (outcome.coordinatesUsed) fields_.clearCoordinates();
 }
 
 void SchemeEditorWindow::tell(const std::string& message) {
@@ -312,99 +284,51 @@ void SchemeEditorWindow::tell(const std::string& message) {
 }
 
 void SchemeEditorWindow::add() {
-    const std::string voice = fieldText(voiceText_);
-    if (auto problem = checkVoiceText(voice, scheme_.languageCode);
-        problem != VoiceTextProblem::None) {
-        tell(voiceTextMessage(problem, scheme_.languageCode));
-        return;
-    }
-    if (services_.store.findEntry(voice)) {
-        tell(kDuplicate);
-        return;
-    }
-    bool batchMissing = false;
-    const auto command = buildCommand(batchMissing);
-    if (batchMissing) {
-        tell(kNoBatchToAdd);
-        return;
-    }
-    if (!command) {
-        tell(emptyCommandMessage(currentType()));
-    } else if (commandFits(*command)) {
-        if (services_.store.appendEntry(voice, *command))
-            refill();
-        else
-            tell(kWriteFailed);
-    }
-    clearCoordinates();
+    showOutcome(state_.add(fieldText(voiceText_), pageInput()));
 }
 
 void SchemeEditorWindow::cancelChange() {
-    enterAddingMode();
+    state_.cancel();
+    voiceText_->clear();
+    render();
 }
 
 void SchemeEditorWindow::deleteSelected() {
-    const auto selected = list_->selectedItems();
-    if (selected.size() != 1) {
-        tell(selected.isEmpty() ? kNoneSelected : kSeveralSelected);
-        return;
-    }
-    if (!services_.store.findEntry(selected.front()->text(0).toStdString())) return;
-    if (services_.store.removeEntry())
-        refill();
-    else
-        tell(kWriteFailed);
+    std::vector<std::string> selected;
+    for (const QTreeWidgetItem* row : list_->selectedItems())
+        selected.push_back(row->text(0).toStdString());
+    showOutcome(state_.remove(selected));
 }
 
 void SchemeEditorWindow::loadSelectedForChange() {
     const auto selected = list_->selectedItems();
     if (selected.isEmpty()) return;
     QTreeWidgetItem* row = selected.front();
-    voiceText_->setText(row->text(0));
-    voiceText_->setEnabled(false);
-    addButton_->setText(QString::fromUtf8(kCancelCaption));
-    saveButton_->setVisible(true);
     const std::string command = row->data(0, kCommandRole).toString().toStdString();
+    state_.change({row->text(0).toStdString(), command});
+    voiceText_->setText(row->text(0));
+    render();
     const CommandType type = commandTypeOf(command);
     if (type != CommandType::Unrecognised) {
         // The page first: showing the batch page proposes the voice text, which the body replaces.
         pages_->setCurrentIndex(commandTypeInfo(type).tabPage);
         fields_.show(type, fieldsOf(command));
     }
-    // What the fields show now, whatever the entry held (an unknown kind, a name the built-in
-    // list lacks): only an edit from here on is a change to ask about.
-    loadedFields_ = fields_.read();
+    state_.loadedShowsAs(fields_.read());
 }
 
 bool SchemeEditorWindow::saveChange() {
-    const std::string voice = fieldText(voiceText_);
-    bool saved = false;
-    if (services_.store.findEntry(voice)) {
-        bool batchMissing = false;
-        const auto command = buildCommand(batchMissing);
-        if (batchMissing) {
-            tell(kNoBatchToSave);
-        } else if (!command) {
-            saved = true;  // an empty page input changes nothing
-        } else if (commandFits(*command)) {
-            saved = services_.store.replaceEntry(voice, *command);
-            if (saved)
-                refill();
-            else
-                tell(kWriteFailed);
-        }
-        clearCoordinates();
-    } else {
-        tell(kNotFoundToSave);
-    }
-    enterAddingMode();
-    return saved;
+    const EditorOutcome outcome = state_.save(pageInput());
+    showOutcome(outcome);
+    voiceText_->clear();
+    render();
+    return !outcome.message;
 }
 
 void SchemeEditorWindow::runEntry(QTreeWidgetItem* row) {
     if (row == nullptr) return;
     if (auto entry = services_.store.findEntry(row->text(0).toStdString()))
-        services_.dispatcher.executeCommand(entry->commandText);
+        services_.dispatcher.executeCommand(entry->entry().commandText);
 }
 
 void SchemeEditorWindow::browseFile() {
@@ -446,12 +370,8 @@ void SchemeEditorWindow::editBatchFile() {
     editor.exec();
 }
 
-bool SchemeEditorWindow::unsavedChange() const {
-    return changing() && loadedFields_ && fields_.read() != *loadedFields_;
-}
-
 void SchemeEditorWindow::reject() {
-    if (unsavedChange()) {
+    if (state_.unsavedChange(fields_.read())) {
         switch (services_.dialogs.message(kUnsavedChange, "", MessageButtons::YesNoCancel,
                                           MessageIcon::Question)) {
             case MessageAnswer::Yes:

@@ -4,11 +4,11 @@
 // Every change goes to the scheme file at once.
 
 #include <QDialog>
-#include <optional>
 #include <string>
 
 #include "editor/entry_field_widgets.h"
 #include "editor/scheme_editor_services.h"
+#include "editor/scheme_editor_state.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -40,14 +40,12 @@ private:
     QWidget* buildPage(CommandType type);
     void connectActions();
 
+    // The mode's caption, save button and voice text box.
+    void render();
     bool changing() const;
-    void enterAddingMode();
-    CommandType currentType() const;
-    // The command of the current page; a mouse coordinate left empty becomes a space in its box.
-    // Nothing when the page input is empty; `batchMissing` tells the batch page's refusal.
-    std::optional<std::string> buildCommand(bool& batchMissing);
-    void clearCoordinates();
-    bool commandFits(const std::string& command);
+    PageInput pageInput() const;
+    // Refills the list, tells the message and empties the coordinates, as the outcome says.
+    void showOutcome(const EditorOutcome& outcome);
     void tell(const std::string& message);
 
     void add();
@@ -62,12 +60,10 @@ private:
     void proposeBuiltInVoiceText(int index);
     void proposeBatchName(int page);
     void editBatchFile();
-    bool unsavedChange() const;
 
     SchemeEditorServices services_;
     EditedScheme scheme_;
-    // The fields as 修改 filled them; empty in adding mode.
-    std::optional<EntryFields> loadedFields_;
+    SchemeEditorState state_;
 
     QTreeWidget* list_ = nullptr;
     QCheckBox* scrollToEnd_ = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "schemes/scheme_store.h"
 
+#include <atomic>
 #include <cstdio>
 #include <system_error>
 #include <unordered_map>
@@ -29,6 +30,10 @@ bool hasSchemeExtension(std::string_view fileName) {
     return true;
 }
 
+// Counts the openings of scheme files in this process, in every store: a handle found under one
+// opening is refused under any other, even of the same file by another store.
+std::atomic<std::uint64_t> openings{0};
+
 }  // namespace
 
 // Where findEntry looks: the first entry of each voice text, in file order.
@@ -48,9 +53,17 @@ struct SchemeStore::Connection {
                  "WHERE typeof(\"语音文字\") = 'text' ORDER BY rowid"),
           version(db.get(), "PRAGMA data_version"),
           append(db.get(), "INSERT INTO entries (\"语音文字\", \"执行命令\") VALUES (?1, ?2)"),
+          // Only while the row holds what the handle was found with, compared as findEntry read
+          // it (a NULL command reads as empty text) and byte for byte, whatever collation the
+          // file declares.
           replace(db.get(),
-                  "UPDATE entries SET \"语音文字\" = ?1, \"执行命令\" = ?2 WHERE rowid = ?3"),
-          remove(db.get(), "DELETE FROM entries WHERE rowid = ?1") {}
+                  "UPDATE entries SET \"语音文字\" = ?1, \"执行命令\" = ?2 WHERE rowid = ?3 "
+                  "AND \"语音文字\" = ?4 COLLATE BINARY "
+                  "AND ifnull(CAST(\"执行命令\" AS TEXT), '') = ?5 COLLATE BINARY"),
+          remove(db.get(),
+                 "DELETE FROM entries WHERE rowid = ?1 "
+                 "AND \"语音文字\" = ?2 COLLATE BINARY "
+                 "AND ifnull(CAST(\"执行命令\" AS TEXT), '') = ?3 COLLATE BINARY") {}
 
     bool prepared() const {
         return all.prepared() && firsts.prepared() && version.prepared() && append.prepared() &&
@@ -140,12 +153,13 @@ bool SchemeStore::openScheme(const std::filesystem::path& file) {
     // A table without rowids passes the layout check but cannot keep file order.
     if (!connection->prepared()) return false;
     connection_ = std::move(connection);
+    opening_ = ++openings;
     return true;
 }
 
 void SchemeStore::closeScheme() {
     connection_.reset();
-    foundRow_.reset();
+    opening_ = 0;
 }
 
 bool SchemeStore::isOpen() const {
@@ -169,15 +183,14 @@ std::vector<CommandEntry> SchemeStore::entries() const {
     return result;
 }
 
-std::optional<CommandEntry> SchemeStore::findEntry(std::string_view voiceText) {
-    foundRow_.reset();
+std::optional<EntryHandle> SchemeStore::findEntry(std::string_view voiceText) const {
     if (!connection_) return std::nullopt;
     const auto* firsts = connection_->firstEntries();
     if (firsts == nullptr) return std::nullopt;
     const auto found = firsts->find(std::string(voiceText));
     if (found == firsts->end()) return std::nullopt;
-    foundRow_ = found->second.rowid;
-    return CommandEntry{std::string(voiceText), found->second.commandText};
+    return EntryHandle(opening_, found->second.rowid,
+                       {std::string(voiceText), found->second.commandText});
 }
 
 bool SchemeStore::appendEntry(std::string_view voiceText, std::string_view commandText) {
@@ -213,21 +226,27 @@ bool SchemeStore::appendEntries(const std::vector<CommandEntry>& entries) {
     return written;
 }
 
-bool SchemeStore::replaceEntry(std::string_view voiceText, std::string_view commandText) {
-    if (!connection_ || !foundRow_ || !fitsFields(voiceText, commandText)) return false;
+bool SchemeStore::holdsOpening(const EntryHandle& found) const {
+    return connection_ && found.opening_ == opening_;
+}
+
+bool SchemeStore::replaceEntry(const EntryHandle& found, std::string_view voiceText,
+                               std::string_view commandText) {
+    if (!holdsOpening(found) || !fitsFields(voiceText, commandText)) return false;
     SqliteRun run(connection_->replace);
     const bool replaced = run.bind(1, voiceText) && run.bind(2, commandText) &&
-                          run.bind(3, *foundRow_) && connection_->changedOneRow(run);
+                          run.bind(3, found.row_) && run.bind(4, found.entry_.voiceText) &&
+                          run.bind(5, found.entry_.commandText) && connection_->changedOneRow(run);
     connection_->changed();
     return replaced;
 }
 
-bool SchemeStore::removeEntry() {
-    if (!connection_ || !foundRow_) return false;
+bool SchemeStore::removeEntry(const EntryHandle& found) {
+    if (!holdsOpening(found)) return false;
     SqliteRun run(connection_->remove);
-    const bool removed = run.bind(1, *foundRow_) && connection_->changedOneRow(run);
+    const bool removed = run.bind(1, found.row_) && run.bind(2, found.entry_.voiceText) &&
+                         run.bind(3, found.entry_.commandText) && connection_->changedOneRow(run);
     connection_->changed();
-    foundRow_.reset();
     return removed;
 }
 

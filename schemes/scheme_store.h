@@ -4,11 +4,13 @@
 // and "执行命令". File order is rowid order. No exception crosses this interface.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "schemes/command_type.h"
@@ -24,6 +26,23 @@ struct CommandEntry {
     std::string voiceText;
     std::string commandText;
     bool operator==(const CommandEntry&) const = default;
+};
+
+// One entry of the open scheme as findEntry found it, for replaceEntry and removeEntry: its row,
+// the values it held, and which opening of a scheme it came from. Those refuse it once the row no
+// longer holds these values (another change, or another process, came first) or the scheme was
+// closed since, so a handle never acts on another entry. Only the store makes one.
+class EntryHandle {
+public:
+    const CommandEntry& entry() const { return entry_; }
+
+private:
+    friend class SchemeStore;
+    EntryHandle(std::uint64_t opening, long long row, CommandEntry entry)
+        : opening_(opening), row_(row), entry_(std::move(entry)) {}
+    std::uint64_t opening_;
+    long long row_;
+    CommandEntry entry_;
 };
 
 class SchemeStore {
@@ -53,23 +72,28 @@ public:
 
     // All entries of the open scheme in file order; empty when none is open.
     std::vector<CommandEntry> entries() const;
-    // The first entry in file order whose voice text equals the argument byte for byte;
-    // positions on it for replaceEntry and removeEntry.
-    std::optional<CommandEntry> findEntry(std::string_view voiceText);
+    // The first entry in file order whose voice text equals the argument byte for byte.
+    std::optional<EntryHandle> findEntry(std::string_view voiceText) const;
     // False when no scheme is open, a value is wider than its field, or the write fails.
     bool appendEntry(std::string_view voiceText, std::string_view commandText);
     // All of them after the last one, in order, in one transaction: either all are written or,
     // when no scheme is open, a value is wider than its field or a write fails, none (false).
     bool appendEntries(const std::vector<CommandEntry>& entries);
-    // Overwrite / remove the entry found last; false when there is none or the write fails.
-    bool replaceEntry(std::string_view voiceText, std::string_view commandText);
-    bool removeEntry();
+    // Overwrite / remove the handle's entry; false when the handle is refused (see EntryHandle),
+    // a value is wider than its field or the write fails. After a replacement the handle is
+    // refused too: the entry no longer holds what it was found with.
+    bool replaceEntry(const EntryHandle& found, std::string_view voiceText,
+                      std::string_view commandText);
+    bool removeEntry(const EntryHandle& found);
 
 private:
     struct Connection;
+    // The handle comes from the scheme open now.
+    bool holdsOpening(const EntryHandle& found) const;
+
     DataPaths paths_;
     std::unique_ptr<Connection> connection_;
-    std::optional<long long> foundRow_;
+    std::uint64_t opening_ = 0;  // of the open scheme; 0 while none is open
 };
 
 }  // namespace orvoca

@@ -16,7 +16,7 @@
 #include "platform/linux/qt/qt_desktop_shell.h"
 #include "platform/linux/qt/qt_hyperlink.h"
 #include "platform/linux/qt/qt_screen_capture.h"
-#include "shell/power_countdown.h"
+#include "windows/power_countdown.h"
 
 namespace orvoca {
 

@@ -11,8 +11,8 @@
 #include "platform/linux/qt/qt_translations.h"
 #include "platform/program_folder.h"
 #include "schemes/data_location.h"
-#include "shell/program_icon.h"
-#include "shell/qt_dialogs.h"
+#include "windows/program_icon.h"
+#include "windows/qt_dialogs.h"
 
 int main(int argc, char** argv) {
     using namespace orvoca;

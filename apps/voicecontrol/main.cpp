@@ -2,7 +2,6 @@
 // voicecontrol [text file]: the voice control program.
 
 #include <QApplication>
-#include <QMenu>
 #include <QStringList>
 
 #include "apps/desktop/linux_desktop.h"
@@ -28,16 +27,15 @@
 #include "reader/reader_window.h"
 #include "reader/voice/espeak_text_to_speech.h"
 #include "schemes/data_location.h"
-#include "shell/autostart_entry.h"
-#include "shell/instance_start.h"
-#include "shell/polling_active_window_watch.h"
-#include "shell/power_countdown.h"
-#include "shell/program_icon.h"
-#include "shell/qt_dialogs.h"
-#include "shell/qt_speech_windows.h"
-#include "shell/startup.h"
-#include "shell/voicecontrol_program.h"
-#include "shell/windows_extension_offer.h"
+#include "windows/instance_start.h"
+#include "windows/polling_active_window_watch.h"
+#include "windows/power_countdown.h"
+#include "windows/program_icon.h"
+#include "windows/qt_dialogs.h"
+#include "windows/qt_speech_windows.h"
+#include "windows/startup.h"
+#include "windows/voicecontrol_program.h"
+#include "windows/windows_extension_offer.h"
 
 namespace {
 
@@ -110,18 +108,16 @@ int main(int argc, char** argv) {
         programFolder,
         {*recognizer, desktop.clipboard, desktop.desktopShell, desktop.hyperlink, settings, dialogs,
          http, editorAids, x11Pointer ? *x11Pointer : static_cast<PointerInput&>(noPointer),
-         activeWindow ? *activeWindow : static_cast<ActiveWindowWatch&>(noActiveWindow)},
+         activeWindow ? *activeWindow : static_cast<ActiveWindowWatch&>(noActiveWindow), autostart,
+         [&reader](QWidget& parent) { openReaderWindow(reader, &parent); }},
         [&desktop](const AutomationBinding& automation) {
             return desktop.makeBuiltIns(automation);
         });
     // Without the icon files the main window keeps the tray's picture.
     if (!icon.isNull()) program.window.setWindowIcon(icon);
     desktop.powerCountdown.setCancelPhraseHook(cancelByPhrase(*recognizer, program.control));
-    if (auto* extras = program.window.findChild<QMenu*>(QStringLiteral("附加功能")))
-        addAutostartEntry(*extras, autostart, dialogs);
     QObject::connect(&program.window, &MainWindow::exitRequested, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
-    program.window.setReaderWindowOpener([&] { openReaderWindow(reader, &program.window); });
     LocalChannelListener showRequests(runtimeFile(kInstanceChannelName));
     showOnRequest(showRequests, [&] { program.window.restoreWindow(); });
     runStartup(program.services(), program.window);

@@ -27,7 +27,7 @@
 #include "platform/fake/scripted_dialogs.h"
 #include "platform/linux/x11/x11_active_window_watch.h"
 #include "schemes/program_bindings.h"
-#include "shell/mouse_grid_window.h"
+#include "windows/mouse_grid_window.h"
 
 // Xlib last: its macros (None, Bool, Status) break the headers above.
 #include <X11/Xatom.h>

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "speech/audio/wav/wav_file.h"
+#include "platform/wav/wav_file.h"
 #include "speech/espeak/espeak_voice.h"
 
 namespace orvoca::bench {
@@ -60,7 +60,7 @@ Samples soxNoise(const std::string& kind, double seconds) {
                                 path.string() + "' synth " + std::to_string(seconds) + " " + kind +
                                 " vol 0.5";
     if (std::system(command.c_str()) != 0) return {};
-    auto noise = speech::readWavFile(path);
+    auto noise = readWavFile(path);
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     return noise.value_or(Samples{});

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/fake/memory_settings.h"
-#include "speech/audio/wav/wav_file.h"
+#include "platform/wav/wav_file.h"
 #include "speech/espeak/espeak_voice.h"
 #include "speech/pocketsphinx/speech_models.h"
 #include "speech/pocketsphinx/sphinx_decoder.h"
@@ -165,7 +165,7 @@ void dictationLine(const std::string& name, const std::optional<speech::Language
     size_t heardRecordings = 0;
     for (const Recording& recording : recordings) {
         const auto audio = recording.voice.empty()
-                               ? speech::readWavFile(recording.wav)
+                               ? readWavFile(recording.wav)
                                : speech::espeakSpeech(recording.transcript, recording.voice, 160);
         if (!audio) continue;
         ++heardRecordings;

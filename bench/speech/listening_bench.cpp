@@ -24,7 +24,7 @@
 
 #include "bench/speech/phrase_figures.h"
 #include "platform/fake/memory_settings.h"
-#include "speech/audio/wav/wav_file.h"
+#include "platform/wav/wav_file.h"
 #include "speech/espeak/espeak_voice.h"
 #include "speech/pocketsphinx/speech_models.h"
 #include "speech/pocketsphinx/sphinx_decoder.h"
@@ -84,7 +84,7 @@ struct Stock {
     QTemporaryDir folder;
     std::string wav(const char* name, const Samples& audio) {
         const std::string path = folder.filePath(QString::fromUtf8(name)).toStdString();
-        speech::writeWavFile(path, audio);
+        writeWavFile(path, audio);
         return path;
     }
     // Its share of a core over the audio, model loading left out.

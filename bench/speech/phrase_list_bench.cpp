@@ -7,8 +7,6 @@
 //
 //   phrase_list_bench [runs] [phrases]
 
-#include <espeak-ng/speak_lib.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,16 +75,14 @@ std::vector<std::string> randomPhrases(const std::vector<std::string>& pool, siz
     return phrases;
 }
 
-// espeak-ng's phonemes of every phrase with the Mandarin voice chosen once.
+// espeak-ng's phonemes of every phrase with the Mandarin voice chosen once: loaded afresh here,
+// then kept by every phrase's call, as the recognizer's pronunciations ask for them.
 double espeakPhonemesMilliseconds(const std::vector<std::string>& phrases) {
-    speech::EspeakSession espeak;
+    constexpr const char* kVoice = "cmn-latn-pinyin";
     const auto start = Clock::now();
-    if (!espeak.useVoice("cmn-latn-pinyin")) return -1;
+    if (!speech::EspeakSession().useVoice(kVoice)) return -1;
     for (const std::string& phrase : phrases) {
-        const void* position = phrase.c_str();
-        while (position != nullptr &&
-               espeak_TextToPhonemes(&position, espeakCHARS_UTF8, ' ' << 8) != nullptr) {
-        }
+        if (!speech::espeakPhonemes(phrase, kVoice)) return -1;
     }
     return millisecondsSince(start);
 }

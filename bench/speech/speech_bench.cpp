@@ -56,7 +56,7 @@
 #include "bench/speech/background_sets.h"
 #include "bench/speech/phrase_figures.h"
 #include "platform/fake/memory_settings.h"
-#include "speech/audio/wav/wav_file.h"
+#include "platform/wav/wav_file.h"
 #include "speech/espeak/espeak_voice.h"
 #include "speech/pocketsphinx/speech_models.h"
 #include "speech/pocketsphinx/sphinx_decoder.h"
@@ -341,7 +341,7 @@ int recordedSet(RecognitionLanguage language, const std::string& phraseFile,
         if (entry.path().extension() != ".wav") continue;
         std::string said = entry.path().stem().string();
         said = said.substr(0, said.find('#'));
-        auto audio = speech::readWavFile(entry.path());
+        auto audio = readWavFile(entry.path());
         if (!audio) continue;
         const bool listed = std::find(phrases.begin(), phrases.end(), said) != phrases.end();
         measure(route, {listed ? said : "", *audio, entry.path().filename().string()}, 0, 0,
@@ -398,7 +398,7 @@ std::vector<Sample> recordings(const std::filesystem::path& folder,
     for (const auto& file : files) {
         std::string said = file.stem().string();
         said = said.substr(0, said.find('#'));
-        auto audio = speech::readWavFile(file);
+        auto audio = readWavFile(file);
         if (!audio) continue;
         const bool listed = std::find(phrases.begin(), phrases.end(), said) != phrases.end();
         samples.push_back({listed ? said : "", *audio, file.filename().string()});

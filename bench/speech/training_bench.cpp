@@ -20,7 +20,7 @@
 
 #include "bench/speech/phrase_figures.h"
 #include "platform/fake/memory_settings.h"
-#include "speech/audio/wav/wav_file.h"
+#include "platform/wav/wav_file.h"
 #include "speech/espeak/espeak_voice.h"
 #include "speech/pocketsphinx/speech_models.h"
 #include "speech/pocketsphinx/sphinx_decoder.h"
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
             if (c.noise > 0) audio = withNoise(audio, c.noise, ++seed);
             const fs::path wav =
                 conditionFolder / ("p" + std::to_string(voice.recordings.size()) + ".wav");
-            speech::writeWavFile(wav, audio);
+            writeWavFile(wav, audio);
             voice.recordings.push_back({wav, prompt});
         }
         voice.phrases = readLines(folder / (english ? "english.txt" : "chinese.txt"));

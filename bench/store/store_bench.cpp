@@ -102,8 +102,9 @@ void findEntryAfterOtherWrite(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!other.findEntry(voiceText(0)) ||
-            !other.replaceEntry(voiceText(0), "txt_round " + std::to_string(++round)))
+        const auto first = other.findEntry(voiceText(0));
+        if (!first ||
+            !other.replaceEntry(*first, voiceText(0), "txt_round " + std::to_string(++round)))
             std::abort();
         state.ResumeTiming();
         benchmark::DoNotOptimize(store.findEntry(last));

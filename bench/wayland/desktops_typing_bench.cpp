@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "control/control.h"
+#include "automation/control.h"
 #include "tests/support/wayland/wayland_client.h"
 
 namespace {

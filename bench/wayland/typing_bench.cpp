@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "control/control.h"
+#include "automation/control.h"
 #include "tests/support/wayland/wayland_client.h"
 
 extern char** environ;

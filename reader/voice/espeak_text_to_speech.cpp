@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "platform/readable_text_file.h"
+#include "platform/wav/wav_file.h"
 #include "reader/voice/speech_pieces.h"
-#include "speech/audio/wav/wav_file.h"
 
 namespace orvoca::speech {
 namespace {

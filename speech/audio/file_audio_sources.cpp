@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/wav/wav_file.h"
 #include "speech/audio/audio_source.h"
 #include "speech/audio/file_audio_sources.h"
-#include "speech/audio/wav/wav_file.h"
 
 namespace orvoca::speech {
 namespace {

@@ -12,7 +12,7 @@
 #include <QMediaDevices>
 #include <QTimer>
 
-#include "speech/audio/wav/wav_file.h"
+#include "platform/wav/wav_file.h"
 
 namespace orvoca::speech {
 namespace {

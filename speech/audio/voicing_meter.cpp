@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "speech/audio/wav/wav_file.h"
+#include "platform/wav/wav_file.h"
 
 namespace orvoca::speech {
 namespace {

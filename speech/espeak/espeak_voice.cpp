@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "speech/audio/wav/wav_file.h"
+#include "platform/wav/wav_file.h"
 #include "speech/espeak/espeak_engine.h"
 
 namespace orvoca::speech {

@@ -13,9 +13,9 @@
 
 #include <malloc.h>
 
+#include "platform/wav/wav_file.h"
 #include "speech/audio/audio_source.h"
 #include "speech/audio/microphone_source.h"
-#include "speech/audio/wav/wav_file.h"
 #include "speech/pocketsphinx/installed_speech_setup.h"
 #include "speech/pocketsphinx/rejection_rules.h"
 #include "speech/pocketsphinx/speech_models.h"
@@ -36,7 +36,7 @@ const std::string kNoChineseDictation =
 // 32 ms of audio per step: short enough for a quick end of utterance.
 constexpr size_t kChunk = 512;
 // Audio kept at most while the search is not chosen yet (the caller runs no event loop).
-constexpr size_t kLongestEarlyAudio = 10 * speech::kRecognizerSampleRate;
+constexpr size_t kLongestEarlyAudio = 10 * kRecognizerSampleRate;
 
 }  // namespace
 

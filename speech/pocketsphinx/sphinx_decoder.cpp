@@ -14,7 +14,7 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "speech/audio/wav/wav_file.h"
+#include "platform/wav/wav_file.h"
 #include "speech/pocketsphinx/dmp_bigrams.h"
 #include "speech/pocketsphinx/rejection_rules.h"
 #include "speech/pronunciation/pronunciation.h"

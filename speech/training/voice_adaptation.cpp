@@ -12,8 +12,8 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "platform/wav/wav_file.h"
 #include "speech/audio/half_rate.h"
-#include "speech/audio/wav/wav_file.h"
 #include "speech/pronunciation/pronunciation.h"
 #include "speech/training/adaptation_files.h"
 #include "speech/training/mixture_weights.h"

@@ -5,8 +5,8 @@
 #include <QThread>
 #include <system_error>
 
+#include "platform/wav/wav_file.h"
 #include "speech/audio/utterance_cutter.h"
-#include "speech/audio/wav/wav_file.h"
 #include "speech/training/voice_adaptation.h"
 
 namespace orvoca::speech {

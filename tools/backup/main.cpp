@@ -18,11 +18,11 @@
 #include "platform/program_folder.h"
 #include "platform/user_data_folder.h"
 #include "schemes/data_location.h"
-#include "shell/program_icon.h"
-#include "shell/qt_dialogs.h"
 #include "tools/backup/backup_archive.h"
 #include "tools/backup/backup_window.h"
 #include "tools/backup/restore_install.h"
+#include "windows/program_icon.h"
+#include "windows/qt_dialogs.h"
 
 namespace {
 

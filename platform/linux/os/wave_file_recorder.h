@@ -3,7 +3,7 @@
 
 #include "platform/audio_input.h"
 #include "platform/sound_recorder.h"
-#include "speech/audio/wav/wav_file.h"
+#include "platform/wav/wav_file.h"
 
 namespace orvoca {
 
@@ -21,7 +21,7 @@ public:
 
 private:
     AudioInput& input_;
-    speech::WavFileWriter writer_;
+    WavFileWriter writer_;
 };
 
 }  // namespace orvoca

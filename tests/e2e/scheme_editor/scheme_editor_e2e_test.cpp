@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/fake/memory_autostart.h"
 #include "platform/fake/recording_desktop_shell.h"
 #include "platform/fake/recording_pointer_input.h"
 #include "platform/fake/scripted_active_window.h"
@@ -27,13 +28,13 @@
 #include "platform/linux/qt/qt_http_client.h"
 #include "platform/linux/qt/qt_settings.h"
 #include "platform/widget_names.h"
-#include "shell/scheme_loading.h"
-#include "shell/voicecontrol_program.h"
 #include "speech/text/text_recognizer.h"
 #include "tests/gui/support/modal_windows.h"
 #include "tests/gui/support/widget_lookup.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/support/test_program_folder.h"
+#include "windows/scheme_loading.h"
+#include "windows/voicecontrol_program.h"
 
 namespace orvoca::test {
 namespace {
@@ -96,11 +97,12 @@ protected:
     NoEditorAids editorAids;
     RecordingPointerInput pointer;
     ScriptedActiveWindow activeWindow;
+    MemoryAutostart autostart;
     TextRecognizer recognizer{settings, channel};
     VoicecontrolProgram program{
         folder.path(),
         {recognizer, clipboard, desktopShell, hyperlink, settings, dialogs, http, editorAids,
-         pointer, activeWindow},
+         pointer, activeWindow, autostart, [](QWidget&) {}},
         [](const AutomationBinding&) { return std::make_unique<NoBuiltIns>(); }};
 };
 

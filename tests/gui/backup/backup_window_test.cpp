@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "platform/program_folder.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
 #include "tools/backup/backup_archive.h"
 #include "tools/backup/backup_window.h"
 
@@ -27,7 +27,7 @@ std::string bytesOf(const std::filesystem::path& file) {
 }
 
 TEST(DataBackupEntryTest, CancelKeepsTheProgramOkStartsTheToolAndEnds) {
-    ShellHarness h;
+    WindowHarness h;
     h.window.putTrayIcon();
     QSignalSpy exits(&h.window, &MainWindow::exitRequested);
     const std::string tool = utf8FromPath(runningProgramFolder() / "orvoca-backup");
@@ -54,7 +54,7 @@ TEST(DataBackupEntryTest, CancelKeepsTheProgramOkStartsTheToolAndEnds) {
     EXPECT_EQ(exits[0][0].toInt(), 0);
 
     // Without the tool the program still ends.
-    ShellHarness missing;
+    WindowHarness missing;
     QSignalSpy missingExits(&missing.window, &MainWindow::exitRequested);
     menuEntry(missing.window.menuBar(), QStringLiteral("附加功能"), QStringLiteral("数据备份"))
         ->trigger();

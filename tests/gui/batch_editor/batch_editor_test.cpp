@@ -20,10 +20,10 @@
 #include "platform/linux/qt/qt_text.h"
 #include "platform/text.h"
 #include "platform/widget_names.h"
-#include "shell/qt_dialogs.h"
 #include "tests/gui/support/recording_editor_aids.h"
-#include "tests/gui/support/shell_harness.h"
 #include "tests/gui/support/widget_lookup.h"
+#include "tests/gui/support/window_harness.h"
+#include "windows/qt_dialogs.h"
 
 namespace ui = orvoca::widget_names::batch_editor;
 
@@ -73,7 +73,7 @@ protected:
         return held->text().toStdString();
     }
 
-    ShellHarness h;
+    WindowHarness h;
     RecordingEditorAids aids;
     std::vector<std::string> reported;
 };

@@ -15,8 +15,8 @@
 #include <set>
 
 #include "platform/linux/qt/qt_translations.h"
-#include "shell/qt_dialogs.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
+#include "windows/qt_dialogs.h"
 
 namespace orvoca::test {
 namespace {

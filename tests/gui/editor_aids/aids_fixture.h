@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "editor/aids/editor_aid_windows.h"
-#include "tests/gui/support/shell_harness.h"
 #include "tests/gui/support/widget_lookup.h"
+#include "tests/gui/support/window_harness.h"
 
 namespace orvoca::test {
 
@@ -59,7 +59,7 @@ struct AidsFixture : ::testing::Test {
         owner.show();
     }
 
-    ShellHarness h;
+    WindowHarness h;
     TestProgramFolder& folder = h.folder;
     ScriptedDialogs& dialogs = h.dialogs;
     EditorAidWindows aids{DataPaths(folder.path()), dialogs};

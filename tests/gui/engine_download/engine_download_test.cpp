@@ -12,8 +12,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "shell/engine_download_window.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
+#include "windows/engine_download_window.h"
 
 namespace orvoca::test {
 namespace {

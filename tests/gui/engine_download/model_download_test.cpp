@@ -20,10 +20,10 @@
 #include "platform/fake/memory_settings.h"
 #include "platform/linux/qt/qt_http_client.h"
 #include "platform/user_data_folder.h"
-#include "shell/engine_download_window.h"
-#include "shell/mandarin_model_download.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
 #include "tests/gui/update_check/local_http_server.h"
+#include "windows/engine_download_window.h"
+#include "windows/mandarin_model_download.h"
 
 namespace orvoca::test {
 namespace {

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "platform/text.h"
-#include "shell/help_page_window.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
+#include "windows/help_page_window.h"
 
 namespace orvoca::test {
 namespace {
@@ -49,7 +49,7 @@ TEST(HelpPageFileTest, IsCodePage936WithCrLfAndSaysSoAndCoversTheTopics) {
 
 class HelpPageWindowTest : public ::testing::Test {
 protected:
-    ShellHarness h;
+    WindowHarness h;
 };
 
 TEST_F(HelpPageWindowTest, TheMenuOpensThePageTitledWithTheVersion) {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+
 #include "platform/fake/memory_autostart.h"
-#include "shell/autostart_entry.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
+#include "windows/autostart_entry.h"
 
 namespace orvoca::test {
 namespace {
@@ -16,36 +18,33 @@ protected:
         return menuEntry(h.window.menuBar(), QStringLiteral("附加功能"),
                          QStringLiteral("登录时自动启动"));
     }
-    void add() {
-        auto* menu = h.window.findChild<QMenu*>(QStringLiteral("附加功能"));
-        ASSERT_NE(menu, nullptr);
-        addAutostartEntry(*menu, autostart, h.dialogs);
-    }
-    ShellHarness h;
-    MemoryAutostart autostart;
+    WindowHarness h;
 };
 
 TEST_F(AutostartEntryTest, IsOffByDefaultAndTurnsTheAutostartOnAndOff) {
-    add();
     ASSERT_NE(entry(), nullptr);
     EXPECT_TRUE(entry()->isCheckable());
     EXPECT_FALSE(entry()->isChecked());
     entry()->trigger();
-    EXPECT_TRUE(autostart.enabled);
+    EXPECT_TRUE(h.autostart.enabled);
     EXPECT_TRUE(entry()->isChecked());
     entry()->trigger();
-    EXPECT_FALSE(autostart.enabled);
+    EXPECT_FALSE(h.autostart.enabled);
     EXPECT_TRUE(h.dialogs.messages().empty());
 }
 
+// An autostart already on when the entry is made: the main window's is made with the window.
 TEST_F(AutostartEntryTest, ShowsTheStateThatIsAndSaysSoWhenAChangeFails) {
+    MemoryAutostart autostart;
     autostart.enabled = true;
-    add();
-    EXPECT_TRUE(entry()->isChecked());
+    QMenu menu;
+    addAutostartEntry(menu, autostart, h.dialogs);
+    QAction* entry = menu.actions().back();
+    EXPECT_TRUE(entry->isChecked());
     autostart.failing = true;
-    entry()->trigger();
+    entry->trigger();
     EXPECT_TRUE(autostart.enabled);
-    EXPECT_TRUE(entry()->isChecked());
+    EXPECT_TRUE(entry->isChecked());
     EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{"无法取消登录时自动启动。"});
 }
 

@@ -7,9 +7,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "shell/dictation_notice.h"
-#include "shell/setup_wizard.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
+#include "windows/dictation_notice.h"
+#include "windows/setup_wizard.h"
 
 namespace orvoca::test {
 namespace {
@@ -22,7 +22,7 @@ TEST(ChineseDictationNotice, IsAClearChineseSentenceWhereTextModeIsChosen) {
     EXPECT_TRUE(kNotice.contains(QStringLiteral("七成汉字识别错误")));
     EXPECT_TRUE(kNotice.endsWith(QStringLiteral("。")));
 
-    ShellHarness h;
+    WindowHarness h;
     auto* textMode = h.window.findChild<QRadioButton*>(QStringLiteral("文本模式"));
     ASSERT_NE(textMode, nullptr);
     EXPECT_EQ(textMode->toolTip(), kNotice);

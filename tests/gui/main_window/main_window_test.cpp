@@ -12,7 +12,7 @@
 
 #include "platform/linux/qt/qt_text.h"
 #include "platform/widget_names.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
 
 namespace ui = orvoca::widget_names::main_window;
 
@@ -47,7 +47,7 @@ protected:
         return texts;
     }
 
-    ShellHarness h;
+    WindowHarness h;
 };
 
 TEST_F(MainWindowTest, RadioButtonsLabelsAndStatusFieldsAsDesigned) {
@@ -84,7 +84,8 @@ TEST_F(MainWindowTest, MenuBarAndTrayMenuHoldTheirEntriesInOrder) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
         {"方案设置", {"加载方案", "编辑方案", "卸载方案"}},
         {"语音控制", {"开始控制", "暂停控制", "继续控制", "停止控制", "-", "识别记录"}},
-        {"附加功能", {"用户管理", "语音训练", "-", "数据备份", "-", "语音朗读"}},
+        {"附加功能",
+         {"用户管理", "语音训练", "-", "数据备份", "-", "语音朗读", "-", "登录时自动启动"}},
         {"系统帮助", {"使用向导", "-", "使用说明", "升级检测", "引擎下载", "-", "官方网站"}},
         {"退出系统", {"隐藏窗口", "退出系统"}},
     };
@@ -156,7 +157,7 @@ TEST_F(MainWindowTest, WithoutATrayTheCloseBoxAndTheHideEntryMinimiseInsteadOfHi
 
 TEST_F(MainWindowTest, BothExitEntriesCloseTheSchemeStopTheRecognizerAndRemoveTheTrayIcon) {
     for (const char* which : {"退出系统", "退出软件"}) {
-        ShellHarness fresh;
+        WindowHarness fresh;
         fresh.createScheme("0", "甲", {{"打开", "key_^o"}});
         fresh.loadChinese("甲");
         fresh.control.startControl();
@@ -193,7 +194,7 @@ TEST_F(MainWindowTest, StartedControlBlinksTheTrayIconEvery300Milliseconds) {
     h.window.putTrayIcon();
     auto image = [this] { return h.window.trayIcon().icon().pixmap(16).toImage(); };
     auto picture = [](const char* base) {
-        return QIcon(QStringLiteral(":/shell/%1_16.png").arg(base)).pixmap(16).toImage();
+        return QIcon(QStringLiteral(":/windows/%1_16.png").arg(base)).pixmap(16).toImage();
     };
     EXPECT_EQ(image(), picture("tray_normal"));
     EXPECT_EQ(h.window.trayIcon().toolTip().toStdString(), "Orvoca V5.5");
@@ -226,7 +227,7 @@ TEST_F(MainWindowTest, UserManagementOpensTheSpeechSettingsAfterStoppingControl)
         {true, MessageAnswer::Cancel, false, true},
     };
     for (const auto& c : cases) {
-        ShellHarness fresh;
+        WindowHarness fresh;
         fresh.createScheme("0", "甲", {{"打开", "key_^o"}});
         fresh.loadChinese("甲");
         if (c.started) fresh.control.startControl();

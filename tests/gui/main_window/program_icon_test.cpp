@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon as the build installs it: every size of the icon theme, drawn from the SVG.
 
-#include "shell/program_icon.h"
+#include "windows/program_icon.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cstdlib>
 
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
 #include "tests/support/test_program_folder.h"
 
 namespace orvoca::test {
@@ -38,7 +38,7 @@ TEST(ProgramIcon, IsTheTraysIdlePicture) {
     for (int size : {16, 32}) {
         const QImage drawn(QString::fromUtf8(folder) +
                            QStringLiteral("/icons/hicolor/%1x%1/apps/orvoca.png").arg(size));
-        const QImage tray(QStringLiteral(":/shell/tray_normal_%1.png").arg(size));
+        const QImage tray(QStringLiteral(":/windows/tray_normal_%1.png").arg(size));
         ASSERT_FALSE(drawn.isNull()) << size;
         EXPECT_EQ(tray.convertToFormat(QImage::Format_ARGB32),
                   drawn.convertToFormat(QImage::Format_ARGB32))

@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 
 #include "tests/gui/support/modal_windows.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
 
 namespace orvoca::test {
 namespace {
@@ -23,7 +23,7 @@ std::vector<std::string> row(const QTreeWidget& list, int index) {
 }
 
 TEST(RecognitionHistoryWindow, ListsNewestFirstFollowsNewPhrasesAndCopiesAsText) {
-    ShellHarness h;
+    WindowHarness h;
     h.createScheme("0", "甲", {{"打开", "key_^o"}});
     h.loadChinese("甲");
     h.control.startControl();

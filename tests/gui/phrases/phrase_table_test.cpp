@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/qt_dialogs.h"
 #include "speech/text/text_recognizer.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
+#include "windows/qt_dialogs.h"
 
 // Freed memory is overwritten, so that Qt's own code fails at once when it reads an object
 // freed under it (the sanitizer does not watch inside Qt).
@@ -56,11 +56,12 @@ struct SpokenProgram {
     NoEditorAids editorAids;
     RecordingPointerInput pointer;
     ScriptedActiveWindow activeWindow;
+    MemoryAutostart autostart;
     std::function<void(const std::string&)> onBuiltIn;
     VoicecontrolProgram program{
         folder.path(),
         {recognizer, clipboard, desktop, hyperlink, settings, dialogs, http, editorAids, pointer,
-         activeWindow},
+         activeWindow, autostart, [](QWidget&) {}},
         [this](const AutomationBinding&) { return std::make_unique<ObservedBuiltIns>(onBuiltIn); }};
 };
 

@@ -2,7 +2,7 @@
 // 关机, 重启 and 注销 after their countdown, over the recording power control: what runs out acts,
 // a key, a click or the phrase "取消" stops it.
 
-#include "shell/power_countdown.h"
+#include "windows/power_countdown.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <QTimer>
 
 #include "platform/fake/recording_power_control.h"
-#include "tests/gui/support/shell_harness.h"
 #include "tests/gui/support/widget_lookup.h"
+#include "tests/gui/support/window_harness.h"
 
 namespace orvoca::test {
 namespace {
@@ -111,7 +111,7 @@ TEST_F(PowerCountdownTest, AnyKeyAClickOrTheCancelButtonStopsItAndNothingHappens
 // A 关机 heard during control: "取消" said while the countdown runs stops it, although the
 // phrase that opened it is still being handled; other phrases wait as before.
 TEST_F(PowerCountdownTest, TheCancelPhraseHeardDuringTheCountdownStopsIt) {
-    ShellHarness h;
+    WindowHarness h;
     h.createScheme("0", "测试", {{"关机", "com_关机"}, {"保存", "key_^s"}});
     h.loadChinese("测试");
     h.control.startControl();

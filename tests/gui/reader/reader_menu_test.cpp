@@ -7,13 +7,13 @@
 #include "platform/fake/recording_text_to_speech.h"
 #include "platform/linux/os/desktop_entry_menu.h"
 #include "reader/reader_window.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
 
 namespace orvoca::test {
 namespace {
 
 TEST(ReaderMenuEntry, OpensTheReaderWindowModallyAndItsVoiceGoesWithIt) {
-    ShellHarness h;
+    WindowHarness h;
     QTemporaryDir applications;
     DesktopEntryMenu menu("/opt/voicecontrol", applications.path().toStdString());
     auto journal = std::make_shared<RecordingTextToSpeech::Journal>();
@@ -21,7 +21,7 @@ TEST(ReaderMenuEntry, OpensTheReaderWindowModallyAndItsVoiceGoesWithIt) {
                                     return std::make_unique<RecordingTextToSpeech>(
                                         journal, std::vector<std::string>{"English (America)"});
                                 }};
-    h.window.setReaderWindowOpener([&] { openReaderWindow(reader, &h.window); });
+    h.onOpenReader = [&](QWidget& parent) { openReaderWindow(reader, &parent); };
     QAction* entry =
         menuEntry(h.window.menuBar(), QStringLiteral("附加功能"), QString::fromUtf8("语音朗读"));
     ASSERT_NE(entry, nullptr);

@@ -13,8 +13,8 @@
 #include "platform/widget_names.h"
 #include "schemes/program_bindings.h"
 #include "tests/gui/support/recording_editor_aids.h"
-#include "tests/gui/support/shell_harness.h"
 #include "tests/gui/support/widget_lookup.h"
+#include "tests/gui/support/window_harness.h"
 
 namespace ui = orvoca::widget_names::scheme_editor;
 
@@ -47,7 +47,7 @@ protected:
     }
     Bindings stored() const { return readProgramBindings(h.store.paths(), "0"); }
 
-    ShellHarness h;
+    WindowHarness h;
     RecordingEditorAids aids;
 };
 

@@ -23,11 +23,11 @@
 #include "editor/scheme_editor_window.h"
 #include "platform/text.h"
 #include "platform/widget_names.h"
-#include "shell/qt_dialogs.h"
 #include "tests/gui/support/modal_windows.h"
 #include "tests/gui/support/recording_editor_aids.h"
-#include "tests/gui/support/shell_harness.h"
 #include "tests/gui/support/widget_lookup.h"
+#include "tests/gui/support/window_harness.h"
+#include "windows/qt_dialogs.h"
 
 namespace orvoca::test {
 namespace {
@@ -84,7 +84,7 @@ protected:
         h.folder.writeFile(utf8Path("bat/" + name), "key_a\r\n");
     }
 
-    ShellHarness h;
+    WindowHarness h;
     RecordingEditorAids aids;
 };
 

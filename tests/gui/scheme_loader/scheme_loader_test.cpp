@@ -11,10 +11,10 @@
 
 #include "platform/linux/qt/qt_text.h"
 #include "platform/widget_names.h"
-#include "shell/scheme_loader_dialog.h"
-#include "shell/scheme_loading.h"
 #include "tests/gui/support/modal_windows.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
+#include "windows/scheme_loader_dialog.h"
+#include "windows/scheme_loading.h"
 
 namespace ui = orvoca::widget_names::scheme_loader;
 
@@ -67,7 +67,7 @@ protected:
         return "确实要删除方案“" + name + "”吗？\n该方案的所有语音文字都将被删除，且无法恢复。";
     }
 
-    ShellHarness h;
+    WindowHarness h;
 };
 
 TEST_F(SchemeLoaderTest, FillsCaptionRowsAndStartupControlsForTheCurrentLanguage) {

@@ -16,11 +16,11 @@
 #include <deque>
 
 #include "platform/widget_names.h"
-#include "shell/scheme_loader_dialog.h"
-#include "shell/setup_wizard.h"
-#include "shell/startup.h"
-#include "shell/wizard_steps.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
+#include "windows/scheme_loader_dialog.h"
+#include "windows/setup_wizard.h"
+#include "windows/startup.h"
+#include "windows/wizard_steps.h"
 
 namespace ui = orvoca::widget_names::setup_wizard;
 
@@ -105,7 +105,7 @@ protected:
         return h.window.findChild<QRadioButton*>(QString::fromUtf8(name))->isChecked();
     }
 
-    ShellHarness h;
+    WindowHarness h;
 };
 
 TEST_F(SetupWizardTest, SevenPagesWithTheirCaptionsAndControls) {
@@ -421,7 +421,7 @@ TEST_F(WizardInTheProgramTest, AtStartUpTheWizardUndoesTheAutoStartedStartupSche
     EXPECT_EQ(h.control.currentSchemeName(), "");
     EXPECT_TRUE(h.window.isVisible());
 
-    ShellHarness off;
+    WindowHarness off;
     off.settings.setValue(Setting::SetupWizard, "假");
     EXPECT_TRUE(closingModals([&] { runStartup(off.services(), off.window); }).empty());
 }

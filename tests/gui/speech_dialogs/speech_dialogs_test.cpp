@@ -15,18 +15,18 @@
 #include "core/voice_control.h"
 #include "platform/fake/memory_settings.h"
 #include "platform/fake/scripted_dialogs.h"
-#include "shell/qt_speech_windows.h"
-#include "shell/speech_settings_dialog.h"
-#include "shell/speech_users_dialog.h"
-#include "speech/audio/wav/wav_file.h"
+#include "platform/wav/wav_file.h"
 #include "speech/espeak/espeak_voice.h"
 #include "speech/pocketsphinx/installed_speech_setup.h"
 #include "speech/pocketsphinx/pocketsphinx_recognizer.h"
 #include "speech/users/speech_user_folders.h"
 #include "speech/users/speech_user_settings.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/modal_dialog_watch.h"
 #include "tests/support/qt_test_application.h"
-#include "tests/unit/core/core_fixture.h"
+#include "windows/qt_speech_windows.h"
+#include "windows/speech_settings_dialog.h"
+#include "windows/speech_users_dialog.h"
 
 namespace orvoca {
 namespace {
@@ -257,7 +257,7 @@ TEST(VoiceTrainingDialog, OpensWhileRecognitionRunsAndHandsTheAudioBackAfterward
     audio.insert(audio.begin(), 8000, 0);
     audio.insert(audio.end(), 16000, 0);
     const std::string path = dir.filePath("say.wav").toStdString();
-    ASSERT_TRUE(speech::writeWavFile(path, audio));
+    ASSERT_TRUE(writeWavFile(path, audio));
     settings.setValue(Setting::AudioSource, "file:" + path);
     std::vector<std::string> heard;
     bool ended = false;
@@ -302,7 +302,7 @@ TEST(VoiceTrainingDialog, TrainingWhileStoppedInChinesePromptsTheSchemeAndRunsNo
     audio.insert(audio.begin(), 8000, 0);
     audio.insert(audio.end(), 16000, 0);
     const std::string path = dir.filePath("say.wav").toStdString();
-    ASSERT_TRUE(speech::writeWavFile(path, audio));
+    ASSERT_TRUE(writeWavFile(path, audio));
     rig.settings.setValue(Setting::AudioSource, "file:" + path);
     ScriptedDialogs dialogs;
     QtSpeechWindows windows(dialogs);

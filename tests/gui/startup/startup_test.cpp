@@ -12,9 +12,9 @@
 #include "platform/linux/os/lock_file_instance_mark.h"
 #include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
-#include "shell/instance_start.h"
-#include "shell/startup.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
+#include "windows/instance_start.h"
+#include "windows/startup.h"
 
 namespace orvoca::test {
 namespace {
@@ -43,7 +43,7 @@ protected:
         return h.window.findChild<QRadioButton*>(QString::fromUtf8(name))->isChecked();
     }
 
-    ShellHarness h;
+    WindowHarness h;
 };
 
 TEST_F(StartupTest, TheWindowIsTitledGetsItsHeightTrayIconAndIsShownLast) {
@@ -76,7 +76,7 @@ TEST_F(StartupTest, ModeAndLanguageAreRestoredWithTheRulesForOddValuesAndNotStor
         {"x", "", "混合模式", "英文"},
     };
     for (const auto& c : cases) {
-        ShellHarness fresh;
+        WindowHarness fresh;
         if (c.moshi) fresh.settings.setValue(Setting::OperatingMode, *c.moshi);
         if (c.leixing) fresh.settings.setValue(Setting::Language, *c.leixing);
         restoreModeAndLanguage(fresh.control, fresh.settings);
@@ -130,7 +130,7 @@ TEST_F(StartupTest, AStartupSchemeWithoutStartOrWithAMissingFileDoesNotStartCont
     EXPECT_EQ(h.control.currentSchemeName(), "甲");
     EXPECT_FALSE(h.control.state().started);
 
-    ShellHarness missing;
+    WindowHarness missing;
     missing.settings.setValue(Setting::SetupWizard, "假");
     missing.settings.setValue(Setting::Language, "1");
     missing.settings.setValue(Setting::StartupScheme, "中文:删掉了");
@@ -225,7 +225,7 @@ TEST_F(StartupTest, TheWindowComesBeforeTheRecognizerIsReady) {
     EXPECT_TRUE(h.control.state().started);
     EXPECT_EQ(h.field(4), "方案:甲");
 
-    ShellHarness wizard;
+    WindowHarness wizard;
     wizard.settings.setValue(Setting::SetupWizard, kYes);
     wizard.recognizer.preparesLater = true;
     EXPECT_TRUE(closingModals([&] { runStartup(wizard.services(), wizard.window); }).empty());
@@ -335,7 +335,7 @@ TEST(InstanceStartTest, DecidesByTheMarkTheArgumentAndTheReaderChannel) {
 // The running instance shows its hidden window when a second start asks over the real channel;
 // any other message does nothing.
 TEST(InstanceStartTest, ASecondStartShowsTheRunningInstancesWindow) {
-    ShellHarness h;
+    WindowHarness h;
     QTemporaryDir folder;
     const std::filesystem::path socket = folder.filePath(QStringLiteral("Orvoca")).toStdString();
     LocalChannelListener listener(socket);

@@ -4,8 +4,8 @@
 #include "platform/fake/memory_settings.h"
 #include "platform/fake/recording_desktop_shell.h"
 #include "platform/fake/scripted_dialogs.h"
-#include "shell/startup.h"
-#include "shell/windows_extension_offer.h"
+#include "windows/startup.h"
+#include "windows/windows_extension_offer.h"
 
 namespace orvoca::test {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/startup.h"
-#include "shell/update_check.h"
-#include "shell/update_rules.h"
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
 #include "tests/gui/update_check/local_http_server.h"
 #include "tests/support/qt_test_application.h"
+#include "windows/startup.h"
+#include "windows/update_check.h"
+#include "windows/update_rules.h"
 
 namespace orvoca::test {
 namespace {
@@ -67,7 +67,7 @@ TEST(UpdateRulesTest, TheServerSettingIsSchemeAndHostOnly) {
 }
 
 TEST(HttpClientTest, BodiesWithinTheLimitFailuresAndTheDeadline) {
-    ShellHarness h;
+    WindowHarness h;
     LocalHttpServer server;
     server.answer("/nine", {200, "123456789"});
     server.answer("/ten", {200, "1234567890"});
@@ -109,7 +109,7 @@ protected:
         return targets;
     }
 
-    ShellHarness h;
+    WindowHarness h;
     LocalHttpServer server;
     QtHttpClient quick{300ms};
 };

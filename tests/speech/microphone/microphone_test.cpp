@@ -14,8 +14,8 @@
 #include "speech/audio/microphone_source.h"
 #include "speech/espeak/espeak_voice.h"
 #include "speech/pocketsphinx/pocketsphinx_recognizer.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/qt_test_application.h"
-#include "tests/unit/core/core_fixture.h"
 
 namespace orvoca {
 namespace {

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/wav/wav_file.h"
 #include "reader/voice/espeak_text_to_speech.h"
-#include "speech/audio/wav/wav_file.h"
 #include "tests/support/qt_test_application.h"
 
 namespace orvoca {
@@ -241,7 +241,7 @@ std::optional<Samples> writtenWave(speech::EspeakTextToSpeech& voice, const std:
     QTemporaryDir folder;
     const std::filesystem::path file = folder.filePath("朗读 输出.wav").toStdString();
     if (!voice.speakToWaveFile(text, file)) return std::nullopt;
-    return speech::readWavFile(file);
+    return readWavFile(file);
 }
 
 TEST(TextToSpeechWaveFile, ChineseEnglishAndMixedTextsBecomeSpeechLongFiles) {
@@ -290,7 +290,7 @@ TEST(TextToSpeechWaveFile, RateVolumeAndTheEdgesOfWriting) {
     const std::filesystem::path existing = folder.filePath("old.wav").toStdString();
     std::ofstream(existing) << "not a wave file";
     EXPECT_TRUE(voice.speakToWaveFile(text, existing));
-    EXPECT_TRUE(speech::readWavFile(existing).has_value());
+    EXPECT_TRUE(readWavFile(existing).has_value());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path().toStdString()),
                             std::filesystem::directory_iterator{}),
               1);

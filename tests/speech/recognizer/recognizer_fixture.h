@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/fake/memory_settings.h"
-#include "speech/audio/wav/wav_file.h"
+#include "platform/wav/wav_file.h"
 #include "speech/espeak/espeak_voice.h"
 #include "speech/pocketsphinx/pocketsphinx_recognizer.h"
 #include "tests/support/qt_test_application.h"
@@ -54,7 +54,7 @@ protected:
 
     void useWav(const Samples& audio) {
         const QString path = dir.filePath(QString("audio%1.wav").arg(++files));
-        ASSERT_TRUE(speech::writeWavFile(path.toStdString(), audio));
+        ASSERT_TRUE(writeWavFile(path.toStdString(), audio));
         settings.setValue(Setting::AudioSource, "file:" + path.toStdString());
     }
 

@@ -16,10 +16,8 @@
 #include "core/voice_control.h"
 #include "platform/fake/memory_settings.h"
 #include "platform/fake/scripted_dialogs.h"
-#include "shell/qt_speech_windows.h"
-#include "shell/voice_training_dialog.h"
+#include "platform/wav/wav_file.h"
 #include "speech/audio/file_audio_sources.h"
-#include "speech/audio/wav/wav_file.h"
 #include "speech/espeak/espeak_voice.h"
 #include "speech/pocketsphinx/pocketsphinx_recognizer.h"
 #include "speech/pocketsphinx/sphinx_decoder.h"
@@ -27,9 +25,11 @@
 #include "speech/training/training_prompts.h"
 #include "speech/training/voice_adaptation.h"
 #include "speech/training/voice_trainer.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/modal_dialog_watch.h"
 #include "tests/support/qt_test_application.h"
-#include "tests/unit/core/core_fixture.h"
+#include "windows/qt_speech_windows.h"
+#include "windows/voice_training_dialog.h"
 
 namespace orvoca::speech {
 namespace {

@@ -14,14 +14,14 @@
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/memory_settings.h"
 #include "platform/fake/recording_desktop_shell.h"
+#include "platform/wav/wav_file.h"
 #include "schemes/scheme_store.h"
-#include "speech/audio/wav/wav_file.h"
 #include "speech/espeak/espeak_voice.h"
 #include "speech/pocketsphinx/pocketsphinx_recognizer.h"
+#include "tests/support/core_fixture.h"
+#include "tests/support/qt_event_loop.h"
+#include "tests/support/recording_voice_control_view.h"
 #include "tests/support/test_program_folder.h"
-#include "tests/unit/core/core_fixture.h"
-#include "tests/unit/core/qt_event_loop.h"
-#include "tests/unit/core/recording_voice_control_view.h"
 
 namespace orvoca::test {
 namespace {
@@ -48,7 +48,7 @@ TEST_F(SpeechToCore, SpokenChineseCommandRunsItsSchemeEntry) {
     audio.insert(audio.end(), 16000, 0);
     QTemporaryDir dir;
     const std::string wav = dir.filePath("command.wav").toStdString();
-    ASSERT_TRUE(speech::writeWavFile(wav, audio));
+    ASSERT_TRUE(writeWavFile(wav, audio));
     settings.setValue(Setting::AudioSource, "file:" + wav);
 
     PocketSphinxRecognizer recognizer{settings};

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "control/control.h"
+#include "automation/control.h"
 
 namespace {
 

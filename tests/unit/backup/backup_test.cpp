@@ -126,7 +126,7 @@ TEST_F(BackupTest, BackupThenRestoreIntoAnEmptyFolderReproducesEveryFile) {
         // And the scheme works as a scheme.
         SchemeStore store{DataPaths(empty.folder.path())};
         ASSERT_TRUE(store.openScheme(store.paths().schemeFile("0", "常用命令")));
-        EXPECT_EQ(store.findEntry("我的电脑")->commandText, "com_我的电脑");
+        EXPECT_EQ(store.findEntry("我的电脑")->entry().commandText, "com_我的电脑");
         store.closeScheme();
     }
     // The gzip format really is gzip, the zip really zip.

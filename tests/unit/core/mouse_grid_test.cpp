@@ -9,7 +9,7 @@
 
 #include "core/mouse_grid.h"
 #include "platform/fake/recording_pointer_input.h"
-#include "tests/unit/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace orvoca::test {
 namespace {

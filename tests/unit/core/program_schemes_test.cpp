@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "schemes/program_bindings.h"
-#include "tests/unit/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace orvoca::test {
 namespace {

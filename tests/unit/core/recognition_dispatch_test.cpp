@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/unit/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace orvoca::test {
 namespace {

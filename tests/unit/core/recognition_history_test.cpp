@@ -11,7 +11,7 @@
 #include "core/recognition_history.h"
 #include "platform/fake/recording_pointer_input.h"
 #include "schemes/program_bindings.h"
-#include "tests/unit/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace orvoca::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace orvoca::test {
 namespace {

@@ -7,20 +7,20 @@
 #include <map>
 #include <string>
 
-#include "control/key_syntax.h"
+#include "automation/key_syntax.h"
 #include "editor/aids/soft_key_table.h"
 
 namespace orvoca {
 namespace {
 
-using control::KeyAction;
-using control::NamedKey;
-using control::parseKeys;
+using automation::KeyAction;
+using automation::NamedKey;
+using automation::parseKeys;
 
 TEST(SoftKeyTable, EveryTextIsOneKeyActionOfTheSyntax) {
     // The bare modifiers act on the key after them.
     const std::map<std::string, unsigned> modifiers = {
-        {"+", control::kShift}, {"^", control::kCtrl}, {"!", control::kAlt}};
+        {"+", automation::kShift}, {"^", automation::kCtrl}, {"!", automation::kAlt}};
     for (const auto& key : softKeyTable) {
         const std::string text(key.text);
         const auto modifier = modifiers.find(text);
@@ -52,7 +52,7 @@ TEST(SoftKeyTable, TextsMeanWhatTheirCaptionsSay) {
         {"0", KeyAction::typeKey(NamedKey::Numpad0)},
         {"按住Ctrl", KeyAction::hold(NamedKey::Ctrl)},
         {"放开右窗口", KeyAction::release(NamedKey::RightWin)},
-        {"Ctrl+break", KeyAction::typeKey(NamedKey::Pause, control::kCtrl)},
+        {"Ctrl+break", KeyAction::typeKey(NamedKey::Pause, automation::kCtrl)},
     };
     std::size_t checked = 0;
     for (const auto& key : softKeyTable) {

@@ -146,7 +146,7 @@ TEST(DefaultSchemes, TheTerminalSchemeGoesWithTheCommonTerminals) {
         ASSERT_TRUE(store.openScheme(store.paths().schemeFile(l.lang, l.scheme)));
         const auto copy = store.findEntry(l.copy);
         ASSERT_TRUE(copy);
-        EXPECT_EQ(copy->commandText, "key_^+c");
+        EXPECT_EQ(copy->entry().commandText, "key_^+c");
     }
 }
 

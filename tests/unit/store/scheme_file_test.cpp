@@ -209,14 +209,16 @@ TEST_F(StoreTest, RemovedEntriesLeaveTheFileSmallerAndUnreadable) {
     ASSERT_TRUE(store.appendEntry("秘密", "txt_secret-marker-text"));
     const auto full = std::filesystem::file_size(file("压缩"));
     for (int i = 0; i < 300; ++i) {
-        ASSERT_TRUE(store.findEntry(std::to_string(i)));
-        ASSERT_TRUE(store.removeEntry());
+        const auto found = store.findEntry(std::to_string(i));
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(store.removeEntry(*found));
     }
     const auto afterRemoves = std::filesystem::file_size(file("压缩"));
     EXPECT_GT(full, 5 * empty);
     EXPECT_EQ(afterRemoves, empty) << full << " -> " << afterRemoves;
-    ASSERT_TRUE(store.findEntry("秘密"));
-    ASSERT_TRUE(store.removeEntry());
+    const auto secret = store.findEntry("秘密");
+    ASSERT_TRUE(secret);
+    ASSERT_TRUE(store.removeEntry(*secret));
     store.closeScheme();
     EXPECT_EQ(fileBytes(file("压缩")).find("secret-marker-text"), std::string::npos);
 }
@@ -230,14 +232,14 @@ TEST_F(StoreTest, ASecondConnectionsChangesAreSeenAtTheNextLookup) {
     ASSERT_TRUE(other.appendEntry("二", "key_2"));
     EXPECT_EQ(foundCommand(store, "二"), "key_2");
 
-    ASSERT_TRUE(other.findEntry("一"));
-    ASSERT_TRUE(other.replaceEntry("一", "key_changed"));
-    EXPECT_EQ(foundCommand(store, "一"), "key_changed");
+    ASSERT_TRUE(other.replaceEntry(other.findEntry("一").value(), "一", "key_changed"));
+    const auto one = store.findEntry("一");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->entry().commandText, "key_changed");
 
     // The entry this connection found is removed by the other: the replacement reports failure.
-    ASSERT_TRUE(other.findEntry("一"));
-    ASSERT_TRUE(other.removeEntry());
-    EXPECT_FALSE(store.replaceEntry("一", "key_lost"));
+    ASSERT_TRUE(other.removeEntry(other.findEntry("一").value()));
+    EXPECT_FALSE(store.replaceEntry(*one, "一", "key_lost"));
     EXPECT_EQ(other.entries(), (std::vector<CommandEntry>{{"二", "key_2"}}));
 }
 

@@ -4,6 +4,8 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "tests/unit/store/store_fixture.h"
@@ -20,8 +22,6 @@ TEST_F(StoreTest, NewSchemeIsEmptyAndNotOpenedByCreate) {
     EXPECT_TRUE(store.entries().empty());
     for (const char* phrase : {"", "我的电脑", " "})
         EXPECT_FALSE(store.findEntry(phrase)) << phrase;
-    EXPECT_FALSE(store.replaceEntry("a", "key_a"));
-    EXPECT_FALSE(store.removeEntry());
 }
 
 TEST_F(StoreTest, LookupsAreExactAndTakeTheFirstInFileOrder) {
@@ -52,26 +52,29 @@ TEST_F(StoreTest, LookupsAreExactAndTakeTheFirstInFileOrder) {
             EXPECT_FALSE(found) << c.phrase;
         } else {
             ASSERT_TRUE(found) << c.phrase;
-            EXPECT_EQ(*found, (CommandEntry{c.phrase, c.command}));
+            EXPECT_EQ(found->entry(), (CommandEntry{c.phrase, c.command}));
         }
     }
 }
 
 TEST_F(StoreTest, RemovingAndReplacingActOnTheEntryFoundAndKeepOrder) {
     openNew("顺序", {{"一", "key_1"}, {"二", "key_2"}, {"三", "key_3"}, {"二", "key_dup"}});
-    ASSERT_TRUE(store.findEntry("二"));
-    ASSERT_TRUE(store.removeEntry());
+    const auto two = store.findEntry("二");
+    ASSERT_TRUE(two);
+    ASSERT_TRUE(store.removeEntry(*two));
     EXPECT_EQ(store.entries(), (Entries{{"一", "key_1"}, {"三", "key_3"}, {"二", "key_dup"}}));
-    EXPECT_FALSE(store.removeEntry());  // the position went with the entry
+    EXPECT_FALSE(store.removeEntry(*two));  // the entry went, and the next "二" is another one
 
-    ASSERT_TRUE(store.findEntry("三"));
-    ASSERT_TRUE(store.replaceEntry("叁", "web_https://example.org/"));
+    const auto three = store.findEntry("三");
+    ASSERT_TRUE(three);
+    ASSERT_TRUE(store.replaceEntry(*three, "叁", "web_https://example.org/"));
     EXPECT_EQ(store.entries(),
               (Entries{{"一", "key_1"}, {"叁", "web_https://example.org/"}, {"二", "key_dup"}}));
 
     // An entry appended after a removal at the end still goes to the end.
-    ASSERT_TRUE(store.findEntry("二"));
-    ASSERT_TRUE(store.removeEntry());
+    const auto last = store.findEntry("二");
+    ASSERT_TRUE(last);
+    ASSERT_TRUE(store.removeEntry(*last));
     ASSERT_TRUE(store.appendEntry("四", "key_4"));
     EXPECT_EQ(store.entries(),
               (Entries{{"一", "key_1"}, {"叁", "web_https://example.org/"}, {"四", "key_4"}}));
@@ -85,17 +88,21 @@ TEST_F(StoreTest, LookupsFollowEveryChangeOfTheSchemesOwnWrites) {
     EXPECT_EQ(foundCommand(store, "复制"), "key_first");
     EXPECT_EQ(foundCommand(store, "四"), "key_4");
 
-    ASSERT_TRUE(store.findEntry("复制"));
-    ASSERT_TRUE(store.replaceEntry("抄写", "key_renamed"));  // the next one of that text wins
+    const auto copy = store.findEntry("复制");
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(
+        store.replaceEntry(*copy, "抄写", "key_renamed"));  // the next one of that text wins
     EXPECT_EQ(foundCommand(store, "复制"), "key_second");
     EXPECT_EQ(foundCommand(store, "抄写"), "key_renamed");
-    ASSERT_TRUE(store.findEntry("复制"));
-    ASSERT_TRUE(store.removeEntry());
+    const auto second = store.findEntry("复制");
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(store.removeEntry(*second));
     EXPECT_EQ(foundCommand(store, "复制"), "key_third");
 
     // Replacing keeps the place: a renamed entry before an equal one is found first.
-    ASSERT_TRUE(store.findEntry("二"));
-    ASSERT_TRUE(store.replaceEntry("四", "key_moved"));
+    const auto two = store.findEntry("二");
+    ASSERT_TRUE(two);
+    ASSERT_TRUE(store.replaceEntry(*two, "四", "key_moved"));
     EXPECT_EQ(foundCommand(store, "四"), "key_moved");
     EXPECT_EQ(foundCommand(store, "二"), "<not found>");
 }
@@ -150,15 +157,96 @@ TEST_F(StoreTest, ValuesThatAreNoTextNeverMatchAPhrase) {
     EXPECT_EQ(foundCommand(store, ""), "<not found>");
 }
 
-TEST_F(StoreTest, ReplaceAndRemoveNeedAFoundEntry) {
-    openNew("次序", {{"一", "key_1"}});
-    EXPECT_FALSE(store.replaceEntry("x", "key_x"));  // no lookup yet
-    EXPECT_FALSE(store.removeEntry());
-    ASSERT_TRUE(store.findEntry("一"));
-    EXPECT_FALSE(store.findEntry("无此"));  // a miss drops the position
-    EXPECT_FALSE(store.replaceEntry("x", "key_x"));
-    EXPECT_FALSE(store.removeEntry());
-    EXPECT_EQ(store.entries(), (Entries{{"一", "key_1"}}));
+// The editor finds an entry, then the recognition path looks phrases up before the change is
+// written: the change still goes to the entry found first.
+TEST_F(StoreTest, AHandleActsOnItsEntryWhateverIsLookedUpOrAddedMeanwhile) {
+    openNew("句柄", {{"一", "key_1"}, {"二", "key_2"}, {"三", "key_3"}});
+    const auto one = store.findEntry("一");
+    const auto two = store.findEntry("二");
+    ASSERT_TRUE(one && two);
+    for (const char* phrase : {"三", "二", "无此"}) (void)store.findEntry(phrase);
+    ASSERT_TRUE(store.appendEntry("四", "key_4"));
+    ASSERT_TRUE(store.replaceEntry(*one, "一", "key_changed"));
+    (void)store.findEntry("一");
+    ASSERT_TRUE(store.removeEntry(*two));
+    EXPECT_EQ(store.entries(), (Entries{{"一", "key_changed"}, {"三", "key_3"}, {"四", "key_4"}}));
+}
+
+// A handle whose entry is no longer what was found, or that comes from another opening, is
+// refused with false and changes nothing, so a stale one can never hit another row.
+TEST_F(StoreTest, AHandleToAnEntryChangedRemovedOrOpenedElsewhereIsRefused) {
+    struct Case {
+        const char* meanwhile;
+        std::function<void(SchemeStore&, const EntryHandle&)> happen;
+    };
+    const Entries same{{"一", "key_1"}, {"二", "key_2"}};
+    const std::vector<Case> cases = {
+        {"replaced through this handle",
+         [](SchemeStore& s, const EntryHandle& h) {
+             ASSERT_TRUE(s.replaceEntry(h, "二", "key_new"));
+         }},
+        {"replaced through another handle",
+         [](SchemeStore& s, const EntryHandle&) {
+             ASSERT_TRUE(s.replaceEntry(s.findEntry("二").value(), "二", "key_new"));
+         }},
+        {"removed", [](SchemeStore& s, const EntryHandle& h) { ASSERT_TRUE(s.removeEntry(h)); }},
+        // SQLite gives a new last entry the rowid of a removed last one.
+        {"removed, its row taken by a new entry",
+         [](SchemeStore& s, const EntryHandle& h) {
+             ASSERT_TRUE(s.removeEntry(h));
+             ASSERT_TRUE(s.appendEntry("二", "key_other"));
+         }},
+        {"changed by another connection",
+         [](SchemeStore& s, const EntryHandle&) {
+             SchemeStore other{s.paths()};
+             ASSERT_TRUE(other.openScheme(s.paths().schemeFile("0", "过时")));
+             ASSERT_TRUE(other.replaceEntry(other.findEntry("二").value(), "二", "key_other"));
+         }},
+        {"closed and opened again",
+         [](SchemeStore& s, const EntryHandle&) {
+             s.closeScheme();
+             ASSERT_TRUE(s.openScheme(s.paths().schemeFile("0", "过时")));
+         }},
+        {"another scheme with the same entries opened",
+         [&same](SchemeStore& s, const EntryHandle&) {
+             ASSERT_TRUE(s.createScheme("0", "同样"));
+             ASSERT_TRUE(s.openScheme(s.paths().schemeFile("0", "同样")));
+             for (const auto& e : same) ASSERT_TRUE(s.appendEntry(e.voiceText, e.commandText));
+         }},
+        {"the file overwritten with something that is no database",
+         [](SchemeStore& s, const EntryHandle&) {
+             std::ofstream(s.paths().schemeFile("0", "过时"), std::ios::binary | std::ios::trunc)
+                 << std::string(4096, 'x');
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(file("过时"));
+        std::filesystem::remove(file("同样"));
+        openNew("过时", same);
+        const auto found = store.findEntry("二");
+        ASSERT_TRUE(found);
+        c.happen(store, *found);
+        const Entries before = store.entries();
+        bool replaced = true;
+        bool removed = true;
+        EXPECT_NO_THROW(replaced = store.replaceEntry(*found, "二", "key_wrong")) << c.meanwhile;
+        EXPECT_NO_THROW(removed = store.removeEntry(*found)) << c.meanwhile;
+        EXPECT_FALSE(replaced) << c.meanwhile;
+        EXPECT_FALSE(removed) << c.meanwhile;
+        EXPECT_EQ(store.entries(), before) << c.meanwhile;
+        store.closeScheme();
+    }
+
+    // A handle of another store's opening of this very file is refused as well.
+    openNew("别处", same);
+    SchemeStore other{store.paths()};
+    ASSERT_TRUE(other.openScheme(file("别处")));
+    const auto elsewhere = other.findEntry("一");
+    ASSERT_TRUE(elsewhere);
+    EXPECT_FALSE(store.replaceEntry(*elsewhere, "一", "key_wrong"));
+    EXPECT_FALSE(store.removeEntry(*elsewhere));
+    EXPECT_EQ(store.entries(), same);
+    EXPECT_TRUE(other.removeEntry(*elsewhere));
 }
 
 TEST_F(StoreTest, NothingOpenMeansNoEntriesAndNoWrites) {
@@ -167,9 +255,10 @@ TEST_F(StoreTest, NothingOpenMeansNoEntriesAndNoWrites) {
     EXPECT_FALSE(store.findEntry("一"));
     EXPECT_FALSE(store.appendEntry("一", "key_1"));
     openNew("关闭", {{"一", "key_1"}});
-    ASSERT_TRUE(store.findEntry("一"));
+    const auto one = store.findEntry("一");
+    ASSERT_TRUE(one);
     store.closeScheme();
-    EXPECT_FALSE(store.removeEntry());
+    EXPECT_FALSE(store.removeEntry(*one));
     EXPECT_FALSE(store.appendEntry("二", "key_2"));
     ASSERT_TRUE(store.openScheme(file("关闭")));
     EXPECT_EQ(store.entries(), (Entries{{"一", "key_1"}}));
@@ -206,11 +295,12 @@ TEST_F(StoreTest, ValuesUpToTheirWidthAreStoredWholeAndLongerOnesRefused) {
     EXPECT_EQ(store.entries(), expected);  // nothing cut, nothing extra
 
     // A replacement that is too wide leaves the entry as it was.
-    ASSERT_TRUE(store.findEntry("满"));
-    EXPECT_FALSE(store.replaceEntry("满", "exe_" + hundredNinetySix + "a"));
-    EXPECT_FALSE(store.replaceEntry("七个汉字超出了", "key_a"));
+    const auto full = store.findEntry("满");
+    ASSERT_TRUE(full);
+    EXPECT_FALSE(store.replaceEntry(*full, "满", "exe_" + hundredNinetySix + "a"));
+    EXPECT_FALSE(store.replaceEntry(*full, "七个汉字超出了", "key_a"));
     EXPECT_EQ(store.entries(), expected);
-    EXPECT_TRUE(store.replaceEntry("满", "exe_short"));
+    EXPECT_TRUE(store.replaceEntry(*full, "满", "exe_short"));
     EXPECT_EQ(foundCommand(store, "满"), "exe_short");
 }
 

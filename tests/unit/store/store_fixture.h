@@ -42,9 +42,9 @@ inline void writeDatabase(const std::filesystem::path& path, const char* sql) {
 }
 
 // The command text of the entry findEntry finds, or "<not found>".
-inline std::string foundCommand(SchemeStore& store, std::string_view voiceText) {
+inline std::string foundCommand(const SchemeStore& store, std::string_view voiceText) {
     const auto found = store.findEntry(voiceText);
-    return found ? found->commandText : "<not found>";
+    return found ? found->entry().commandText : "<not found>";
 }
 
 inline std::string fileBytes(const std::filesystem::path& path) {

@@ -2,7 +2,7 @@
 // Reading WAV files: what a header declares decides how much is made of the data, so a header
 // out of any microphone's range is refused rather than believed.
 
-#include "speech/audio/wav/wav_file.h"
+#include "platform/wav/wav_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-namespace orvoca::speech {
+namespace orvoca {
 namespace {
 
 std::string le32(std::uint32_t v) {
@@ -72,4 +72,4 @@ TEST(ReadWavFile, WhatCannotBeReadIsNoWavFile) {
 }
 
 }  // namespace
-}  // namespace orvoca::speech
+}  // namespace orvoca

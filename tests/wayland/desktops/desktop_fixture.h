@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "control/control.h"
+#include "automation/control.h"
 #include "tests/support/captured_stream.h"
 #include "tests/support/wayland/wayland_client.h"
 

@@ -20,11 +20,11 @@
 #include "platform/fake/recording_desktop_shell.h"
 #include "platform/fake/scripted_dialogs.h"
 #include "schemes/program_bindings.h"
-#include "shell/polling_active_window_watch.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/support/recording_voice_control_view.h"
 #include "tests/support/test_program_folder.h"
 #include "tests/support/wayland/wayland_client.h"
-#include "tests/unit/core/recording_voice_control_view.h"
+#include "windows/polling_active_window_watch.h"
 
 namespace orvoca::test {
 namespace {

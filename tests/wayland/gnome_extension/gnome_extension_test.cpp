@@ -14,7 +14,7 @@
 #include "platform/fake/scripted_dialogs.h"
 #include "platform/linux/qt/gnome_extension_state.h"
 #include "platform/linux/qt/qt_desktop_shell.h"
-#include "shell/windows_extension_offer.h"
+#include "windows/windows_extension_offer.h"
 
 namespace orvoca::test {
 namespace {

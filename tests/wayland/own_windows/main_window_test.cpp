@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/gui/support/shell_harness.h"
+#include "tests/gui/support/window_harness.h"
 #include "tests/wayland/own_windows/own_windows_fixture.h"
 
 namespace orvoca::test {
@@ -8,16 +8,16 @@ namespace {
 using MainWindowOnWayland = OwnWindowsFixture;
 
 TEST_F(MainWindowOnWayland, ShowsAsTheActiveWindowAndComesBackFromTheTray) {
-    ShellHarness shell;
+    WindowHarness h;
     // The program names its window once a scheme is loaded; here it gets a name of its own.
     const std::string title = "语音控制 主窗口";
-    shell.window.setWindowTitle(QString::fromStdString(title));
-    shell.window.show();
+    h.window.setWindowTitle(QString::fromStdString(title));
+    h.window.show();
     EXPECT_TRUE(processEventsUntil([&] { return automation.winGetActiveTitle() == title; }))
         << "active: " << automation.winGetActiveTitle();
-    shell.window.hide();
+    h.window.hide();
     EXPECT_TRUE(processEventsUntil([&] { return automation.winGetActiveTitle() != title; }));
-    shell.window.restoreWindow();
+    h.window.restoreWindow();
     EXPECT_TRUE(processEventsUntil([&] { return automation.winGetActiveTitle() == title; }))
         << "active: " << automation.winGetActiveTitle();
 }

@@ -21,9 +21,9 @@
 #include "platform/linux/x11/x11_active_window_watch.h"
 #include "schemes/program_bindings.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/support/recording_voice_control_view.h"
 #include "tests/support/test_program_folder.h"
-#include "tests/unit/core/recording_voice_control_view.h"
-#include "tests/x11/control/harness/x_observer.h"
+#include "tests/support/x11/x_observer.h"
 #include "tests/x11/paste/target_process.h"
 
 namespace orvoca::test {

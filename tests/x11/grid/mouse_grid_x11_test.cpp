@@ -15,9 +15,9 @@
 
 #include "core/mouse_grid.h"
 #include "platform/linux/x11/x11_pointer_input.h"
-#include "shell/mouse_grid_window.h"
 #include "tests/support/qt_test_application.h"
-#include "tests/x11/control/harness/x_observer.h"
+#include "tests/support/x11/x_observer.h"
+#include "windows/mouse_grid_window.h"
 
 namespace orvoca::test {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/fake/scripted_dialogs.h"
 #include "platform/linux/qt/qt_clipboard.h"
 #include "tests/support/qt_test_application.h"
-#include "tests/x11/control/harness/x_observer.h"
+#include "tests/support/x11/x_observer.h"
 #include "tests/x11/paste/target_process.h"
 
 namespace orvoca::test {

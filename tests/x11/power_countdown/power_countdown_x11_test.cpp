@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "platform/fake/recording_power_control.h"
-#include "shell/power_countdown.h"
-#include "tests/x11/control/harness/client_window.h"
+#include "tests/support/x11/client_window.h"
+#include "windows/power_countdown.h"
 // After gtest and Qt: Xlib defines None and others as macros.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

@@ -14,8 +14,8 @@
 #include "platform/fake/scripted_dialogs.h"
 #include "platform/linux/x11/x11_pointer_input.h"
 #include "tests/support/show_order.h"
-#include "tests/x11/control/harness/client_window.h"
-#include "tests/x11/control/harness/x_observer.h"
+#include "tests/support/x11/client_window.h"
+#include "tests/support/x11/x_observer.h"
 #include "tests/x11/paste/target_process.h"
 #include "tests/x11/spy/x_windows.h"
 

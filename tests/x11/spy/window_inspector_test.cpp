@@ -7,10 +7,10 @@
 
 #include <QWidget>
 
-#include "control/control.h"
+#include "automation/control.h"
 #include "platform/linux/x11/x11_window_inspector.h"
-#include "tests/x11/control/harness/client_window.h"
-#include "tests/x11/control/harness/x_observer.h"
+#include "tests/support/x11/client_window.h"
+#include "tests/support/x11/x_observer.h"
 #include "tests/x11/spy/x_windows.h"
 
 namespace orvoca::test {

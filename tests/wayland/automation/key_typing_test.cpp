@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The automation library's keys reach a native Wayland program (Qt on the Wayland platform).
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/wayland/automation/wayland_fixture.h"
+
+extern char** environ;
+
+namespace orvoca::test {
+namespace {
+
+using WaylandKeys = WaylandFixture;
+
+struct TypingCase {
+    const char* keys;
+    const char* text;
+};
+
+TEST_F(WaylandKeys, TypesTheTextsOfTheKeySyntax) {
+    const TypingCase cases[] = {
+        {"hello World 123", "hello World 123"},
+        {"~@#$%&*()_=-[]:;'\"<>?/.|", "~@#$%&*()_=-[]:;'\"<>?/.|"},
+        {"中文输入测试，。", "中文输入测试，。"},
+        {"ab中c😀é ж", "ab中c😀é ж"},
+        {"{!}{#}{+}{^}{{}{}}", "!#+^{}"},
+        {"{ASC 65}{ASC 20013}", "A中"},
+        {"+a+1", "A!"},
+        {"{SPACE}{TAB}{ENTER}", " \t\n"},
+        {"{NUMPAD0}{NUMPAD5}{NUMPAD9}{NUMPADADD}{NUMPADDOT}", "059+."},
+        {"{CAPSLOCK}abc", "abc"},  // the lock key is seen, the text types as written
+        {"a{BOGUS}b{}c", "abc"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(typed(c.keys), c.text) << c.keys;
+}
+
+TEST_F(WaylandKeys, ManyDifferentCharactersBeyondOneKeymapAllArriveInOrder) {
+    // More distinct characters than one keymap holds, so the text takes several keymaps.
+    std::string text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 400; c += 1) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    EXPECT_EQ(typed(text), text);
+}
+
+TEST_F(WaylandKeys, ALongTextArrivesWholeInASlowProgramThatStaysConnected) {
+    // A program busy for 100 µs with each key press keeps up with the library's pace; one that
+    // falls behind far enough is cut off by the compositor.
+    setenv("ORVOCA_TEST_CLIENT_KEY_DELAY_US", "100", 1);
+    WaylandClient slow("慢窗口", "orvoca.slow");
+    unsetenv("ORVOCA_TEST_CLIENT_KEY_DELAY_US");
+    ASSERT_TRUE(slow.waitUntilActive());
+    std::string text;
+    for (int i = 0; i < 8000; ++i) text += static_cast<char>('a' + i % 26);
+    AUTOIT_Send(text.c_str());
+    EXPECT_TRUE(slow.waitFor([&] { return slow.text().size() >= text.size() || !slow.running(); },
+                             std::chrono::seconds(30)));
+    EXPECT_EQ(slow.text(), text);
+    EXPECT_TRUE(slow.running());
+}
+
+struct EventCase {
+    std::vector<std::string> calls;
+    std::vector<std::string> events;
+};
+
+TEST_F(WaylandKeys, ModifiersAndHeldKeysWrapTheKeysTheyBelongTo) {
+    const EventCase cases[] = {
+        {{"^c"}, {"press Control_L", "press c", "release c", "release Control_L"}},
+        {{"!f"}, {"press Alt_L", "press f", "release f", "release Alt_L"}},
+        {{"^+a"},
+         {"press Control_L", "press Shift_L", "press A", "release A", "release Shift_L",
+          "release Control_L"}},
+        {{"^{ENTER}"}, {"press Control_L", "press Return", "release Return", "release Control_L"}},
+        {{"{LWINDOWN}d{LWINUP}"}, {"press Super_L", "press d", "release d", "release Super_L"}},
+        // Held across calls, as a command that holds Ctrl and a later one that clicks or types.
+        {{"{CTRLDOWN}", "a", "{CTRLUP}"},
+         {"press Control_L", "press a", "release a", "release Control_L"}},
+        {{"{CTRLUP}"}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keyEvents(c.calls), c.events) << c.calls.front();
+}
+
+TEST_F(WaylandKeys, TheModifiersOfTheKeysReachTheProgram) {
+    typed({"^a", "!{F4}", "{LWINDOWN}r{LWINUP}"});
+    const auto& events = client->keyEvents();
+    for (const char* expected : {"press a C", "press F4 A", "press r M"})
+        EXPECT_NE(std::find(events.begin(), events.end(), expected), events.end()) << expected;
+}
+
+TEST_F(WaylandKeys, AKeyHeldWithoutItsUpIsLetGoAfterItsTimeLimit) {
+    const auto seen = [&](const char* prefix) {
+        const auto& e = client->keyEvents();
+        return std::any_of(e.begin(), e.end(),
+                           [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    };
+    const auto start = std::chrono::steady_clock::now();
+    AUTOIT_Send("{CTRLDOWN}");
+    ASSERT_TRUE(client->waitFor([&] { return seen("press Control_L"); }));
+    ASSERT_TRUE(
+        client->waitFor([&] { return seen("release Control_L"); }, std::chrono::seconds(15)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4500));
+}
+
+// A program that holds Ctrl and Shift through the library and waits to be killed.
+class KeyHolder {
+public:
+    KeyHolder() {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        char* argv[] = {const_cast<char*>(ORVOCA_KEY_HOLDER), const_cast<char*>("wait"),
+                        const_cast<char*>("keys"), nullptr};
+        posix_spawn(&pid_, ORVOCA_KEY_HOLDER, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        char ready[6] = {};
+        ready_ = read(out[0], ready, 5) == 5;  // "ready": the keys are down
+        close(out[0]);
+    }
+    ~KeyHolder() { kill(); }
+    bool ready() const { return ready_; }
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+TEST_F(WaylandKeys, KeysHeldByAProgramThatIsKilledAreLetGo) {
+    const auto seen = [&](const char* prefix) {
+        const auto& e = client->keyEvents();
+        return std::any_of(e.begin(), e.end(),
+                           [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    };
+    KeyHolder holder;
+    ASSERT_TRUE(holder.ready());
+    ASSERT_TRUE(client->waitFor([&] { return seen("press Shift_L"); }))
+        << ::testing::PrintToString(client->keyEvents());
+    holder.kill();
+    EXPECT_TRUE(client->waitFor([&] {
+        return seen("release Control_L") && seen("release Shift_L");
+    })) << ::testing::PrintToString(client->keyEvents());
+}
+
+}  // namespace
+}  // namespace orvoca::test
