@@ -7,7 +7,7 @@
 
 #include "commands/missing_program.h"
 #include "commands/mouse_click.h"
-#include "commands/paste.h"
+#include "commands/text_entry.h"
 #include "platform/text.h"
 #include "schemes/command_type.h"
 
@@ -152,8 +152,8 @@ void CommandDispatcher::Runs::openPath(const std::string& path) const {
 }
 
 void CommandDispatcher::Runs::pasteText(const std::string& text) const {
-    pasteIntoActiveWindow(services.automation, services.clipboard, text,
-                          AfterPaste::RestoreFormerText);
+    enterText(services.automation, services.clipboard, services.textRoute, text,
+              AfterPaste::RestoreFormerText);
 }
 
 void CommandDispatcher::Runs::pushBatch(const std::string& name, Run& run, int depth) const {

@@ -8,6 +8,7 @@
 
 #include "commands/automation_binding.h"
 #include "commands/builtin_runner.h"
+#include "commands/text_entry.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_shell.h"
 #include "platform/dialogs.h"
@@ -34,6 +35,8 @@ struct CommandServices {
     // Batch lines run one step at a time; a batch cut at the limit is said here.
     StepScheduler& steps;
     Dialogs& dialogs;
+    // How txt_ text reaches the active window.
+    TextRoute textRoute = TextRoute::Clipboard;
 };
 
 class CommandDispatcher {

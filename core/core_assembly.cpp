@@ -14,11 +14,11 @@ CoreAssembly::CoreAssembly(const std::filesystem::path& programFolder, const Cor
       automation(programFolder),
       builtIns(makeBuiltIns(automation)),
       dispatcher({automation, platform.clipboard, platform.desktopShell, platform.hyperlink,
-                  *builtIns, paths, platform.steps, platform.dialogs}) {}
+                  *builtIns, paths, platform.steps, platform.dialogs, platform.textRoute}) {}
 
 VoiceControlServices CoreAssembly::services(SpeechRecognizer& recognizer, VoiceControlView& view) {
     return {recognizer,         store,      programSchemes,    history, dispatcher,
-            platform.clipboard, automation, platform.settings, view};
+            platform.clipboard, automation, platform.settings, view,    platform.textRoute};
 }
 
 }  // namespace orvoca

@@ -10,6 +10,7 @@
 #include "commands/automation_binding.h"
 #include "commands/builtin_runner.h"
 #include "commands/command_dispatcher.h"
+#include "commands/text_entry.h"
 #include "core/program_schemes.h"
 #include "core/voice_control.h"
 #include "platform/clipboard.h"
@@ -30,6 +31,8 @@ struct CoreServices {
     Settings& settings;
     StepScheduler& steps;
     Dialogs& dialogs;
+    // How txt_ and dictated text reach the active window.
+    TextRoute textRoute = TextRoute::Clipboard;
 };
 
 // The built-in commands, made once the automation library is bound.

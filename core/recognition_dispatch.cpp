@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "commands/paste.h"
+#include "commands/text_entry.h"
 #include "core/status_texts.h"
 #include "core/voice_control.h"
 
@@ -89,8 +89,9 @@ std::optional<std::string> VoiceControl::handleGridPhrase(const std::string& tex
 }
 
 void VoiceControl::typeRecognizedText(const std::string& text) {
-    // The text stays on the clipboard afterwards: the paste may happen after we return.
-    pasteIntoActiveWindow(services_.automation, services_.clipboard, text, AfterPaste::KeepText);
+    // On our clipboard the text stays afterwards: the paste may happen after we return.
+    enterText(services_.automation, services_.clipboard, services_.textRoute, text,
+              AfterPaste::KeepText);
 }
 
 void VoiceControl::pauseControl() {

@@ -9,6 +9,7 @@
 
 #include "commands/automation_binding.h"
 #include "commands/command_dispatcher.h"
+#include "commands/text_entry.h"
 #include "core/mouse_grid.h"
 #include "core/program_schemes.h"
 #include "core/recognition_history.h"
@@ -31,6 +32,8 @@ struct VoiceControlServices {
     const AutomationBinding& automation;
     Settings& settings;
     VoiceControlView& view;
+    // How dictated text reaches the active window.
+    TextRoute textRoute = TextRoute::Clipboard;
 };
 
 class VoiceControl {
@@ -67,6 +70,8 @@ public:
     void stopControl();
     // The recognizer stopped by itself (a vanished microphone): control is no longer started.
     void recognitionStopped();
+    // The recognizer that was starting hears now: a started control says so.
+    void recognizerReady();
     void refreshPhraseList();
     // Phrases the recognizer listens for beside the scheme's and the control phrases while some
     // window waits for them (a countdown's "取消"); empty when none. The list follows at once.

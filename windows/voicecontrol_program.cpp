@@ -9,7 +9,7 @@ VoicecontrolProgram::VoicecontrolProgram(const std::filesystem::path& programFol
     : platform(platform),
       core(programFolder,
            {platform.clipboard, platform.desktopShell, platform.hyperlink, platform.settings, steps,
-            platform.dialogs},
+            platform.dialogs, platform.textRoute},
            makeBuiltIns),
       mouseGrid(gridWindow, platform.pointer),
       window([this](VoiceControlView& view) {

@@ -34,6 +34,8 @@ struct ProgramServices {
     ActiveWindowWatch& activeWindow;
     SessionAutostart& autostart;
     std::function<void(QWidget& parent)> openReaderWindow;
+    // How txt_ and dictated text reach the active window.
+    TextRoute textRoute = TextRoute::Clipboard;
 };
 
 class VoicecontrolProgram {

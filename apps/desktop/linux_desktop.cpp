@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apps/desktop/linux_desktop.h"
 
+#include "platform/linux/os/window_system_choice.h"
+
 namespace orvoca {
 
 LinuxDesktop::LinuxDesktop(Dialogs& dialogs)
     : dialogs(dialogs),
+      textRoute(onWaylandSession() ? TextRoute::AutomationKeys : TextRoute::Clipboard),
       systemTargets(desktopShell, userDesktopPlaces()),
       recorder(audioInput),
       power(desktopShell),

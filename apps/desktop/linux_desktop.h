@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The desktop services both programs carry out commands with: clipboard, shell, hyperlink, the
-// desktop's equivalents of the built-in targets, screen, recording and power (after a countdown).
+// The desktop services both programs carry out commands with: clipboard, the way text reaches
+// other programs, shell, hyperlink, the desktop's equivalents of the built-in targets, screen,
+// recording and power (after a countdown).
 
 #include <memory>
 
 #include "commands/automation_binding.h"
 #include "commands/builtin_commands.h"
+#include "commands/text_entry.h"
 #include "platform/linux/os/desktop_equivalents.h"
 #include "platform/linux/os/logind_power_control.h"
 #include "platform/linux/os/wave_file_recorder.h"
@@ -32,6 +34,8 @@ struct LinuxDesktop {
 
     Dialogs& dialogs;
     QtClipboard clipboard;
+    // On a Wayland session through the automation library's route to the compositor.
+    const TextRoute textRoute;
     QtDesktopShell desktopShell;
     QtHyperlink hyperlink;
     DesktopEquivalents systemTargets;

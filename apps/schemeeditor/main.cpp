@@ -31,5 +31,6 @@ int main(int argc, char** argv) {
                            {desktop.clipboard, desktop.desktopShell, desktop.hyperlink, dialogs,
                             [&desktop](const AutomationBinding& automation) {
                                 return desktop.makeBuiltIns(automation);
-                            }});
+                            },
+                            desktop.textRoute});
 }

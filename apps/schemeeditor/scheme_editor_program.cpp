@@ -41,7 +41,7 @@ int runSchemeEditor(const std::vector<std::string>& arguments, const DataPaths& 
     QtStepScheduler steps;
     const CommandDispatcher dispatcher({automation, platform.clipboard, platform.desktopShell,
                                         platform.hyperlink, *builtIns, paths, steps,
-                                        platform.dialogs});
+                                        platform.dialogs, platform.textRoute});
     EditorAidWindows aids(paths, platform.dialogs);
 
     const bool opened = isSchemeFileName(languageCode) && isSchemeFileName(name) &&

@@ -11,6 +11,7 @@
 
 #include "commands/automation_binding.h"
 #include "commands/builtin_runner.h"
+#include "commands/text_entry.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_shell.h"
 #include "platform/dialogs.h"
@@ -24,6 +25,8 @@ struct SchemeEditorPlatform {
     Hyperlink& hyperlink;
     Dialogs& dialogs;
     std::function<std::unique_ptr<BuiltInRunner>(const AutomationBinding&)> makeBuiltIns;
+    // How txt_ text reaches the active window when an entry is tried.
+    TextRoute textRoute = TextRoute::Clipboard;
 };
 
 // The usage message for a command line without exactly two arguments.

@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         {*recognizer, desktop.clipboard, desktop.desktopShell, desktop.hyperlink, settings, dialogs,
          http, editorAids, x11Pointer ? *x11Pointer : static_cast<PointerInput&>(noPointer),
          activeWindow ? *activeWindow : static_cast<ActiveWindowWatch&>(noActiveWindow), autostart,
-         [&reader](QWidget& parent) { openReaderWindow(reader, &parent); }},
+         [&reader](QWidget& parent) { openReaderWindow(reader, &parent); }, desktop.textRoute},
         [&desktop](const AutomationBinding& automation) {
             return desktop.makeBuiltIns(automation);
         });

@@ -87,9 +87,10 @@ double espeakPhonemesMilliseconds(const std::vector<std::string>& phrases) {
     return millisecondsSince(start);
 }
 
-void printRange(const char* what, const std::vector<double>& values, const char* unit) {
-    std::printf("%s %.0f / %.0f / %.0f %s", what, percentile(values, 0), percentile(values, 0.5),
-                percentile(values, 1), unit);
+void printRange(const char* what, const std::vector<double>& values, const char* unit,
+                int decimals = 0) {
+    std::printf("%s %.*f / %.*f / %.*f %s", what, decimals, percentile(values, 0), decimals,
+                percentile(values, 0.5), decimals, percentile(values, 1), unit);
 }
 
 // One load of the list in a process of its own, so that no run reuses memory another freed:
@@ -161,9 +162,9 @@ int main(int argc, char** argv) {
     std::printf("%zu Chinese phrases -> recognizer ready (%d runs, min / median / max): ", count,
                 runs);
     printRange("first", first, "ms");
-    printRange(", heard before", again, "ms");
-    printRange(", resident memory +", added, "MB");
-    printRange(" (+", addedCold, "MB with espeak-ng's own start)");
+    printRange(", heard before", again, "ms", 1);
+    printRange(", resident memory +", added, "MB", 1);
+    printRange(" (+", addedCold, "MB with espeak-ng's own start)", 1);
     printRange("; espeak-ng phonemes with the voice chosen once", reference, "ms");
     std::printf("\n");
     return 0;

@@ -14,27 +14,29 @@
 #include <vector>
 
 #include "automation/control.h"
+#include "bench/support/typing_run.h"
 #include "tests/support/wayland/wayland_client.h"
 
 namespace {
 
+using namespace orvoca::bench;
 using orvoca::test::WaylandClient;
-using Clock = std::chrono::steady_clock;
 
 std::string asciiText() {
     std::string text;
-    for (int i = 0; i < 1000; ++i) text += "voice control types text 42 OK. "[i % 32];
+    for (int i = 0; i < kTypedCharacters; ++i) text += "voice control types text 42 OK. "[i % 32];
     return text;
 }
 
-// Words and Chinese characters in turn, 1,000 characters.
-std::string mixedText() {
+// Words and runs of four Chinese characters in turn, 1,000 characters: on KWin and GNOME each
+// Chinese run is one paste.
+std::string wordsAndChineseRuns() {
     const char* pieces[] = {"voice ", "语音控制", " types ", "打字测试", " text, ", "中文输入"};
     std::string text;
     int count = 0;
-    for (int p = 0; count < 1000; ++p) {
+    for (int p = 0; count < kTypedCharacters; ++p) {
         const std::string piece = pieces[p % 6];
-        for (std::size_t i = 0; i < piece.size() && count < 1000; ++count) {
+        for (std::size_t i = 0; i < piece.size() && count < kTypedCharacters; ++count) {
             const std::size_t length = (static_cast<unsigned char>(piece[i]) & 0x80) ? 3 : 1;
             text += piece.substr(i, length);
             i += length;
@@ -50,31 +52,13 @@ std::vector<std::string> phrases() {
     return list;
 }
 
-std::size_t characters(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-// Runs type, then waits until the client's text stops growing for two seconds; prints the
-// figures.
+// Types, waits until the client's text stops growing for two seconds, and prints the figures.
 void measure(const char* how, WaylandClient& client, const std::string& expected,
              const std::function<void()>& type) {
-    client.clear();
-    const auto start = Clock::now();
-    type();
-    auto last = Clock::now();
-    while (client.text() != expected) {
-        const std::size_t seen = client.text().size();
-        if (!client.waitFor([&] { return client.text().size() != seen; }, std::chrono::seconds(2)))
-            break;
-        last = Clock::now();
-    }
-    const double seconds = std::chrono::duration<double>(last - start).count();
-    std::printf("  %-34s %6.0f characters/s  %s (%zu of %zu characters)\n", how,
-                characters(client.text()) / seconds,
-                client.text() == expected ? "all, in order" : "NOT all or not in order",
-                characters(client.text()), characters(expected));
+    const Typed r = measureTyping(client, expected, type, std::chrono::seconds(2));
+    std::printf("  %-34s %6.0f characters/s  %s (%zu of %zu characters)\n", how, r.rate(),
+                r.complete ? "all, in order" : "NOT all or not in order", r.arrived,
+                characters(expected));
 }
 
 }  // namespace
@@ -89,7 +73,7 @@ int main() {
         return 1;
     }
     const std::string ascii = asciiText();
-    const std::string mixed = mixedText();
+    const std::string mixed = wordsAndChineseRuns();
     const std::vector<std::string> list = phrases();
     std::string allPhrases;
     for (const std::string& p : list) allPhrases += p;

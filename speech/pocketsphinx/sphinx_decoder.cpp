@@ -242,6 +242,11 @@ SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference,
       loop_(reference, decoder),
       setup_(std::move(setup)),
       dictionary_(std::move(dictionary)),
+      words_([this](const std::string& phrase) { return pronunciations(phrase); },
+             [this](const std::string& name, const std::vector<std::string>& pronunciations) {
+                 return addWord(name, pronunciations);
+             }),
+      searches_(decoder),
       mean_(std::move(mean)) {}
 
 SphinxDecoder::~SphinxDecoder() {
@@ -259,74 +264,43 @@ bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, in
         return false;
     }
     // Each phrase is one word of the dictionary, so the decoder's result names it exactly.
-    std::map<std::string, std::string> phraseOfWord;
-    std::map<std::string, int> phoneCount;
-    std::string alternatives;
+    std::vector<PhraseWords::Number> list;
+    std::vector<bool> listed;
     for (const std::string& phrase : phrases) {
-        const PhraseWord* word = wordFor(phrase);
-        if (word == nullptr || phraseOfWord.count(word->word) > 0) continue;
-        phraseOfWord[word->word] = phrase;
-        phoneCount[word->word] = word->phones;
-        alternatives += (alternatives.empty() ? "" : " | ") + word->word;
+        const auto word = words_.wordFor(phrase);
+        if (!word) continue;
+        listed.resize(words_.size());
+        if (listed[*word]) continue;
+        listed[*word] = true;
+        list.push_back(*word);
     }
-    if (phraseOfWord.empty()) {
-        listenForNothing();
-        return false;
-    }
-    const std::string search = grammarFor(alternatives);
+    useSearchSettings(decoder_, kPhraseSearch);
+    const std::string search = list.empty() ? std::string() : searches_.searchFor(list);
     if (search.empty()) {
         listenForNothing();
         return false;
     }
-    phraseOfWord_ = std::move(phraseOfWord);
-    phoneCount_ = std::move(phoneCount);
+    listed_ = std::move(listed);
     lowestConfidence_ = lowestConfidenceFor(strictness);
     return activate(search);
 }
 
-const SphinxDecoder::PhraseWord* SphinxDecoder::wordFor(const std::string& phrase) {
-    // A phrase keeps its word for the decoder's life: the dictionary grows with the distinct
-    // phrases ever listed, not with every list.
-    auto [known, added] = wordOfPhrase_.try_emplace(phrase);
-    std::optional<PhraseWord>& word = known->second;
-    if (!added) return word ? &*word : nullptr;
+std::vector<std::string> SphinxDecoder::pronunciations(const std::string& phrase) const {
     DictionaryLookup lookup = [this](const std::string& name) { return dictionary_->phones(name); };
-    const std::vector<std::string> pronunciations =
-        phrasePronunciations(phrase, lookup, setup_.mandarinModel);
-    if (pronunciations.empty()) return nullptr;
-    const std::string& phones = pronunciations.front();
-    const std::string name = "orvoca_" + std::to_string(addedWords_);
-    if (ps_add_word(decoder_, name.c_str(), phones.c_str(), FALSE) < 0) return nullptr;
+    return phrasePronunciations(phrase, lookup, setup_.mandarinModel);
+}
+
+bool SphinxDecoder::addWord(const std::string& name,
+                            const std::vector<std::string>& pronunciations) {
+    if (ps_add_word(decoder_, name.c_str(), pronunciations.front().c_str(), FALSE) < 0)
+        return false;
     // Other readings are the word's alternative pronunciations, name(2) and on, which the
     // grammar search tries as well.
     for (size_t i = 1; i < pronunciations.size(); ++i) {
         const std::string alternative = name + "(" + std::to_string(i + 1) + ")";
         ps_add_word(decoder_, alternative.c_str(), pronunciations[i].c_str(), FALSE);
     }
-    ++addedWords_;
-    word = PhraseWord{name, static_cast<int>(std::count(phones.begin(), phones.end(), ' ') + 1)};
-    return &*word;
-}
-
-std::string SphinxDecoder::grammarFor(const std::string& alternatives) {
-    const auto known = std::find_if(grammars_.begin(), grammars_.end(), [&](const Grammar& g) {
-        return g.alternatives == alternatives;
-    });
-    if (known != grammars_.end()) {
-        std::rotate(grammars_.begin(), known, known + 1);
-        return grammars_.front().search;
-    }
-    useSearchSettings(decoder_, kPhraseSearch);
-    const std::string search = "phrases" + std::to_string(++grammarCount_);
-    const std::string jsgf =
-        "#JSGF V1.0;\ngrammar orvoca;\npublic <phrase> = " + alternatives + ";\n";
-    if (ps_set_jsgf_string(decoder_, search.c_str(), jsgf.c_str()) != 0) return {};
-    grammars_.insert(grammars_.begin(), {alternatives, search});
-    if (grammars_.size() > kKeptGrammars) {
-        ps_unset_search(decoder_, grammars_.back().search.c_str());
-        grammars_.pop_back();
-    }
-    return search;
+    return true;
 }
 
 bool SphinxDecoder::listenForDictation() {
@@ -335,13 +309,13 @@ bool SphinxDecoder::listenForDictation() {
         listenForNothing();
         return false;
     }
-    phraseOfWord_.clear();
+    listed_.clear();
     return activate("dictation");
 }
 
 void SphinxDecoder::listenForNothing() {
     endUtterance();
-    phraseOfWord_.clear();
+    listed_.clear();
     activeSearch_.clear();
 }
 
@@ -524,12 +498,12 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
         return text;
     }
     if (words.size() != 1) return {};
-    auto it = phraseOfWord_.find(words.front());
-    if (it == phraseOfWord_.end()) return {};
+    const auto word = PhraseWords::wordNamed(words.front());
+    if (!word || *word >= listed_.size() || !listed_[*word]) return {};
     Judgement& j = judgement_;
-    j.phrase = it->second;
+    j.phrase = words_.phrase(*word);
     j.voicedSeconds = voiced;
-    j.phones = phoneCount_[words.front()];
+    j.phones = words_.phones(*word);
     const auto span = spanOf(decoder_, words.front());
     if (!span) {
         j.rejectedBy = "no span";
@@ -573,7 +547,7 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
     j.rejectedBy = rejectingRule(j, span->frames(), lowestConfidence_, leastQuiet);
     if (!j.rejectedBy.empty()) return {};
     lastVoiceWasCommand_ = true;
-    return it->second;
+    return std::string(words_.phrase(*word));
 }
 
 void SphinxDecoder::reset() {

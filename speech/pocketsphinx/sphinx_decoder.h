@@ -6,7 +6,6 @@
 // dictation needs a dictionary (of its language model's words) and the language model in memory.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,8 @@
 #include "speech/audio/utterance_levels.h"
 #include "speech/audio/voicing_meter.h"
 #include "speech/pocketsphinx/phone_loop.h"
+#include "speech/pocketsphinx/phrase_searches.h"
+#include "speech/pocketsphinx/phrase_words.h"
 #include "speech/pocketsphinx/rejection_rules.h"
 #include "speech/pocketsphinx/speech_models.h"
 #include "speech/pocketsphinx/utterance_mean.h"
@@ -67,7 +68,7 @@ public:
     void measureEveryPhrase(bool every) { measureEveryPhrase_ = every; }
 
     // Words added to the model's dictionary so far (one per distinct phrase ever listed).
-    size_t addedWords() const { return addedWords_; }
+    size_t addedWords() const { return words_.size(); }
     // Audio held back from the search until the utterance's mean is known, at 16 kHz.
     size_t keptSamples() const { return held_.size(); }
 
@@ -76,10 +77,6 @@ private:
                   std::unique_ptr<UtteranceMean> mean, LanguageSetup setup,
                   std::optional<PronunciationDictionary> dictionary);
     static std::unique_ptr<SphinxDecoder> open(const LanguageSetup& setup, bool dictation);
-    struct PhraseWord {
-        std::string word;
-        int phones = 0;
-    };
     // Gives both searches audio whose utterance already has its mean.
     std::optional<std::string> decode(const int16_t* samples, size_t count);
     std::optional<std::string> decodeHeld();
@@ -98,11 +95,8 @@ private:
     // Ends any utterance without a result, in the same stretch of audio.
     void endUtterance();
     bool activate(const std::string& search);
-    // The search of the grammar of these alternatives ("word | word ..."), made unless it is
-    // one of the last kept; empty when it cannot be made.
-    std::string grammarFor(const std::string& alternatives);
-    // The dictionary word of a phrase, added the first time; nothing when it cannot be said.
-    const PhraseWord* wordFor(const std::string& phrase);
+    std::vector<std::string> pronunciations(const std::string& phrase) const;
+    bool addWord(const std::string& name, const std::vector<std::string>& pronunciations);
 
     ps_decoder_s* decoder_;
     // A free phone loop over the same audio: the score a phrase must come close to.
@@ -114,20 +108,11 @@ private:
     // The pronunciations of phrase words, looked up in the file; nothing for dictation, whose
     // decoder holds the dictionary of its language model's words.
     std::optional<PronunciationDictionary> dictionary_;
-    std::map<std::string, std::string> phraseOfWord_;
-    std::map<std::string, int> phoneCount_;
+    PhraseWords words_;
+    PhraseSearches searches_;
+    // The words of the phrase list listened for, by number.
+    std::vector<bool> listed_;
     std::string activeSearch_;
-    // The grammars made last, the latest first: a list heard before (a scheme loaded again, the
-    // list back after an edit was undone) skips making its grammar, which takes a fifth of a
-    // second for 10,000 phrases.
-    struct Grammar {
-        std::string alternatives, search;
-    };
-    static constexpr size_t kKeptGrammars = 2;
-    std::vector<Grammar> grammars_;
-    unsigned grammarCount_ = 0;
-    std::map<std::string, std::optional<PhraseWord>> wordOfPhrase_;
-    size_t addedWords_ = 0;
     std::unique_ptr<UtteranceMean> mean_;
     // From shortly before an utterance's speech until its mean is known.
     std::vector<int16_t> held_;

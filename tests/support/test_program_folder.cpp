@@ -12,10 +12,26 @@ std::filesystem::path utf8Path(std::string_view text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-TestProgramFolder::TestProgramFolder() {
+namespace {
+
+std::filesystem::path temporaryFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "orvoca-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    return pattern;
+}
+
+}  // namespace
+
+TestProgramFolder::TestProgramFolder() : path_(temporaryFolder()) {
+    fill();
+}
+
+TestProgramFolder::TestProgramFolder(std::filesystem::path at) : path_(std::move(at)) {
+    std::filesystem::remove_all(path_);
+    fill();
+}
+
+void TestProgramFolder::fill() const {
     std::filesystem::create_directories(path_ / "fangan" / "0");
     std::filesystem::create_directories(path_ / "fangan" / "1");
     std::filesystem::create_directories(path_ / "bat");

@@ -13,6 +13,9 @@ namespace orvoca::test {
 class TestProgramFolder {
 public:
     TestProgramFolder();
+    // At that path, made anew (whatever was there goes): for a program that a desktop must know
+    // by its path before the test starts.
+    explicit TestProgramFolder(std::filesystem::path at);
     ~TestProgramFolder();
     TestProgramFolder(const TestProgramFolder&) = delete;
     TestProgramFolder& operator=(const TestProgramFolder&) = delete;
@@ -28,6 +31,8 @@ public:
     void removeAutomationLibrary() const;
 
 private:
+    void fill() const;
+
     std::filesystem::path path_;
 };
 

@@ -100,6 +100,39 @@ TEST(Decoder, AListHeardBeforeHearsItsOwnPhrases) {
     EXPECT_EQ(decoder->addedWords(), 4u);
 }
 
+// Big lists, whose grammars are not kept side by side, and a small one between them: each hears
+// its own phrases among thousands and not another list's.
+TEST(Decoder, BigListsHearTheirOwnPhrasesOnly) {
+    auto decoder = chineseDecoder();
+    ASSERT_TRUE(decoder);
+    const char* digits[] = {"一", "二", "三", "四", "五", "六", "七", "八",
+                            "九", "十", "百", "千", "万", "零", "两"};
+    auto bigList = [&](const char* phrase, int part) {
+        std::vector<std::string> list = {phrase};
+        for (int i = part * 1600; i < (part + 1) * 1600 + 1500; ++i)
+            list.push_back(std::string(digits[i % 15]) + digits[i / 15 % 15] +
+                           digits[i / 225 % 15] + digits[i / 3375]);
+        return list;
+    };
+    const auto a = bigList("关闭窗口", 0);
+    const auto b = bigList("显示桌面", 1);
+    const std::vector<std::string> small = {"复制"};
+    auto heard = [&](const char* phrase) {
+        Samples audio = espeakSpeech(phrase, "cmn-latn-pinyin", 170).value_or(Samples{});
+        audio.insert(audio.end(), 16000, 0);
+        const auto texts = feed(*decoder, audio, nullptr);
+        decoder->reset();
+        return std::count(texts.begin(), texts.end(), std::string(phrase)) > 0;
+    };
+    for (const auto* list : {&a, &b, &a, &small, &a}) {
+        ASSERT_TRUE(decoder->listenForPhrases(*list, 50));
+        const bool isA = list == &a;
+        EXPECT_EQ(heard("关闭窗口"), isA);
+        EXPECT_EQ(heard("显示桌面"), list == &b);
+        EXPECT_EQ(heard("复制"), list == &small);
+    }
+}
+
 // Speech at another level, in another voice, with or without noise.
 Samples changed(Samples audio, double gain, double noiseRms) {
     std::mt19937 random(7);

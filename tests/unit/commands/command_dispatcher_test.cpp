@@ -133,6 +133,16 @@ TEST_F(DispatcherTest, PasteWithAnEmptyClipboardLeavesItEmpty) {
     EXPECT_EQ(clipboard.history(), (std::vector<std::string>{"abc", ""}));
 }
 
+// As on a Wayland session: the library types the text and pastes through the compositor's
+// clipboard what it cannot type; ours stays as it was.
+TEST_F(DispatcherTest, OnTheLibrarysRouteTextIsTypedAsWrittenAndOurClipboardIsLeftAlone) {
+    textRoute = TextRoute::AutomationKeys;
+    clipboard.setText("原来的文字");
+    run("txt_北京 {1+1}!^");
+    EXPECT_EQ(journal(), (Journal{"Send\t北京 {{}1{+}1{}}{!}{^}"}));
+    EXPECT_EQ(clipboard.history(), (std::vector<std::string>{"原来的文字"}));
+}
+
 TEST(PasteKeys, FollowTheClassOfTheActiveWindow) {
     const struct {
         const char* windowClass;

@@ -86,7 +86,7 @@ protected:
         if (!dispatcher_) {
             dispatcher_ = std::make_unique<CommandDispatcher>(
                 CommandServices{*automation_, journalingClipboard, shell, hyperlink, builtIns,
-                                DataPaths(folder.path()), steps, dialogs});
+                                DataPaths(folder.path()), steps, dialogs, textRoute});
         }
         return *dispatcher_;
     }
@@ -103,6 +103,7 @@ protected:
     RecordingBuiltInRunner builtIns{folder.journalFile()};
     QueuedStepScheduler steps;
     ScriptedDialogs dialogs;
+    TextRoute textRoute = TextRoute::Clipboard;
 
 private:
     std::unique_ptr<AutomationBinding> automation_;

@@ -16,6 +16,7 @@
 
 #include "automation/control.h"
 #include "tests/support/captured_stream.h"
+#include "tests/support/typing_fixture.h"
 #include "tests/support/wayland/wayland_client.h"
 
 namespace orvoca::test {
@@ -37,7 +38,7 @@ inline std::string activeClass() {
     return buffer;
 }
 
-class DesktopFixture : public ::testing::Test {
+class DesktopFixture : public TypingFixture<WaylandClient> {
 protected:
     static constexpr const char* kAppId = "orvoca.test-client";
 
@@ -53,39 +54,6 @@ protected:
     }
     virtual std::string title() const { return "测试窗口 desktops"; }
     bool knowsWindows() const { return compositor() != "mutter"; }
-
-    // Sends each of calls and then a marker key, and gives the text typed before the marker:
-    // everything the calls typed has arrived once the marker has.
-    std::string typed(const std::vector<std::string>& calls) {
-        client->clear();
-        for (const std::string& keys : calls) AUTOIT_Send(keys.c_str());
-        AUTOIT_Send("`");
-        client->waitFor([&] { return released("grave"); });
-        std::string text = client->text();
-        if (!text.empty() && text.back() == '`') text.pop_back();
-        return text;
-    }
-    std::string typed(const std::string& keys) { return typed(std::vector{keys}); }
-
-    // The key events the calls caused, before the marker's, without their modifier column.
-    std::vector<std::string> keyEvents(const std::vector<std::string>& calls) {
-        typed(calls);
-        std::vector<std::string> events;
-        for (const std::string& event : client->keyEvents()) {
-            if (event.rfind("press grave", 0) == 0) break;
-            events.push_back(event.substr(0, event.rfind(' ')));
-        }
-        return events;
-    }
-
-    bool released(const std::string& keysym) const {
-        const auto& events = client->keyEvents();
-        return std::any_of(events.begin(), events.end(), [&](const std::string& e) {
-            return e.rfind("release " + keysym + " ", 0) == 0;
-        });
-    }
-
-    std::unique_ptr<WaylandClient> client;
 };
 
 }  // namespace orvoca::test

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "speech/pocketsphinx/phrase_searches.h"
+
+#include <pocketsphinx.h>
+
+#include <algorithm>
+
+#include "speech/pocketsphinx/phrase_grammar.h"
+
+namespace orvoca::speech {
+
+std::string PhraseSearches::searchFor(const std::vector<PhraseWords::Number>& words) {
+    const auto known =
+        std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.words == words; });
+    if (known != kept_.end()) {
+        std::rotate(kept_.begin(), known, known + 1);
+        return kept_.front().search;
+    }
+    // Before the new search is made, so that two big grammars are never held at once.
+    makeRoomFor(words.size());
+    const std::string search = "phrases" + std::to_string(++made_);
+    const float languageWeight = cmd_ln_float32_r(ps_get_config(decoder_), "-lw");
+    fsg_model_t* grammar =
+        phraseGrammar(search.c_str(), words, ps_get_logmath(decoder_), languageWeight);
+    if (grammar == nullptr) return {};
+    // The search holds the grammar from here on.
+    const bool made = ps_set_fsg(decoder_, search.c_str(), grammar) == 0;
+    fsg_model_free(grammar);
+    if (!made) return {};
+    kept_.insert(kept_.begin(), {words, search});
+    return search;
+}
+
+void PhraseSearches::makeRoomFor(size_t words) {
+    while (!kept_.empty() && (kept_.size() >= kMostKept ||
+                              std::min(kept_.back().words.size(), words) > kBigGrammar)) {
+        ps_unset_search(decoder_, kept_.back().search.c_str());
+        kept_.pop_back();
+    }
+}
+
+}  // namespace orvoca::speech

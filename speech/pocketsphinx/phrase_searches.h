@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The grammar searches of one decoder's phrase lists. The grammars made last are kept, so that a
+// list heard before (a scheme loaded again, a list back after an edit was undone) is listened for
+// at once. PocketSphinx's search of a grammar takes about a kilobyte a phrase, so one earlier
+// grammar is kept beside the latest, unless both are big.
+
+#include <string>
+#include <vector>
+
+#include "speech/pocketsphinx/phrase_words.h"
+
+struct ps_decoder_s;
+
+namespace orvoca::speech {
+
+class PhraseSearches {
+public:
+    // The searches are the decoder's, and go with it.
+    explicit PhraseSearches(ps_decoder_s* decoder) : decoder_(decoder) {}
+
+    // The name of the search for exactly these words in this order, made unless kept; empty
+    // when it cannot be made. The search's beams are those of the decoder's settings when made.
+    std::string searchFor(const std::vector<PhraseWords::Number>& words);
+
+    static constexpr size_t kMostKept = 2;
+    // A grammar of more words than this is big (some 3 MB).
+    static constexpr size_t kBigGrammar = 3000;
+
+private:
+    struct Kept {
+        std::vector<PhraseWords::Number> words;
+        std::string search;
+    };
+    // Drops the oldest kept searches until a new one of `words` words may join them.
+    void makeRoomFor(size_t words);
+
+    ps_decoder_s* decoder_;
+    std::vector<Kept> kept_;  // the latest first
+    unsigned made_ = 0;
+};
+
+}  // namespace orvoca::speech
