@@ -101,7 +101,7 @@ public:
     // While the phrase handler runs: the details of the phrase it was given.
     const PhraseDetails& currentPhraseDetails() const { return current_; }
     // What this recognizer reports from now on (phrases, rejections, problems, microphone
-    // changes, its stop) goes to `front` instead, a recognizer that hands its work to this one;
+    // changes, being ready, its stop) goes to `front` instead, a recognizer that hands its work to this one;
     // null: to this one's own handlers again.
     void reportThrough(SpeechRecognizer* front) { front_ = front; }
 
@@ -139,6 +139,7 @@ protected:
         if (microphoneHandler_) microphoneHandler_();
     }
     void reportReady() const {
+        if (front_) return front_->reportReady();
         if (readyHandler_) readyHandler_();
     }
     void reportStopped() {

@@ -51,6 +51,10 @@ void LateRecognizer::prepare(RecognitionLanguage language, std::function<void(bo
     }
 }
 
+bool LateRecognizer::isStarting() const {
+    return recognizer_ && recognizer_->isStarting();
+}
+
 void LateRecognizer::setPhraseList(const std::vector<std::string>& phrases) {
     if (recognizer_) return recognizer_->setPhraseList(phrases);
     phrases_ = phrases;

@@ -30,6 +30,7 @@ public:
     bool offers(RecognitionLanguage language) override;
     SpeechAvailability availability() override;
     void prepare(RecognitionLanguage language, std::function<void(bool offered)> done) override;
+    bool isStarting() const override;
     void setPhraseList(const std::vector<std::string>& phrases) override;
     bool showTrainingDialog() override;
     void showSpeechUsersDialog() override;

@@ -101,7 +101,14 @@ TEST_F(LateRecognizerTest, ItsRecognizerComesWhenFirstNeededAndReportsToTheProgr
     EXPECT_FALSE(late->startRecognition(RecognitionLanguage::Chinese));
     EXPECT_EQ(problems, std::vector<std::string>{"没有麦克风"});
     fake.audioProblem.clear();
+    fake.startsSlowly = true;
+    int readies = 0;
+    late->setReadyHandler([&] { ++readies; });
     EXPECT_TRUE(late->startRecognition(RecognitionLanguage::Chinese));
+    EXPECT_TRUE(late->isStarting());
+    fake.finishStarting();
+    EXPECT_FALSE(late->isStarting());
+    EXPECT_EQ(readies, 1);
     std::vector<std::string> interrupted;
     late->setInterruptHandler([&](const std::string& phrase) {
         interrupted.push_back(phrase);
