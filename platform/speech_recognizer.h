@@ -101,8 +101,8 @@ public:
     // While the phrase handler runs: the details of the phrase it was given.
     const PhraseDetails& currentPhraseDetails() const { return current_; }
     // What this recognizer reports from now on (phrases, rejections, problems, microphone
-    // changes, being ready, its stop) goes to `front` instead, a recognizer that hands its work to this one;
-    // null: to this one's own handlers again.
+    // changes, being ready, its stop) goes to `front` instead, a recognizer that hands its work to
+    // this one; null: to this one's own handlers again.
     void reportThrough(SpeechRecognizer* front) { front_ = front; }
 
 protected:
