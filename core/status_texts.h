@@ -5,6 +5,8 @@
 namespace orvoca::status {
 
 inline constexpr const char* kStarted = "已开始";
+// Started, while the recognizer still loads its models.
+inline constexpr const char* kStarting = "启动中";
 inline constexpr const char* kNotStarted = "未开始";
 inline constexpr const char* kRecognising = "识别中";
 inline constexpr const char* kIdle = "空闲中";

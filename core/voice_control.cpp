@@ -9,6 +9,7 @@ VoiceControl::VoiceControl(VoiceControlServices services) : services_(services) 
     services_.recognizer.setPhraseHandler(
         [this](const std::string& phrase) { handleRecognizedPhrase(phrase); });
     services_.recognizer.setStoppedHandler([this] { recognitionStopped(); });
+    services_.recognizer.setReadyHandler([this] { recognizerReady(); });
     services_.recognizer.setRejectionHandler([this](const RejectedUtterance& u) {
         services_.history.add(
             {std::chrono::system_clock::now(), u.phrase, u.score, "", "", u.rule});
@@ -18,6 +19,7 @@ VoiceControl::VoiceControl(VoiceControlServices services) : services_(services) 
 VoiceControl::~VoiceControl() {
     services_.recognizer.setPhraseHandler(nullptr);
     services_.recognizer.setStoppedHandler(nullptr);
+    services_.recognizer.setReadyHandler(nullptr);
     services_.recognizer.setRejectionHandler(nullptr);
     attachMouseGrid(nullptr);
 }

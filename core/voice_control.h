@@ -70,6 +70,8 @@ public:
     void stopControl();
     // The recognizer stopped by itself (a vanished microphone): control is no longer started.
     void recognitionStopped();
+    // The recognizer that was starting hears now: a started control says so.
+    void recognizerReady();
     void refreshPhraseList();
     // Phrases the recognizer listens for beside the scheme's and the control phrases while some
     // window waits for them (a countdown's "取消"); empty when none. The list follows at once.

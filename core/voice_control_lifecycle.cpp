@@ -48,7 +48,12 @@ bool VoiceControl::startRecognizer() {
 void VoiceControl::markStarted() {
     services_.view.setBlinkTimerPeriod(status::kBlinkPeriodMs);
     state_.started = true;
-    services_.view.showControlState(status::kStarted);
+    services_.view.showControlState(services_.recognizer.isStarting() ? status::kStarting
+                                                                      : status::kStarted);
+}
+
+void VoiceControl::recognizerReady() {
+    if (state_.started) services_.view.showControlState(status::kStarted);
 }
 
 void VoiceControl::stopControl() {

@@ -41,6 +41,8 @@ public:
     // Takes a phrase (true) or leaves it to the phrase handler (false).
     using InterruptHandler = std::function<bool(const std::string& phrase)>;
     using RejectionHandler = std::function<void(const RejectedUtterance& utterance)>;
+    // isStarting() has turned false: recognition hears with its models now.
+    using ReadyHandler = std::function<void()>;
 
     virtual ~SpeechRecognizer() = default;
 
@@ -68,6 +70,10 @@ public:
         phrasesToDeliver_.clear();
         stopListening();
     }
+    // Started, but the models it needs are still loading away from the user-interface thread;
+    // what is said meanwhile is heard once they are there. A back end that loads nothing is
+    // never starting.
+    virtual bool isStarting() const { return false; }
     // From now on only these phrases are reported, exactly as listed. Replaces any earlier list.
     virtual void setPhraseList(const std::vector<std::string>& phrases) = 0;
     // The microphone check / training dialog, modal; false when recognition is not set up.
@@ -91,6 +97,7 @@ public:
     void setInterruptHandler(InterruptHandler handler) { interruptHandler_ = std::move(handler); }
     // Told of every utterance the back end turns down (one that gives no scores tells none).
     void setRejectionHandler(RejectionHandler handler) { rejectionHandler_ = std::move(handler); }
+    void setReadyHandler(ReadyHandler handler) { readyHandler_ = std::move(handler); }
     // While the phrase handler runs: the details of the phrase it was given.
     const PhraseDetails& currentPhraseDetails() const { return current_; }
 
@@ -123,6 +130,9 @@ protected:
     void reportMicrophoneChange() const {
         if (microphoneHandler_) microphoneHandler_();
     }
+    void reportReady() const {
+        if (readyHandler_) readyHandler_();
+    }
     void reportStopped() {
         phrasesToDeliver_.clear();
         if (stoppedHandler_) stoppedHandler_();
@@ -135,6 +145,7 @@ private:
     InterruptHandler interruptHandler_;
     MicrophoneHandler microphoneHandler_;
     RejectionHandler rejectionHandler_;
+    ReadyHandler readyHandler_;
     std::deque<std::pair<std::string, PhraseDetails>> phrasesToDeliver_;
     PhraseDetails current_;
     bool delivering_ = false;

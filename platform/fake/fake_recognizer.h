@@ -72,12 +72,21 @@ public:
         reportProblem(problem);
     }
     bool listening() const { return listening_; }
+    // With startsSlowly set, a start is starting until this is called.
+    void finishStarting() {
+        starting_ = false;
+        reportReady();
+    }
+    bool isStarting() const override { return listening_ && starting_; }
 
     // What microphoneState() answers; empty, as for a back end without a microphone.
     std::string microphone;
     std::set<RecognitionLanguage> available{RecognitionLanguage::Chinese,
                                             RecognitionLanguage::English};
     bool preparesLater = false;
+    // Set: every start is starting (as a back end still loading its models) until
+    // finishStarting().
+    bool startsSlowly = false;
     // Set: the languages are there but the audio is not; a start fails with this problem.
     std::string audioProblem;
     // Every call in order: "prepare 0" (when it waits), "offers 0", "startRecognition 0",
@@ -94,6 +103,7 @@ private:
     bool startListening(RecognitionLanguage language) override {
         record("startRecognition " + languageCode(language));
         listening_ = available.count(language) > 0 && audioProblem.empty();
+        starting_ = startsSlowly;
         if (available.count(language) > 0 && !audioProblem.empty()) reportProblem(audioProblem);
         return listening_;
     }
@@ -106,6 +116,7 @@ private:
         if (observer) observer(call);
     }
     bool listening_ = false;
+    bool starting_ = false;
     std::vector<std::function<void()>> pendingPrepares_;
 };
 

@@ -32,6 +32,8 @@ namespace {
 
 const std::string kNoChineseDictation =
     "没有安装中文听写模型，文本模式不能进行中文语音打字。请在语音设置中指定中文模型文件夹。";
+const std::string kCannotLoadModel =
+    "语音模型无法加载，语音识别已停止。请在语音设置中检查模型文件夹。";
 
 // 32 ms of audio per step: short enough for a quick end of utterance.
 constexpr size_t kChunk = 512;
@@ -45,15 +47,19 @@ struct PocketSphinxRecognizer::Shared {
     std::mutex mutex;
     // A phrase list the decoding thread has not taken yet. Guarded by mutex.
     std::optional<std::vector<std::string>> newPhraseList;
-    // The decoder the phrase lists are heard with; a session that dictates lets it go until a
-    // list comes. Guarded by mutex, written on the user-interface thread only.
+    // The decoder the phrase lists are heard with, given with the first list or once loaded; a
+    // session that dictates has none until a list comes. Guarded by mutex, written on the
+    // user-interface thread only.
     speech::SphinxDecoder* phraseDecoder = nullptr;
     int strictness = 0;                                   // set by every start
     speech::LanguageSetup phraseSetup;                    // set by every start
     std::optional<speech::LanguageSetup> dictationSetup;  // set by every start
-    // Loaded once the session is known to dictate; set before listSettled.
+    // Given once the session is known to dictate and its decoder is loaded; set before
+    // listSettled.
     speech::SphinxDecoder* dictation = nullptr;
-    std::atomic<bool> listSettled{false};  // the caller has had its chance to give a list
+    // The caller has had its chance to give a list and the decoder for it is given. Written on
+    // the user-interface thread only.
+    std::atomic<bool> listSettled{false};
     std::atomic<bool> stop{false};
 };
 
@@ -125,6 +131,11 @@ speech::SphinxDecoder* PocketSphinxRecognizer::decoderFor(const speech::Language
     return decoder.get();
 }
 
+speech::SphinxDecoder* PocketSphinxRecognizer::loaded(const std::string& key) {
+    const auto found = decoders_.find(key);
+    return found == decoders_.end() ? nullptr : found->second.get();
+}
+
 std::string PocketSphinxRecognizer::decoderKey(const speech::LanguageSetup& setup, bool dictation) {
     // A new adaptation is a new file time, so a training is heard from the next start on.
     std::error_code error;
@@ -143,11 +154,43 @@ std::string PocketSphinxRecognizer::decoderKey(const speech::LanguageSetup& setu
            std::to_string(adapted);
 }
 
-void PocketSphinxRecognizer::keepOnlyDecoders(const std::set<std::string>& keys) {
-    const size_t before = decoders_.size();
-    std::erase_if(decoders_, [&keys](const auto& entry) { return !keys.count(entry.first); });
-    // A decoder is tens of megabytes in many small blocks: give the freed pages back.
-    if (decoders_.size() < before) ::malloc_trim(0);
+void PocketSphinxRecognizer::keepSessionDecoders() {
+    if (!running_) return;
+    const bool settled = shared_->listSettled;
+    const bool dictates = shared_->dictation != nullptr;
+    std::set<std::string> keys;
+    // A dictating session may still be given a list; its dictation decoder is in use until the
+    // session ends.
+    if (!settled || !dictates || phraseList_) keys.insert(decoderKey(shared_->phraseSetup, false));
+    if (shared_->dictationSetup && (!settled || dictates))
+        keys.insert(decoderKey(*shared_->dictationSetup, true));
+    std::vector<std::unique_ptr<speech::SphinxDecoder>> unused;
+    for (auto entry = decoders_.begin(); entry != decoders_.end();) {
+        if (keys.count(entry->first) != 0) {
+            ++entry;
+            continue;
+        }
+        unused.push_back(std::move(entry->second));
+        entry = decoders_.erase(entry);
+    }
+    if (!unused.empty()) letGo(std::move(unused));
+}
+
+void PocketSphinxRecognizer::letGo(std::vector<std::unique_ptr<speech::SphinxDecoder>> decoders) {
+    std::erase_if(releasing_, [](const std::future<void>& done) {
+        return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    // A decoder is tens of megabytes in many small blocks: freeing them takes tens of
+    // milliseconds, and the freed pages are given back.
+    auto release = [](std::vector<std::unique_ptr<speech::SphinxDecoder>> unused) {
+        unused.clear();
+        ::malloc_trim(0);
+    };
+    try {
+        releasing_.push_back(std::async(std::launch::async, release, std::move(decoders)));
+    } catch (const std::system_error&) {
+        release(std::move(decoders));  // no thread to be had
+    }
 }
 
 void PocketSphinxRecognizer::adoptOpened(const std::string& key) {
@@ -177,16 +220,21 @@ void PocketSphinxRecognizer::prepare(RecognitionLanguage language,
         done(false);
         return;
     }
-    const std::string key = decoderKey(*setup, false);
+    whenOpened(*setup, false, std::move(done));
+}
+
+void PocketSphinxRecognizer::whenOpened(const speech::LanguageSetup& setup, bool dictation,
+                                        std::function<void(bool opened)> done) {
+    const std::string key = decoderKey(setup, dictation);
     if (opening_.count(key) == 0) {
-        const auto loaded = decoders_.find(key);
-        if (loaded != decoders_.end() && loaded->second) {
+        if (loaded(key) != nullptr) {
             done(true);
             return;
         }
         try {
-            opening_[key] = std::async(std::launch::async, [this, setup = *setup, key] {
-                auto decoder = speech::SphinxDecoder::open(setup);
+            opening_[key] = std::async(std::launch::async, [this, setup, dictation, key] {
+                auto decoder = dictation ? speech::SphinxDecoder::openForDictation(setup)
+                                         : speech::SphinxDecoder::open(setup);
                 // The answer is whether it opened: a start meanwhile may have taken it and
                 // another start let it go again.
                 QMetaObject::invokeMethod(
@@ -197,7 +245,7 @@ void PocketSphinxRecognizer::prepare(RecognitionLanguage language,
             });
         } catch (const std::system_error&) {
             // No thread to be had: loaded here, as offers() does.
-            done(decoderFor(*setup, false) != nullptr);
+            done(decoderFor(setup, dictation) != nullptr);
             return;
         }
     }
@@ -206,6 +254,7 @@ void PocketSphinxRecognizer::prepare(RecognitionLanguage language,
 
 void PocketSphinxRecognizer::answerWaiting(const std::string& key, bool opened) {
     adoptOpened(key);
+    keepSessionDecoders();
     auto waiting = std::move(waiting_[key]);
     waiting_.erase(key);
     for (auto& done : waiting) done(opened);
@@ -216,16 +265,6 @@ bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
     auto setup = userSetup(language);
     if (!setup) return false;
     speech::SpeechUserSettings userSettings(settings_, currentUserFolder());
-    // Dictation may need another model than the phrases (Chinese through the mapped route).
-    auto dictationSetup = speech::dictationSetup(language, userSettings);
-    // Only this language's decoders are kept: each is tens of megabytes.
-    const std::string phraseKey = decoderKey(*setup, false);
-    std::set<std::string> keep = {phraseKey};
-    if (dictationSetup) keep.insert(decoderKey(*dictationSetup, true));
-    keepOnlyDecoders(keep);
-    speech::SphinxDecoder* decoder = decoderFor(*setup, false);
-    if (!decoder) return false;
-
     std::string problem;
     auto source = speech::openAudioSource(userSettings, problem);
     if (!source) {
@@ -235,32 +274,17 @@ bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
     language_ = language;
     phraseList_.reset();
     shared_ = std::make_shared<Shared>();
-    shared_->phraseDecoder = decoder;
     shared_->strictness = userSettings.integer(Setting::Strictness);
     shared_->phraseSetup = *setup;
-    shared_->dictationSetup = dictationSetup;
-    hasPhraseList_ = false;
+    // Dictation may need another model than the phrases (Chinese through the mapped route).
+    shared_->dictationSetup = speech::dictationSetup(language, userSettings);
     running_ = true;
+    keepSessionDecoders();
     const unsigned session = ++session_;
     // Runs once the caller has had its chance to give a phrase list right after starting: only
     // then is it known whether the session dictates, and the dictation model (the largest by
-    // far) is loaded or let go.
-    deliver(session, [this, shared = shared_, phraseKey] {
-        if (hasPhraseList_) {
-            keepOnlyDecoders({phraseKey});
-        } else if (shared->dictationSetup) {
-            shared->dictation = decoderFor(*shared->dictationSetup, true);
-            if (shared->dictation) {
-                {
-                    std::lock_guard lock(shared->mutex);
-                    shared->phraseDecoder = nullptr;
-                }
-                keepOnlyDecoders({decoderKey(*shared->dictationSetup, true)});
-            }
-        }
-        shared->listSettled = true;
-        if (!shared->dictation && !hasPhraseList_) reportProblem(kNoChineseDictation);
-    });
+    // far) is needed or not.
+    deliver(session, [this, session] { settle(session); });
     speech::AudioSource* raw = source.release();
     thread_ = QThread::create([this, shared = shared_, raw, session] {
         // The source belongs to this thread from here on (a microphone opens its device here).
@@ -269,6 +293,75 @@ bool PocketSphinxRecognizer::startListening(RecognitionLanguage language) {
     thread_->start();
     reportMicrophoneChange();
     return true;
+}
+
+bool PocketSphinxRecognizer::isStarting() const {
+    if (!running_ || shared_->listSettled) return false;
+    // One whose decoder is there settles at once.
+    const bool dictates = !phraseList_ && shared_->dictationSetup;
+    const std::string key =
+        decoderKey(dictates ? *shared_->dictationSetup : shared_->phraseSetup, dictates);
+    const auto found = decoders_.find(key);
+    return found == decoders_.end() || !found->second;
+}
+
+void PocketSphinxRecognizer::settle(unsigned session) {
+    if (session != session_ || !running_ || shared_->listSettled) return;
+    const bool dictates = !phraseList_ && shared_->dictationSetup;
+    const speech::LanguageSetup& setup = dictates ? *shared_->dictationSetup : shared_->phraseSetup;
+    speech::SphinxDecoder* decoder = loaded(decoderKey(setup, dictates));
+    if (decoder == nullptr) {
+        whenOpened(setup, dictates, [this, session, dictates](bool opened) {
+            if (session != session_ || !running_) return;
+            if (!opened && dictates) {
+                // Heard as a session without dictation: its phrase decoder, and the user is told.
+                shared_->dictationSetup.reset();
+            } else if (!opened) {
+                deliver(session, [this, session] { failToLoad(session); });
+                return;
+            }
+            settle(session);
+        });
+        return;
+    }
+    {
+        std::lock_guard lock(shared_->mutex);
+        if (dictates) {
+            shared_->dictation = decoder;
+        } else {
+            shared_->phraseDecoder = decoder;
+            if (phraseList_) shared_->newPhraseList = *phraseList_;
+        }
+    }
+    shared_->listSettled = true;
+    keepSessionDecoders();
+    if (!dictates && !phraseList_) reportProblem(kNoChineseDictation);
+    reportReady();
+}
+
+void PocketSphinxRecognizer::hearPhraseList(unsigned session) {
+    if (session != session_ || !running_) return;
+    speech::SphinxDecoder* decoder = loaded(decoderKey(shared_->phraseSetup, false));
+    if (decoder == nullptr) {
+        whenOpened(shared_->phraseSetup, false, [this, session](bool opened) {
+            if (opened) {
+                hearPhraseList(session);
+            } else if (session == session_ && running_) {
+                deliver(session, [this, session] { failToLoad(session); });
+            }
+        });
+        return;
+    }
+    std::lock_guard lock(shared_->mutex);
+    shared_->phraseDecoder = decoder;
+    shared_->newPhraseList = phraseList_;
+}
+
+void PocketSphinxRecognizer::failToLoad(unsigned session) {
+    if (session != session_ || !running_) return;
+    stopListening();
+    reportStopped();
+    reportProblem(kCannotLoadModel);
 }
 
 void PocketSphinxRecognizer::stopListening() {
@@ -285,15 +378,18 @@ void PocketSphinxRecognizer::stopListening() {
 }
 
 void PocketSphinxRecognizer::setPhraseList(const std::vector<std::string>& phrases) {
-    hasPhraseList_ = true;
     phraseList_ = phrases;
     if (!shared_ || !running_) return;
-    // A session that dictates has let its phrase decoder go.
-    speech::SphinxDecoder* decoder =
-        shared_->phraseDecoder ? shared_->phraseDecoder : decoderFor(shared_->phraseSetup, false);
-    std::lock_guard lock(shared_->mutex);
-    shared_->phraseDecoder = decoder;
-    shared_->newPhraseList = phrases;
+    if (!shared_->listSettled) {
+        // The list is known: the session need not wait for its chance to give one.
+        settle(session_);
+    } else if (shared_->phraseDecoder != nullptr) {
+        std::lock_guard lock(shared_->mutex);
+        shared_->newPhraseList = phrases;
+    } else {
+        // A session that dictates has let its phrase decoder go.
+        hearPhraseList(session_);
+    }
 }
 
 bool PocketSphinxRecognizer::showTrainingDialog() {

@@ -65,6 +65,8 @@ public:
     std::string microphoneState() override;
 
     bool isRunning() const { return running_; }
+    // Running, and the decoder of its search is still loading.
+    bool isStarting() const override;
     // Called on the user-interface thread when a file or stream source has been heard to its end.
     void setAudioEndedHandler(std::function<void()> handler) {
         audioEndedHandler_ = std::move(handler);
@@ -72,17 +74,36 @@ public:
 
 private:
     struct Shared;
+    // Returns at once: the decoders a start needs are loaded away from this thread, and the audio
+    // heard meanwhile is kept for them.
     bool startListening(RecognitionLanguage language) override;
     void stopListening() override;
-    // The decoder of the language's models for phrases or for dictation, loaded once and kept
-    // until a start no longer needs it; nothing when they cannot be loaded.
+    // The decoder of the language's models for phrases or for dictation, loaded here when it is
+    // not loaded yet; nothing when they cannot be loaded.
     speech::SphinxDecoder* decoderFor(const speech::LanguageSetup& setup, bool dictation);
-    // A phrase decoder being opened by prepare() becomes one of `decoders_`, waiting for it.
+    // The loaded decoder of that key; nothing when it is not loaded (yet).
+    speech::SphinxDecoder* loaded(const std::string& key);
+    // Opens the decoder on a thread of its own unless it is loaded or being opened; `done` is told
+    // on the user-interface thread whether it opened (at once when it is loaded already).
+    void whenOpened(const speech::LanguageSetup& setup, bool dictation,
+                    std::function<void(bool opened)> done);
+    // A decoder being opened becomes one of `decoders_`, waiting for it.
     void adoptOpened(const std::string& key);
-    // Once a decoder has been opened for prepare(): every question about it is answered.
+    // Once a decoder has been opened: every question about it is answered.
     void answerWaiting(const std::string& key, bool opened);
     static std::string decoderKey(const speech::LanguageSetup& setup, bool dictation);
-    void keepOnlyDecoders(const std::set<std::string>& keys);
+    // Only the decoders the running session hears with, or may yet, are kept: each is tens of
+    // megabytes. Without a session all are kept.
+    void keepSessionDecoders();
+    // Destroys them on a thread of its own.
+    void letGo(std::vector<std::unique_ptr<speech::SphinxDecoder>> decoders);
+    // Once the caller has had its chance to give a phrase list, or when it gives one: the session
+    // hears with the decoder its search needs as soon as that is loaded.
+    void settle(unsigned session);
+    // A session that heard without a phrase decoder (dictation) gets one, with the latest list.
+    void hearPhraseList(unsigned session);
+    // The phrase decoder could not be loaded: recognition stops and the user is told.
+    void failToLoad(unsigned session);
     // The decoders come through `shared`: a session holds only those it listens with.
     void runSession(std::shared_ptr<Shared> shared, unsigned session,
                     std::unique_ptr<speech::AudioSource> source);
@@ -100,15 +121,16 @@ private:
     QObject context_;  // lives on the user-interface thread; events are queued to it
     std::unique_ptr<QMediaDevices> devices_;  // tells when input devices come and go
     std::map<std::string, std::unique_ptr<speech::SphinxDecoder>> decoders_;
-    // Phrase decoders that prepare() is opening, by key (declared after context_: destroying one
-    // waits for its thread, whose answer is queued to context_).
+    // Decoders being opened on threads of their own, by key (declared after context_: destroying
+    // one waits for its thread, whose answer is queued to context_).
     std::map<std::string, std::future<std::unique_ptr<speech::SphinxDecoder>>> opening_;
     std::map<std::string, std::vector<std::function<void(bool offered)>>> waiting_;
+    // Decoders being destroyed away from the user-interface thread.
+    std::vector<std::future<void>> releasing_;
     std::shared_ptr<Shared> shared_;
     QThread* thread_ = nullptr;
     unsigned session_ = 0;
     bool running_ = false;
-    bool hasPhraseList_ = false;
     std::function<void()> audioEndedHandler_;
 };
 

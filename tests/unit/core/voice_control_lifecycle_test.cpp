@@ -414,6 +414,37 @@ TEST_F(LifecycleTest, SwitchingFromTextToCommandWithoutSchemeLeavesControlStoppe
     EXPECT_FALSE(core.state().started);
 }
 
+// A recognizer that loads its models after the start: control is started at once and says it
+// is starting until the recognizer hears; a stop or a mode change meanwhile is not undone by
+// the late news, and a restart shows the new start's state.
+TEST_F(LifecycleTest, WhileTheRecognizerLoadsControlShowsItIsStarting) {
+    recognizer.startsSlowly = true;
+    core.selectOperatingMode(OperatingMode::TextMode);
+    core.startControl();
+    EXPECT_TRUE(core.state().started);
+    EXPECT_EQ(view.controlState, "启动中");
+    EXPECT_EQ(view.blinkPeriod, 300);
+    recognizer.finishStarting();
+    EXPECT_EQ(view.controlState, "已开始");
+
+    core.stopControl();
+    core.startControl();
+    EXPECT_EQ(view.controlState, "启动中");
+    core.stopControl();
+    recognizer.finishStarting();
+    EXPECT_EQ(view.controlState, "未开始");
+    EXPECT_FALSE(core.state().started);
+
+    loadScheme({{"打开", "key_A"}});
+    core.startControl();
+    core.setOperatingMode(OperatingMode::CommandMode);
+    EXPECT_EQ(view.controlState, "启动中");
+    EXPECT_EQ(recognizer.phraseLists.size(), 1u);
+    recognizer.finishStarting();
+    EXPECT_EQ(view.controlState, "已开始");
+    EXPECT_TRUE(core.state().started);
+}
+
 // --- Language and scheme -------------------------------------------------------------------
 
 TEST_F(LifecycleTest, LanguageChangeStoresStopsAndUnloads) {
