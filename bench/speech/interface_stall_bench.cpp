@@ -255,6 +255,13 @@ int main(int argc, char** argv) {
          [&](PocketSphinxRecognizer& r, MemorySettings&) { r.setPhraseList(big); }},
     };
 
+    // The session's thread takes the list within 50 ms and then makes its grammar.
+    scenarios.push_back({"stopped while making the grammar of 10,000 phrases",
+                         scenarios.back().loadReference, scenarios.back().before,
+                         [&](PocketSphinxRecognizer& r, MemorySettings&) {
+                             r.setPhraseList(big);
+                             QTimer::singleShot(60, [&r] { r.stopRecognition(); });
+                         }});
     std::unique_ptr<CoreWithSchemes> rig;
     scenarios.push_back(
         {"a scheme of 10,000 entries loaded, control restarted", scenarios.back().loadReference,
