@@ -119,13 +119,17 @@ TEST_F(Starting, AStartAfterAStopDuringALongGrammarHearsItsOwnList) {
     const std::string pool = "我的电脑显示桌面复制粘贴抓屏关机重启录音剪切打开浏览器撤销保存";
     std::vector<std::string> longList;
     for (size_t a = 0; a < pool.size(); a += 3) {
-        for (size_t b = 0; b < pool.size(); b += 3)
-            longList.push_back(pool.substr(a, 3) + pool.substr(b, 3) + "窗口");
+        for (size_t b = 0; b < pool.size(); b += 3) {
+            for (size_t c = 0; c < pool.size() && longList.size() < 5000; c += 3)
+                longList.push_back(pool.substr(a, 3) + pool.substr(b, 3) + pool.substr(c, 3));
+        }
     }
     ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
     recognizer.setPhraseList(longList);
-    // The session's thread takes the list at its next read of the stream (every 50 ms).
-    processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+    ASSERT_TRUE(processEventsUntil([this] { return readies > 0; }, std::chrono::minutes(2)));
+    // The session's thread takes the list at its next read of the stream (every 50 ms) and
+    // makes its grammar for much longer.
+    processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
     recognizer.stopRecognition();
     ::close(keepOpen);
 
