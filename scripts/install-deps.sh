@@ -26,6 +26,8 @@ PACKAGES=(
   kwin-wayland mutter gnome-shell pipewire dbus-daemon
   # XWayland, through which our own windows go on a Wayland session (KWin starts it in the tests)
   xwayland
+  # GNOME Shell's tray (StatusNotifierItem host), as Ubuntu ships it, for the tray's test
+  gnome-shell-extension-appindicator
   # speech recognition and synthesis
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx pocketsphinx-en-us sphinxbase-utils
   espeak-ng libespeak-ng-dev sox

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/median_p95.h"
 #include "core/core_assembly.h"
 #include "platform/fake/fake_recognizer.h"
 #include "platform/fake/memory_clipboard.h"
@@ -45,19 +46,10 @@ double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-struct Figures {
-    double median = 0;
-    double p95 = 0;
-};
+using orvoca::bench::MedianAndP95;
+using orvoca::bench::medianAndP95;
 
-Figures figures(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    if (values.empty()) return {};
-    return {values[values.size() / 2],
-            values[std::min(values.size() - 1, values.size() * 95 / 100)]};
-}
-
-void report(const char* what, const Figures& f, const Figures& baseline) {
+void report(const char* what, const MedianAndP95& f, const MedianAndP95& baseline) {
     std::printf("%-58s median %7.2f ms  p95 %7.2f ms  median/baseline %.2f\n", what, f.median,
                 f.p95, baseline.median > 0 ? f.median / baseline.median : 0.0);
 }
@@ -246,12 +238,12 @@ int main(int argc, char** argv) {
     XCloseDisplay(d);
 
     std::printf("%d rounds each, on a private X server with openbox\n", kRounds);
-    const Figures plainFigures = figures(plainTimes);
+    const MedianAndP95 plainFigures = medianAndP95(plainTimes);
     report("plain full-screen window: show() to painted (baseline)", plainFigures, plainFigures);
-    report("mouse grid: phrase to grid painted", figures(gridTimes), plainFigures);
-    const Figures wmFigures = figures(wmTimes);
+    report("mouse grid: phrase to grid painted", medianAndP95(gridTimes), plainFigures);
+    const MedianAndP95 wmFigures = medianAndP95(wmTimes);
     report("window manager: activation request to property (baseline)", wmFigures, wmFigures);
-    report("program scheme: activation request to new phrase list", figures(switchTimes),
+    report("program scheme: activation request to new phrase list", medianAndP95(switchTimes),
            wmFigures);
     core.stopControl();
     std::filesystem::remove_all(folder);

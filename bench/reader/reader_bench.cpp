@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/median_p95.h"
 #include "reader/voice/espeak_text_to_speech.h"
 
 namespace {
@@ -40,18 +41,8 @@ double milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-struct Summary {
-    double median;
-    double p95;
-};
-
-Summary summary(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double q) {
-        return values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))];
-    };
-    return {at(0.5), at(0.95)};
-}
+using orvoca::bench::MedianAndP95;
+using orvoca::bench::medianAndP95;
 
 // Waits until the monitor hears a sample well above silence; false after `limit`.
 bool heardSpeech(QProcess& monitor, Clock::duration limit) {
@@ -135,14 +126,14 @@ int main(int argc, char** argv) {
         audioSeconds = static_cast<double>(std::filesystem::file_size(wave) - 44) / 2 / 22050;
     }
 
-    const Summary first = summary(firstAudio);
-    const Summary all = summary(whole);
+    const MedianAndP95 first = medianAndP95(firstAudio);
+    const MedianAndP95 all = medianAndP95(whole);
     std::printf("text: %zu bytes of Chinese, %.1f s of speech at the normal rate\n", text.size(),
                 audioSeconds);
     std::printf("first audio after speakText: median %.1f ms, p95 %.1f ms (%d runs)\n",
                 first.median, first.p95, kRuns);
     if (!heard.empty()) {
-        const Summary ear = summary(heard);
+        const MedianAndP95 ear = medianAndP95(heard);
         std::printf(
             "heard on the monitor after speakText: median %.1f ms, p95 %.1f ms (%zu runs)\n",
             ear.median, ear.p95, heard.size());

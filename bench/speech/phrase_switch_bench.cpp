@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/median_p95.h"
 #include "core/mouse_grid.h"
 #include "core/voice_control_types.h"
 #include "platform/fake/memory_settings.h"
@@ -41,17 +42,8 @@ Texts voiceTexts(const std::string& code, const std::string& name) {
     return texts;
 }
 
-struct Figures {
-    double median = 0;
-    double p95 = 0;
-};
-
-Figures figures(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    if (values.empty()) return {};
-    return {values[values.size() / 2],
-            values[std::min(values.size() - 1, values.size() * 95 / 100)]};
-}
+using orvoca::bench::MedianAndP95;
+using orvoca::bench::medianAndP95;
 
 double timed(speech::SphinxDecoder& decoder, const Texts& list) {
     const auto t0 = Clock::now();
@@ -102,8 +94,8 @@ int main() {
             switched.push_back(timed(*decoder, withProgram));
             toGrid.push_back(timed(*decoder, grid));
         }
-        const Figures base = figures(same);
-        const auto report = [&](const char* what, const Figures& f) {
+        const MedianAndP95 base = medianAndP95(same);
+        const auto report = [&](const char* what, const MedianAndP95& f) {
             std::printf("%s %-44s median %7.2f ms  p95 %7.2f ms  median/baseline %.2f\n", l.code,
                         what, f.median, f.p95, base.median > 0 ? f.median / base.median : 0.0);
         };
@@ -112,8 +104,8 @@ int main() {
             "first listens: all %.1f ms, grid %.1f ms, default list %.1f ms\n",
             l.code, loaded.size(), withProgram.size(), grid.size(), first, firstGrid, firstLoaded);
         report("unchanged default list (baseline)", base);
-        report("default list + program scheme", figures(switched));
-        report("grid words", figures(toGrid));
+        report("default list + program scheme", medianAndP95(switched));
+        report("grid words", medianAndP95(toGrid));
         ran = true;
     }
     return ran ? 0 : 1;

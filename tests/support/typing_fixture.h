@@ -21,6 +21,32 @@ inline std::string pressOrRelease(const std::string& event) {
     return key == std::string::npos ? event : event.substr(0, event.find(' ', key + 1));
 }
 
+struct TypingCase {
+    const char* keys;
+    const char* text;
+};
+
+// What every route (X11, sway, KWin, GNOME) types alike: letters and Shift, symbols, the braced
+// special characters, Chinese.
+inline constexpr TypingCase kTypedOnEveryRoute[] = {
+    {"hello World 123", "hello World 123"},
+    {"~@#$%&*()_=-[]:;'\"<>?/.|", "~@#$%&*()_=-[]:;'\"<>?/.|"},
+    {"{!}{#}{+}{^}{{}{}}", "!#+^{}"},
+    {"+a+1", "A!"},
+    {"中文输入测试，。", "中文输入测试，。"},
+};
+
+// That many different Chinese characters from U+4E00 on, as UTF-8.
+inline std::string distinctChinese(int count) {
+    std::string text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + static_cast<char32_t>(count); ++c) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return text;
+}
+
 template <class Client>
 class TypingFixture : public ::testing::Test {
 protected:

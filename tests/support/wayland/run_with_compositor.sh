@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # run_with_compositor.sh COMPOSITOR COMMAND...: runs COMMAND against a private headless Wayland
 # compositor, started here and stopped when the command ends. COMMAND gets WAYLAND_DISPLAY (an
-# absolute socket path), ORVOCA_TEST_COMPOSITOR and what the compositor adds (SWAYSOCK for sway,
-# DISPLAY of KWin's XWayland); DISPLAY is unset otherwise, so nothing reaches an X server by
-# mistake. Exits 77 (skipped) when the compositor is not installed. Each compositor has a
+# absolute socket path), ORVOCA_TEST_COMPOSITOR, the compositor's session bus and what the
+# compositor adds (SWAYSOCK for sway, DISPLAY of the XWayland of kwin and gnome_xwayland);
+# DISPLAY is unset otherwise, so nothing reaches an X server by mistake. Exits 77 (skipped) when the compositor is not installed. Each compositor has a
 # start_NAME function below that starts it in the background, sets compositor_pid and exports
 # what its clients need once it accepts them; it is given COMMAND (kwin lets that program, and
 # those ORVOCA_KWIN_TRUSTED names, use its restricted interfaces).
@@ -61,16 +61,23 @@ prepare_runtime() {
 start_sway() {
     command -v sway >/dev/null || return 77
     prepare_runtime || return 1
-    # No bar, no key bindings, no borders: the tests' keys and clicks reach the client as sent.
+    start_shared_session_bus || return 1
+    # No key bindings, no borders: the tests' keys and clicks reach the client as sent. The bar
+    # hosts the tray; above the windows it takes no room and no clicks.
     cat >"$work/sway.config" <<'CONFIG'
 xwayland disable
 output HEADLESS-1 resolution 1280x800 position 0 0
 default_border none
 default_floating_border none
 focus_follows_mouse no
+bar {
+    mode overlay
+    tray_output *
+}
 CONFIG
     chmod 0644 "$work/sway.config"
     "${as_compositor_user[@]}" env -i PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$runtime" \
+        DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         sway -c "$work/sway.config" >"$work/compositor.log" 2>&1 &
     compositor_pid=$!
@@ -99,6 +106,30 @@ prepare_root_runtime() {
 start_session_bus() {
     "${compositor_env[@]}" dbus-daemon --session --nofork \
         --address="unix:path=$work/session-bus" >"$work/session-bus.log" 2>&1 &
+    helper_pids+=($!)
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
+    wait_until test -S "$work/session-bus"
+}
+
+# A session bus that the compositor's user and root's clients share (sway's bar hosts the tray
+# on it).
+start_shared_session_bus() {
+    cat >"$work/session-bus.conf" <<CONFIG
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$work/session-bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONFIG
+    dbus-daemon --config-file="$work/session-bus.conf" --nofork >"$work/session-bus.log" 2>&1 &
     helper_pids+=($!)
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
     wait_until test -S "$work/session-bus"
@@ -170,7 +201,7 @@ ENTRY
         --xwayland "$tell" >"$work/compositor.log" 2>&1 &
     compositor_pid=$!
     wait_until test -S "$runtime/wayland-kwin" && export WAYLAND_DISPLAY="$runtime/wayland-kwin" &&
-        wait_until test -s "$work/kwin/display" && kwin_display=$(cat "$work/kwin/display")
+        wait_until test -s "$work/kwin/display" && xwayland_display=$(cat "$work/kwin/display")
 }
 
 # mutter alone: keys and clicks through its remote desktop, but no shell to tell its windows.
@@ -193,14 +224,41 @@ start_mutter() {
 }
 
 # GNOME Shell with our extension windows@orvoca turned on. It starts in the overview, which a
-# test leaves with Escape.
+# test leaves with Escape. X11 programs have no XWayland here; start_gnome_xwayland gives them
+# one, as a GNOME session has.
 start_gnome() {
+    start_gnome_shell --no-x11
+}
+
+start_gnome_xwayland() {
+    start_gnome_shell || return
+    # mutter tells its display only in its log, and lets in who has its key.
+    gnome_display() {
+        xwayland_display=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$work/compositor.log")
+        local key
+        key=$(ls "$runtime"/.mutter-Xwaylandauth.* 2>/dev/null | head -n1)
+        [ -n "$xwayland_display" ] && [ -n "$key" ] && export XAUTHORITY="$key"
+    }
+    wait_until gnome_display
+}
+
+# Ours, and the tray (StatusNotifierItem host) Ubuntu's GNOME has, where it is installed.
+gnome_extensions() {
+    local tray=ubuntu-appindicators@ubuntu.com
+    if [ -d "/usr/share/gnome-shell/extensions/$tray" ]; then
+        echo "['windows@orvoca', '$tray']"
+    else
+        echo "['windows@orvoca']"
+    fi
+}
+
+start_gnome_shell() {
     command -v gnome-shell >/dev/null && command -v pipewire >/dev/null || return 77
     prepare_root_runtime && start_session_bus && start_system_bus && start_pipewire || return 1
     mkdir -p "$work/data/gnome-shell/extensions"
     cp -r "$source_dir/packaging/gnome-shell/windows@orvoca" "$work/data/gnome-shell/extensions/"
     "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
-        gsettings set org.gnome.shell enabled-extensions "['windows@orvoca']" || return 1
+        gsettings set org.gnome.shell enabled-extensions "$(gnome_extensions)" || return 1
     # A window that opens or changes state is animated; clicks during that may miss it.
     "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         gsettings set org.gnome.desktop.interface enable-animations false || return 1
@@ -209,7 +267,7 @@ start_gnome() {
     "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         gsettings set org.gnome.mutter check-alive-timeout 0 || return 1
     "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
-        gnome-shell --headless --wayland --no-x11 --wayland-display=wayland-gnome \
+        gnome-shell --headless --wayland "$@" --wayland-display=wayland-gnome \
         --virtual-monitor 1280x800 >"$work/compositor.log" 2>&1 &
     compositor_pid=$!
     shell_ready() {
@@ -236,7 +294,7 @@ if [ "$started" -ne 0 ]; then
 fi
 
 export ORVOCA_TEST_COMPOSITOR="$compositor"
-if [ -n "${kwin_display:-}" ]; then export DISPLAY="$kwin_display"; else unset DISPLAY; fi
+if [ -n "${xwayland_display:-}" ]; then export DISPLAY="$xwayland_display"; else unset DISPLAY; fi
 # The clients' own runtime folder (Qt insists on one it owns).
 mkdir -m 0700 "$work/client-runtime"
 export XDG_RUNTIME_DIR="$work/client-runtime"

@@ -22,20 +22,11 @@ namespace {
 
 using WaylandKeys = WaylandFixture;
 
-struct TypingCase {
-    const char* keys;
-    const char* text;
-};
-
 TEST_F(WaylandKeys, TypesTheTextsOfTheKeySyntax) {
+    for (const auto& c : kTypedOnEveryRoute) EXPECT_EQ(typed(c.keys), c.text) << c.keys;
     const TypingCase cases[] = {
-        {"hello World 123", "hello World 123"},
-        {"~@#$%&*()_=-[]:;'\"<>?/.|", "~@#$%&*()_=-[]:;'\"<>?/.|"},
-        {"中文输入测试，。", "中文输入测试，。"},
         {"ab中c😀é ж", "ab中c😀é ж"},
-        {"{!}{#}{+}{^}{{}{}}", "!#+^{}"},
         {"{ASC 65}{ASC 20013}", "A中"},
-        {"+a+1", "A!"},
         {"{SPACE}{TAB}{ENTER}", " \t\n"},
         {"{NUMPAD0}{NUMPAD5}{NUMPAD9}{NUMPADADD}{NUMPADDOT}", "059+."},
         {"{CAPSLOCK}abc", "abc"},  // the lock key is seen, the text types as written
@@ -46,12 +37,7 @@ TEST_F(WaylandKeys, TypesTheTextsOfTheKeySyntax) {
 
 TEST_F(WaylandKeys, ManyDifferentCharactersBeyondOneKeymapAllArriveInOrder) {
     // More distinct characters than one keymap holds, so the text takes several keymaps.
-    std::string text;
-    for (char32_t c = 0x4E00; c < 0x4E00 + 400; c += 1) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    const std::string text = distinctChinese(400);
     EXPECT_EQ(typed(text), text);
 }
 

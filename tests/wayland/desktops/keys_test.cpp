@@ -16,19 +16,10 @@ namespace {
 
 using DesktopKeys = DesktopFixture;
 
-struct TypingCase {
-    const char* keys;
-    const char* text;
-};
-
 TEST_F(DesktopKeys, TypesTextNamedKeysAndChineseInOrder) {
+    for (const auto& c : kTypedOnEveryRoute) EXPECT_EQ(typed(c.keys), c.text) << c.keys;
     const TypingCase cases[] = {
-        {"hello World 123", "hello World 123"},
-        {"~@#$%&*()_=-[]:;'\"<>?/.|", "~@#$%&*()_=-[]:;'\"<>?/.|"},
-        {"{!}{#}{+}{^}{{}{}}", "!#+^{}"},
-        {"+a+1", "A!"},
         {"{SPACE}{NUMPADADD}{NUMPADMULT}", " +*"},
-        {"中文输入测试，。", "中文输入测试，。"},
         {"ab中c{SPACE}d文", "ab中c d文"},
         {"a{BOGUS}b", "ab"},
     };

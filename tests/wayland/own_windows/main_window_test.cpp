@@ -1,4 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <unistd.h>
+
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusPendingCall>
+#include <QDBusReply>
+#include <QRegularExpression>
+#include <QSystemTrayIcon>
+
 #include "tests/gui/support/window_harness.h"
 #include "tests/wayland/own_windows/own_windows_fixture.h"
 
@@ -18,6 +27,48 @@ TEST_F(MainWindowOnWayland, ShowsAsTheActiveWindowAndComesBackFromTheTray) {
     h.window.hide();
     EXPECT_TRUE(processEventsUntil([&] { return automation.winGetActiveTitle() != title; }));
     h.window.restoreWindow();
+    EXPECT_TRUE(processEventsUntil([&] { return automation.winGetActiveTitle() == title; }))
+        << "active: " << automation.winGetActiveTitle();
+}
+
+// The bus name of this process's item on the desktop's tray, if it shows one. The tray's
+// watcher names each item by a bus name, with its path after "@" or "/" where it gives one.
+QString ourTrayItem() {
+    QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                           QStringLiteral("/StatusNotifierWatcher"),
+                           QStringLiteral("org.kde.StatusNotifierWatcher"));
+    for (const QString& item : watcher.property("RegisteredStatusNotifierItems").toStringList()) {
+        const QString name = item.section(QRegularExpression(QStringLiteral("[@/]")), 0, 0);
+        const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(name);
+        if (pid.isValid() && pid.value() == static_cast<uint>(getpid())) return name;
+    }
+    return {};
+}
+
+// Where the desktop hosts StatusNotifierItems (GNOME Shell with its tray extension here), our
+// icon is among them, and activating it, as a click on it does, brings the hidden window back.
+TEST_F(MainWindowOnWayland, TheTrayIconIsOnTheDesktopsTrayAndAClickOnItBringsTheWindowBack) {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "this desktop has no tray";
+    WindowHarness h;
+    h.window.setTrayAvailability(&QSystemTrayIcon::isSystemTrayAvailable);
+    const std::string title = "语音控制 托盘";
+    h.window.setWindowTitle(QString::fromStdString(title));
+    h.window.putTrayIcon();
+    QString item;
+    EXPECT_TRUE(processEventsUntil([&] { return !(item = ourTrayItem()).isEmpty(); }));
+    if (item.isEmpty()) return;
+    h.window.show();
+    ASSERT_TRUE(processEventsUntil([&] { return automation.winGetActiveTitle() == title; }));
+    h.window.close();  // to the tray
+    ASSERT_TRUE(processEventsUntil([&] { return !h.window.isVisible(); }));
+    // Answered by this process's own loop, so never waited for without it.
+    QDBusMessage activate = QDBusMessage::createMethodCall(
+        item, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
+        QStringLiteral("Activate"));
+    activate << 0 << 0;
+    QDBusPendingCall answer = QDBusConnection::sessionBus().asyncCall(activate);
+    ASSERT_TRUE(processEventsUntil([&] { return answer.isFinished(); }));
+    EXPECT_FALSE(answer.isError()) << answer.error().message().toStdString();
     EXPECT_TRUE(processEventsUntil([&] { return automation.winGetActiveTitle() == title; }))
         << "active: " << automation.winGetActiveTitle();
 }

@@ -71,6 +71,13 @@ protected:
     OwnWindowsFixture() { ownWindowsApplication(); }
     void SetUp() override {
         client = std::make_unique<WaylandClient>(kClientTitle, kClientClass);
+        // GNOME Shell starts in the overview, which holds the keyboard until Escape.
+        static bool leftOverview = false;
+        if (!leftOverview && std::getenv("ORVOCA_TEST_COMPOSITOR") != nullptr &&
+            std::string(std::getenv("ORVOCA_TEST_COMPOSITOR")).starts_with("gnome")) {
+            automation.send("{ESC}");
+            leftOverview = true;
+        }
         ASSERT_TRUE(client->waitUntilActive());
     }
 

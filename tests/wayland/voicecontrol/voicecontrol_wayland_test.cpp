@@ -42,7 +42,7 @@ std::unique_ptr<TestProgramFolder> makeProgramFolder() {
 }
 
 enum class Windows {
-    Offscreen,  // voicecontrol's windows stay off the compositor: the client keeps the focus
+    Offscreen,     // voicecontrol's windows stay off the compositor: the client keeps the focus
     OnTheDesktop,  // where a user's session puts them (Qt's choice as the program makes it)
 };
 
@@ -130,8 +130,7 @@ protected:
         ASSERT_TRUE(voicecontrol.waitForStarted(10000));
         if (windows == Windows::Offscreen) return;
         QDeadlineTimer deadline(30000);
-        while (activeTitle().rfind("Orvoca", 0) != 0 && !deadline.hasExpired())
-            QThread::msleep(50);
+        while (activeTitle().rfind("Orvoca", 0) != 0 && !deadline.hasExpired()) QThread::msleep(50);
         ASSERT_EQ(activeTitle().rfind("Orvoca", 0), 0u) << activeTitle();
         ASSERT_NO_FATAL_FAILURE(startClient());
     }

@@ -10,21 +10,12 @@ namespace {
 
 using KeyTyping = ClientFixture;
 
-struct TypingCase {
-    const char* keys;
-    const char* text;
-};
-
 TEST_F(KeyTyping, TypesTheTextsOfTheKeySyntax) {
+    for (const auto& c : kTypedOnEveryRoute) EXPECT_EQ(typed(c.keys), c.text) << c.keys;
     const TypingCase cases[] = {
-        {"hello World 123", "hello World 123"},
-        {"~@#$%&*()_=-[]:;'\"<>?/.|", "~@#$%&*()_=-[]:;'\"<>?/.|"},
-        {"中文输入测试，。", "中文输入测试，。"},
         {"ab中c😀é ж", "ab中c😀é ж"},  // Latin-1, Cyrillic and beyond the BMP are not on the map
-        {"{!}{#}{+}{^}{{}{}}", "!#+^{}"},
         {"{ASC 123}{ASC 65}{ASC 20013}", "{A中"},
         {"\\\\\\,\\%a\\nb\\tc", "\\,%a\nb\tc"},
-        {"+a+1", "A!"},
         {"{SPACE}{TAB}{ENTER}", " \t\n"},
         {"{NUMPAD0}{NUMPAD1}{NUMPAD2}{NUMPAD3}{NUMPAD4}{NUMPAD5}{NUMPAD6}{NUMPAD7}{NUMPAD8}{"
          "NUMPAD9}",
@@ -39,12 +30,7 @@ TEST_F(KeyTyping, TypesTheTextsOfTheKeySyntax) {
 
 TEST_F(KeyTyping, ManyDifferentCharactersBeyondTheMapAllArriveInOrder) {
     // More distinct characters than there are spare keycodes, so keycodes are lent again.
-    std::string text;
-    for (char32_t c = 0x4E00; c < 0x4E00 + 400; c += 1) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    const std::string text = distinctChinese(400);
     EXPECT_EQ(typed(text), text);
 }
 
