@@ -412,8 +412,8 @@ std::vector<Sample> ofSpeakers(std::vector<Sample> samples, const std::string& s
     std::erase_if(samples, [&](const Sample& sample) {
         const size_t from = sample.source.find('#') + 1;
         const std::string speaker = sample.source.substr(from, sample.source.rfind('-') - from);
-        const bool tuned = std::find(kTuneSpeakers.begin(), kTuneSpeakers.end(), speaker) !=
-                           kTuneSpeakers.end();
+        const bool tuned =
+            std::find(kTuneSpeakers.begin(), kTuneSpeakers.end(), speaker) != kTuneSpeakers.end();
         return tuned != (set == "tune");
     });
     return samples;
@@ -440,8 +440,7 @@ void realPhrases() {
         samples.push_back({phrase, *audio, "cards " + name});
     }
     std::error_code error;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(data / "librivox", error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(data / "librivox", error)) {
         if (entry.path().extension() != ".wav") continue;
         if (auto audio = speech::readWavFile(entry.path()))
             samples.push_back({"", *audio, entry.path().filename().string()});
@@ -454,9 +453,10 @@ void realPhrases() {
         if (!audio.empty()) samples.push_back({"", audio, raw});
     }
     if (phrases.empty()) {
-        std::printf("English real phrases: no recordings in %s (Debian package "
-                    "pocketsphinx-testdata)\n",
-                    data.c_str());
+        std::printf(
+            "English real phrases: no recordings in %s (Debian package "
+            "pocketsphinx-testdata)\n",
+            data.c_str());
         return;
     }
     hearEveryWay(RecognitionLanguage::English, phrases, samples,
@@ -633,8 +633,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--confusions" || option == "--rooms" || option == "--real") {
-            (option == "--rooms" ? roomsWanted : option == "--real" ? realWanted : confusions) =
-                true;
+            (option == "--rooms"  ? roomsWanted
+             : option == "--real" ? realWanted
+                                  : confusions) = true;
             continue;
         }
         if (i + 1 == argc) break;
