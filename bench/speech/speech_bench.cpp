@@ -434,7 +434,7 @@ void realPhrases() {
         std::string phrase;
         for (std::string word; words >> word;) phrase += (phrase.empty() ? "" : " ") + word;
         const std::string name = line.substr(id + 1, line.find(')', id) - id - 1);
-        auto audio = speech::readWavFile(data / "cards" / (name + ".wav"));
+        auto audio = readWavFile(data / "cards" / (name + ".wav"));
         if (!audio) continue;
         phrases.push_back(phrase);
         samples.push_back({phrase, *audio, "cards " + name});
@@ -442,7 +442,7 @@ void realPhrases() {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(data / "librivox", error)) {
         if (entry.path().extension() != ".wav") continue;
-        if (auto audio = speech::readWavFile(entry.path()))
+        if (auto audio = readWavFile(entry.path()))
             samples.push_back({"", *audio, entry.path().filename().string()});
     }
     for (const char* raw : {"goforward.raw", "numbers.raw", "something.raw"}) {
