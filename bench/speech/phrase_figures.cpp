@@ -91,16 +91,19 @@ void writeJudgements(std::FILE* file, const std::string& tag) {
 void writeJudgement(const speech::SphinxDecoder::Judgement& j, const std::string& expected,
                     const std::string& source) {
     if (judgementFile == nullptr) return;
-    std::fprintf(judgementFile,
-                 "%s\t%s\t%s\t%s\t%s\t%.2f\t%.2f\t%d\t%.3f\t%.3f\t%d\t%.3f\t%.3f\t%.1f\t%.1f\n",
+    // The phone loop's measures, "-" where another rule turned the phrase down before them.
+    char loop[64] = "-\t-\t-";
+    if (j.measuredAgainstLoop || j.phrase.empty())
+        std::snprintf(loop, sizeof loop, "%.2f\t%.2f\t%d", j.confidence, j.surround,
+                      j.surroundFrames);
+    std::fprintf(judgementFile, "%s\t%s\t%s\t%s\t%s\t%s\t%.3f\t%.3f\t%d\t%.3f\t%.3f\t%.1f\t%.1f\n",
                  judgementTag.c_str(), source.c_str(), expected.empty() ? "-" : expected.c_str(),
                  j.phrase.empty() ? "(none)" : j.phrase.c_str(),
                  j.phrase.empty()       ? "-"
                  : j.rejectedBy.empty() ? "accepted"
                                         : j.rejectedBy.c_str(),
-                 j.confidence, j.surround, j.surroundFrames, j.secondsPerPhone, j.voicedSeconds,
-                 j.phones, j.voicedOutside, std::min(j.quietBefore, 99.0), j.levelAround,
-                 j.spreadAround);
+                 loop, j.secondsPerPhone, j.voicedSeconds, j.phones, j.voicedOutside,
+                 std::min(j.quietBefore, 99.0), j.levelAround, j.spreadAround);
 }
 
 bool isShortPhrase(const std::string& phrase) {

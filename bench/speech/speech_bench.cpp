@@ -25,11 +25,15 @@
 //                                         (real-zh: Mandarin talk, none a command; real-en-words:
 //                                         command words with the full and the half list) in order,
 //                                         shuffled and each clip alone
+//   --every-measure                       measure every phrase found against the phone loop, also
+//                                         one that other rules turn down (slower; same results)
 //   --judgements FILE                     every judged utterance, of the synthesised sets and of
 //                                         --wavs runs, as a tab-separated line (set, voice or
 //                                         file, expected, phrase found, rule that rejected it or
-//                                         "accepted", confidence, surround, its frames, seconds
-//                                         per phone, voiced seconds, phones)
+//                                         "accepted", confidence, surround, its frames ("-"
+//                                         where another rule turned the phrase down before the
+//                                         phone loop was needed), seconds per phone, voiced
+//                                         seconds, phones)
 //
 // Every set is heard twice by one recognizer: grouped (voice by voice, clean before noisy, as a
 // user speaks) and shuffled; the result of an utterance must not depend on what came before.
@@ -67,6 +71,7 @@ using namespace orvoca::bench;
 int strictness = 50;
 std::string route_ = "program";
 bool confusions = false;
+bool everyMeasure = false;
 // The decoders of a route: one, or two that must agree on the phrase.
 using Route = std::vector<std::unique_ptr<speech::SphinxDecoder>>;
 
@@ -111,6 +116,7 @@ Route routeFor(RecognitionLanguage language, const std::string& route,
         auto setup = setupFor(language, route.substr(from, plus - from));
         auto decoder = setup ? speech::SphinxDecoder::open(*setup) : nullptr;
         if (!decoder || !decoder->listenForPhrases(phrases, strictness)) return {};
+        decoder->measureEveryPhrase(everyMeasure);
         decoders.push_back(std::move(decoder));
         from = plus + 1;
     }
@@ -632,10 +638,12 @@ int main(int argc, char** argv) {
     bool roomsWanted = false, realWanted = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--confusions" || option == "--rooms" || option == "--real") {
-            (option == "--rooms"  ? roomsWanted
-             : option == "--real" ? realWanted
-                                  : confusions) = true;
+        if (option == "--confusions" || option == "--rooms" || option == "--every-measure" ||
+            option == "--real") {
+            (option == "--rooms"        ? roomsWanted
+             : option == "--real"       ? realWanted
+             : option == "--confusions" ? confusions
+                                        : everyMeasure) = true;
             continue;
         }
         if (i + 1 == argc) break;

@@ -486,13 +486,14 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
         const bool judgedThis = !judged.phrase.empty() && judged.phrase == *text;
         if (!text->empty()) {
             PhraseDetails details;
-            if (judgedThis) details.score = judged.confidence;
+            if (judgedThis && judged.measuredAgainstLoop) details.score = judged.confidence;
             deliver(session, [this, phrase = *text, details] { reportPhrase(phrase, details); });
         } else if (!judged.phrase.empty() && !judged.rejectedBy.empty() &&
                    judged.rejectedBy != "voicing") {
             // An utterance without voice is noise, not something the user said.
-            RejectedUtterance rejected{judged.phrase, judged.confidence,
+            RejectedUtterance rejected{judged.phrase, std::nullopt,
                                        speech::rejectingRuleDescription(judged.rejectedBy)};
+            if (judged.measuredAgainstLoop) rejected.score = judged.confidence;
             deliver(session, [this, rejected] { reportRejection(rejected); });
         }
     };

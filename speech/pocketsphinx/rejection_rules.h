@@ -37,6 +37,9 @@ struct PhraseJudgement {
     double levelAround = 0;    // dB of the audio around the phrase against the phrase's own
     double spreadAround = 0;   // dB from the mean around it down to its quietest tenth
     int phones = 0;
+    // Whether confidence and surround were measured: not when the other rules turn the phrase
+    // down already.
+    bool measuredAgainstLoop = false;
 };
 
 // The lowest confidence a phrase of ten phones needs: strictness 0 accepts nearly anything,
@@ -49,7 +52,8 @@ double leastQuietBefore(bool afterCommand);
 
 // The rule that turns the phrase down ("voicing", "slow", "confidence", "surround", "noise",
 // "voice beside", "quiet before"); empty when it is accepted. `spanFrames` is the phrase's
-// length in frames.
+// length in frames. Confidence and surround only ever turn a phrase down by being too low: the
+// decoder relies on that to skip measuring them where another rule turns the phrase down.
 std::string rejectingRule(const PhraseJudgement& judgement, int spanFrames, double lowestConfidence,
                           double leastQuiet);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <sstream>
 #include <system_error>
@@ -32,6 +33,10 @@ constexpr double kEndingQuietSeconds = 0.35;
 constexpr double kFallenBelowPeakDb = 12;
 // Held audio is heard in steps this long, by the phrase search and the phone loop side by side.
 constexpr double kHeldStepSeconds = 0.1;
+// The phone loop searches as it hears for this much of an utterance's speech, which covers a
+// command, so that its verdict comes without delay; what comes after (talk) waits until the
+// verdict needs it, and mostly it does not.
+constexpr double kLoopSearchedAsHeardSeconds = 2.0;
 
 // Beams and silence probability, read when a search is made. The phrase grammar is small, so
 // it affords wide beams: with PocketSphinx's defaults the right phrase was often pruned early in
@@ -101,6 +106,15 @@ PathScore pathScore(ps_decoder_t* decoder, const WordSpan& span) {
         if (overlap > 0) result.overSpan += double(acoustic) * overlap / frames;
     }
     return result;
+}
+
+// The rule that turns a phrase down whatever the phone loop scores, so that the loop need not be
+// searched: its measures turn a phrase down only when they are low, so with the best of them
+// only the other rules speak.
+std::string rejectingRuleWhateverTheLoop(PhraseJudgement j, int spanFrames, double lowestConfidence,
+                                         double leastQuiet) {
+    j.confidence = j.surround = std::numeric_limits<double>::infinity();
+    return rejectingRule(j, spanFrames, lowestConfidence, leastQuiet);
 }
 
 // sphinxbase opens and closes one process-wide log file whenever a decoder is made or freed.
@@ -225,6 +239,7 @@ SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference,
                              std::optional<PronunciationDictionary> dictionary)
     : decoder_(decoder),
       reference_(reference),
+      loop_(reference, decoder),
       setup_(std::move(setup)),
       dictionary_(std::move(dictionary)),
       words_([this](const std::string& phrase) { return pronunciations(phrase); },
@@ -379,8 +394,8 @@ void SphinxDecoder::holdForTheNextMean() {
 
 std::optional<std::string> SphinxDecoder::decode(const int16_t* samples, size_t count) {
     if (!uttStarted_) {
-        if (ps_start_utt(decoder_) != 0) return std::nullopt;
-        ps_start_utt(reference_);
+        if (!startUtteranceWithEveryFrame(decoder_)) return std::nullopt;
+        loop_.startUtterance();
         uttStarted_ = true;
         inSpeech_ = false;
         speechSamples_ = 0;
@@ -391,10 +406,14 @@ std::optional<std::string> SphinxDecoder::decode(const int16_t* samples, size_t 
     levels_.feed(samples, count);
     if (meanGiven_) utteranceAudio_.insert(utteranceAudio_.end(), samples, samples + count);
     const std::vector<int16_t> model = atModelRate(halfRate_, samples, count);
-    auto loop = [&] { ps_process_raw(reference_, model.data(), model.size(), FALSE, FALSE); };
+    // Dictation has no use for the loop's score.
+    const bool searchLoop = measureEveryPhrase_ ||
+                            (activeSearch_ != "dictation" &&
+                             speechSamples_ < kLoopSearchedAsHeardSeconds * kRecognizerSampleRate);
+    auto loop = [&] { loop_.hear(model.data(), model.size(), searchLoop); };
     // Held audio comes at once and waits to be heard: the two searches share the work.
     std::future<void> loopDone;
-    if (count >= kHeldStepSeconds * kRecognizerSampleRate) {
+    if (searchLoop && count >= kHeldStepSeconds * kRecognizerSampleRate) {
         try {
             loopDone = std::async(std::launch::async, loop);
         } catch (const std::system_error&) {
@@ -422,7 +441,6 @@ std::optional<std::string> SphinxDecoder::decode(const int16_t* samples, size_t 
 
 std::string SphinxDecoder::finishUtterance() {
     ps_end_utt(decoder_);
-    ps_end_utt(reference_);
     uttStarted_ = false;
     inSpeech_ = false;
     const double voiced = voicing_.voicedSeconds();
@@ -443,6 +461,7 @@ std::string SphinxDecoder::finishUtterance() {
     const VoicingMeter voicing = voicing_;
     voicing_.reset();
     std::string text = judge(voicing, voiced, quietBefore, previousVoiceLevel, leastQuiet, length);
+    loop_.endUtterance();
     // The utterance was heard with an early estimate of its mean. A phrase the rules turned down
     // is heard again with the mean of the whole utterance before it is given up.
     if (text.empty() && !judgement_.phrase.empty() && !utteranceAudio_.empty()) {
@@ -450,12 +469,13 @@ std::string SphinxDecoder::finishUtterance() {
         HalfRate halfRate;
         const std::vector<int16_t> model =
             atModelRate(halfRate, utteranceAudio_.data(), utteranceAudio_.size());
-        for (ps_decoder_t* d : {decoder_, reference_}) {
-            ps_start_utt(d);
-            ps_process_raw(d, model.data(), model.size(), FALSE, TRUE);
-            ps_end_utt(d);
-        }
+        startUtteranceWithEveryFrame(decoder_);
+        ps_process_raw(decoder_, model.data(), model.size(), FALSE, TRUE);
+        ps_end_utt(decoder_);
+        loop_.startUtterance();
+        loop_.hearWhole(model.data(), model.size(), measureEveryPhrase_);
         text = judge(voicing, voiced, quietBefore, previousVoiceLevel, leastQuiet, length);
+        loop_.endUtterance();
     }
     holdForTheNextMean();
     return text;
@@ -494,7 +514,6 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
     // Judged on the phrase's own frames: a whole-utterance score would mix in the silence and
     // fillers around it, which fit both searches alike.
     const PathScore phrase = pathScore(decoder_, *span);
-    const PathScore loop = pathScore(reference_, *span);
     // The decoders' frames are numbered on across utterances and skip what the speech detector
     // held back, but they end where the utterance ends: the phrase's place in the audio is
     // counted back from there.
@@ -508,6 +527,18 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
     const double loudVoice = voiceLevel ? *voiceLevel - kOtherVoicesBelowDb : -1e9;
     j.voicedOutside = voicing.voicedSecondsOutside(start, end, loudVoice);
     if (previousVoiceLevel < loudVoice) j.quietBefore = 1e9;
+    if (!measureEveryPhrase_) {
+        j.rejectedBy =
+            rejectingRuleWhateverTheLoop(j, span->frames(), lowestConfidence_, leastQuiet);
+        if (!j.rejectedBy.empty()) return {};
+    }
+    ps_decoder_t* loopDecoder = loop_.result();
+    if (loopDecoder == nullptr) {
+        j.rejectedBy = "no loop";
+        return {};
+    }
+    const PathScore loop = pathScore(loopDecoder, *span);
+    j.measuredAgainstLoop = true;
     j.confidence = (phrase.overSpan - loop.overSpan) / span->frames();
     j.surroundFrames = loop.frames - span->frames();
     if (j.surroundFrames >= kFewestSurroundFrames)
@@ -532,10 +563,8 @@ void SphinxDecoder::reset() {
 }
 
 void SphinxDecoder::endUtterance() {
-    if (uttStarted_) {
-        ps_end_utt(decoder_);
-        ps_end_utt(reference_);
-    }
+    if (uttStarted_) ps_end_utt(decoder_);
+    loop_.endUtterance();
     held_.clear();
     holdForTheNextMean();
     mean_->reset();

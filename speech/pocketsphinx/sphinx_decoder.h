@@ -14,6 +14,7 @@
 #include "speech/audio/half_rate.h"
 #include "speech/audio/utterance_levels.h"
 #include "speech/audio/voicing_meter.h"
+#include "speech/pocketsphinx/phone_loop.h"
 #include "speech/pocketsphinx/phrase_searches.h"
 #include "speech/pocketsphinx/phrase_words.h"
 #include "speech/pocketsphinx/rejection_rules.h"
@@ -60,6 +61,11 @@ public:
     // How the last utterance of a phrase list was judged (rejection_rules.h).
     using Judgement = PhraseJudgement;
     const Judgement& lastJudgement() const { return judgement_; }
+    // The phone loop searches what it hears at once only for the first seconds of an utterance,
+    // and the rest only for a phrase that the other rules let pass: the judgement of a phrase
+    // they turn down lacks its measures. With this set the loop searches everything as it hears
+    // and measures every phrase found, as for tuning the rules: slower, with the same results.
+    void measureEveryPhrase(bool every) { measureEveryPhrase_ = every; }
 
     // Words added to the model's dictionary so far (one per distinct phrase ever listed).
     size_t addedWords() const { return words_.size(); }
@@ -95,6 +101,8 @@ private:
     ps_decoder_s* decoder_;
     // A free phone loop over the same audio: the score a phrase must come close to.
     ps_decoder_s* reference_;
+    PhoneLoop loop_;
+    bool measureEveryPhrase_ = false;
     double lowestConfidence_ = 0;
     LanguageSetup setup_;
     // The pronunciations of phrase words, looked up in the file; nothing for dictation, whose

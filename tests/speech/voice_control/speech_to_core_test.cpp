@@ -83,7 +83,11 @@ TEST_F(SpeechToCore, SpokenChineseCommandRunsItsSchemeEntry) {
     EXPECT_TRUE(heard[0].rejectedBy.empty());
     EXPECT_FALSE(heard[1].rejectedBy.empty()) << "the talk was turned down by a rule";
     EXPECT_FALSE(heard[1].text.empty()) << "the phrase it sounded most like";
-    EXPECT_TRUE(heard[1].score.has_value());
+    // A score against the phone loop only where that loop decided: another rule may turn the
+    // talk down first, and then the loop is not searched.
+    const bool loopRule = heard[1].rejectedBy.find("（confidence）") != std::string::npos ||
+                          heard[1].rejectedBy.find("（surround）") != std::string::npos;
+    EXPECT_EQ(heard[1].score.has_value(), loopRule) << heard[1].rejectedBy;
     EXPECT_TRUE(heard[1].outcome.empty());
     core.stopControl();
     EXPECT_FALSE(recognizer.isRunning());
