@@ -24,7 +24,7 @@ public:
     std::string searchFor(const std::vector<PhraseWords::Number>& words);
 
     static constexpr size_t kMostKept = 2;
-    // A grammar of more words than this is big (some 3 MB).
+    // A grammar of more words than this is big: two of them are not kept side by side.
     static constexpr size_t kBigGrammar = 3000;
 
 private:
