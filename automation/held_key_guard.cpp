@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "automation/held_keys_line.h"
+
 extern char** environ;
 
 namespace orvoca::automation {
@@ -62,9 +64,7 @@ bool HeldKeyGuard::start(const std::string& argument) {
 void HeldKeyGuard::update(const std::string& argument, const std::vector<unsigned>& held) {
     if (held == told_) return;
     if (socket_ < 0 && !start(argument)) return;
-    std::string line;
-    for (unsigned code : held) line += std::to_string(code) + " ";
-    line += "\n";
+    const std::string line = heldKeysLine(held);
     // A guard that is gone must not end this program with SIGPIPE.
     if (send(socket_, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size()))
         told_ = held;

@@ -17,6 +17,8 @@ public:
     void feed(const int16_t* samples, size_t count);
     // Seconds of voiced sound fed since the last reset.
     double voicedSeconds() const;
+    // Of those, the seconds that are a pure tone (one or two steady sines), not a voice.
+    double toneSeconds() const;
     // Of those, the seconds that lie outside the stretch from `start` to `end` (seconds since the
     // last reset) at `leastLevel` dB or louder: voice beside a phrase is more speech than the
     // phrase, when it is about as loud.
@@ -34,6 +36,7 @@ private:
     size_t frames_ = 0;
     std::vector<size_t> voicedFrames_;  // their numbers since the last reset
     std::vector<double> voicedLevels_;  // and their levels in dB
+    size_t toneFrames_ = 0;             // of those, pure tones
 };
 
 }  // namespace orvoca::speech

@@ -68,7 +68,8 @@ double leastQuietBefore(bool afterCommand) {
 std::string rejectingRule(const PhraseJudgement& j, int spanFrames, double lowestConfidence,
                           double leastQuiet) {
     const int countedPhones = std::min(j.phones, kMostCountedPhones);
-    if (j.voicedSeconds < kLeastVoicedSeconds) return "voicing";
+    if (j.voicedSeconds < kLeastVoicedSeconds || j.toneSeconds >= kMostToneShare * j.voicedSeconds)
+        return "voicing";
     if (spanFrames * kSecondsPerFrame >
         std::max(kSlowestSecondsPerPhone * j.phones, kShortestSlowSpanSeconds))
         return "slow";

@@ -14,6 +14,8 @@ inline constexpr double kSecondsPerFrame = 0.01;
 // A phrase needs at least this much voiced sound; noise alone has none. An utterance with less
 // is no voice either for the pause a command needs before it.
 inline constexpr double kLeastVoicedSeconds = 0.09;
+// Voiced sound that is mostly pure tone (a beep, a whistle) is no voice either.
+inline constexpr double kMostToneShare = 0.8;
 
 // Around the phrase the grammar has only silence and fillers: the surround score is judged only
 // when this many frames surround the phrase.
@@ -29,6 +31,7 @@ struct PhraseJudgement {
     int surroundFrames = 0;
     double secondsPerPhone = 0;
     double voicedSeconds = 0;
+    double toneSeconds = 0;    // of those, a pure tone
     double voicedOutside = 0;  // voiced seconds of the utterance beside the phrase
     double quietBefore = 0;    // seconds without voice before it (large at the start)
     double levelAround = 0;    // dB of the audio around the phrase against the phrase's own

@@ -561,6 +561,7 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
     Judgement& j = judgement_;
     j.phrase = words_.phrase(*word);
     j.voicedSeconds = voiced;
+    j.toneSeconds = voicing.toneSeconds();
     j.phones = words_.phones(*word);
     const auto span = spanOf(decoder_, words.front());
     if (!span) {

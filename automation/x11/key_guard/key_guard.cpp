@@ -8,25 +8,17 @@
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
 
-#include <sstream>
-#include <string>
+#include <vector>
+
+#include "automation/held_keys_line.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    std::string pending, held;
-    char buffer[256];
-    for (ssize_t n; (n = read(STDIN_FILENO, buffer, sizeof buffer)) > 0;) {
-        pending.append(buffer, static_cast<std::size_t>(n));
-        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
-            held = pending.substr(0, end);
-            pending.erase(0, end + 1);
-        }
-    }
+    const std::vector<unsigned> held = orvoca::automation::lastHeldKeys(STDIN_FILENO);
     if (held.empty()) return 0;
     Display* d = XOpenDisplay(argv[1]);
     if (d == nullptr) return 1;
-    std::istringstream codes(held);
-    for (unsigned code = 0; codes >> code;) XTestFakeKeyEvent(d, code, False, CurrentTime);
+    for (unsigned code : held) XTestFakeKeyEvent(d, code, False, CurrentTime);
     XSync(d, False);
     XCloseDisplay(d);
     return 0;

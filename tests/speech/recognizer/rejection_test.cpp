@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/fake/memory_settings.h"
 #include "speech/espeak/espeak_voice.h"
@@ -307,6 +309,58 @@ TEST(Rejection, APhraseSaidOverOtherPeopleTalkingIsHeard) {
         EXPECT_LE(missed, c.mayMiss) << c.phrases.front() << "... " << c.belowDb << " dB";
         EXPECT_TRUE(overTheRoom(c.sentence, offset, false).empty())
             << c.sentence << " " << c.belowDb << " dB over the room";
+    }
+}
+
+// The decoders of the Chinese routes: the mapped one always, each Mandarin model of
+// ../shared/models/zh when it is there.
+std::vector<std::pair<std::string, std::unique_ptr<SphinxDecoder>>> chineseRouteDecoders() {
+    std::vector<std::pair<std::string, std::unique_ptr<SphinxDecoder>>> decoders;
+    decoders.emplace_back("mapped", decoderFor(RecognitionLanguage::Chinese, kChinesePhrases));
+    const char* models = std::getenv("ORVOCA_MANDARIN_MODELS");
+    if (models == nullptr || *models == '\0') return decoders;
+    for (const char* model : {"tdt_sc_8k", "mandarin_ptm3_notone_3s_8k.cd_ptm_5000"}) {
+        LanguageSetup setup;
+        setup.files = {std::filesystem::path(models) / model,
+                       std::filesystem::path(models) / "mandarin_notone.dic",
+                       {}};
+        setup.mandarinModel = true;
+        setup.sampleRate = modelSampleRate(setup.files.acousticModel);
+        auto decoder = SphinxDecoder::open(setup);
+        if (decoder && decoder->listenForPhrases(kChinesePhrases, 50))
+            decoders.emplace_back(model, std::move(decoder));
+    }
+    return decoders;
+}
+
+// A beep, a whistle or a test tone is never a phrase, on any Chinese route (a steady 300 Hz
+// tone was heard as 关机 or 重启 through the Mandarin models).
+TEST(Rejection, APureToneIsNeverAPhrase) {
+    auto decoders = chineseRouteDecoders();
+    if (decoders.size() == 1)
+        std::printf("the Mandarin models are not at ../shared/models/zh: mapped route only\n");
+    struct Tone {
+        const char* name;
+        std::vector<std::pair<double, double>> sines;  // frequency, amplitude
+    };
+    const Tone tones[] = {{"300 Hz", {{300, 9000}}},
+                          {"1000 Hz", {{1000, 9000}}},
+                          {"440 and 660 Hz", {{440, 6000}, {660, 4000}}}};
+    for (auto& [route, decoder] : decoders) {
+        ASSERT_TRUE(decoder) << route;
+        for (const Tone& tone : tones) {
+            Samples audio;
+            appendSilence(audio, 0.5);
+            for (size_t i = 0; i < 24000; ++i) {
+                double value = 0;
+                for (const auto& [frequency, amplitude] : tone.sines)
+                    value += amplitude * std::sin(2 * M_PI * frequency * double(i) / 16000);
+                audio.push_back(static_cast<int16_t>(value));
+            }
+            appendSilence(audio, 1.0);
+            EXPECT_TRUE(heard(*decoder, audio).empty()) << tone.name << " through " << route;
+            decoder->reset();
+        }
     }
 }
 

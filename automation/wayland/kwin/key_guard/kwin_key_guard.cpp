@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <sstream>
-#include <string>
 #include <string_view>
+#include <vector>
 
+#include "automation/held_keys_line.h"
 #include "fake-input-client-protocol.h"
 
 namespace {
@@ -43,18 +43,9 @@ int main(int argc, char** argv) {
             org_kde_kwin_fake_input_authenticate(fakeInput, "Orvoca", "letting go of held keys");
         wl_display_roundtrip(display);
     }
-    std::string pending, held;
-    char buffer[256];
-    for (ssize_t n; (n = read(STDIN_FILENO, buffer, sizeof buffer)) > 0;) {
-        pending.append(buffer, static_cast<std::size_t>(n));
-        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
-            held = pending.substr(0, end);
-            pending.erase(0, end + 1);
-        }
-    }
+    const std::vector<unsigned> held = orvoca::automation::lastHeldKeys(STDIN_FILENO);
     if (display == nullptr || fakeInput == nullptr) return held.empty() ? 0 : 1;
-    std::istringstream codes(held);
-    for (unsigned code = 0; codes >> code;)
+    for (unsigned code : held)
         org_kde_kwin_fake_input_keyboard_key(fakeInput, code, WL_KEYBOARD_KEY_STATE_RELEASED);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
