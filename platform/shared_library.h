@@ -9,7 +9,9 @@ namespace orvoca {
 
 class SharedLibrary {
 public:
-    explicit SharedLibrary(const std::filesystem::path& file);
+    // `keepLoaded`: never unloaded, for a library whose code others may still hold on to once it
+    // is let go (Qt's type registrations, atexit handlers, a leak checker's stack frames).
+    explicit SharedLibrary(const std::filesystem::path& file, bool keepLoaded = false);
     ~SharedLibrary();
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;

@@ -100,6 +100,10 @@ public:
     void setReadyHandler(ReadyHandler handler) { readyHandler_ = std::move(handler); }
     // While the phrase handler runs: the details of the phrase it was given.
     const PhraseDetails& currentPhraseDetails() const { return current_; }
+    // What this recognizer reports from now on (phrases, rejections, problems, microphone
+    // changes, being ready, its stop) goes to `front` instead, a recognizer that hands its work to
+    // this one; null: to this one's own handlers again.
+    void reportThrough(SpeechRecognizer* front) { front_ = front; }
 
 protected:
     virtual bool startListening(RecognitionLanguage language) = 0;
@@ -108,6 +112,7 @@ protected:
     // A phrase's handling may open a modal window whose event loop lets the back end report
     // the next phrase: that one waits until the first is handled to its end.
     void reportPhrase(const std::string& phrase, PhraseDetails details = {}) {
+        if (front_) return front_->reportPhrase(phrase, details);
         if (interruptHandler_ && interruptHandler_(phrase)) return;
         phrasesToDeliver_.emplace_back(phrase, details);
         if (delivering_) return;
@@ -122,19 +127,24 @@ protected:
         delivering_ = false;
     }
     void reportRejection(const RejectedUtterance& utterance) const {
+        if (front_) return front_->reportRejection(utterance);
         if (rejectionHandler_) rejectionHandler_(utterance);
     }
     void reportProblem(const std::string& message) const {
+        if (front_) return front_->reportProblem(message);
         if (problemHandler_) problemHandler_(message);
     }
     void reportMicrophoneChange() const {
+        if (front_) return front_->reportMicrophoneChange();
         if (microphoneHandler_) microphoneHandler_();
     }
     void reportReady() const {
+        if (front_) return front_->reportReady();
         if (readyHandler_) readyHandler_();
     }
     void reportStopped() {
         phrasesToDeliver_.clear();
+        if (front_) return front_->reportStopped();
         if (stoppedHandler_) stoppedHandler_();
     }
 
@@ -149,6 +159,7 @@ private:
     std::deque<std::pair<std::string, PhraseDetails>> phrasesToDeliver_;
     PhraseDetails current_;
     bool delivering_ = false;
+    SpeechRecognizer* front_ = nullptr;
 };
 
 }  // namespace orvoca

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path programFolder = runningProgramFolder();
     QtSpeechWindows speechWindows(dialogs);
-    auto recognizer = chooseRecognizer(settings, speechWindows);
+    auto recognizer = chooseRecognizer(settings, speechWindows, programFolder);
     LinuxDesktop desktop(dialogs);
     QtHttpClient http;
     // The same data folder as the core finds for the store.

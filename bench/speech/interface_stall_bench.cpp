@@ -27,10 +27,17 @@
 #include <vector>
 
 #include "bench/speech/phrase_figures.h"
+#include "core/core_assembly.h"
+#include "platform/fake/memory_clipboard.h"
 #include "platform/fake/memory_settings.h"
+#include "platform/fake/queued_step_scheduler.h"
+#include "platform/fake/recording_desktop_shell.h"
+#include "platform/fake/scripted_dialogs.h"
 #include "speech/pocketsphinx/pocketsphinx_recognizer.h"
 #include "speech/pocketsphinx/speech_models.h"
 #include "speech/pocketsphinx/sphinx_decoder.h"
+#include "tests/support/recording_voice_control_view.h"
+#include "tests/support/test_program_folder.h"
 
 namespace {
 
@@ -79,6 +86,53 @@ Texts manyPhrases(size_t count) {
     }
     return phrases;
 }
+
+class NoBuiltIns final : public BuiltInRunner {
+public:
+    void runBuiltIn(const std::string&) override {}
+};
+
+// The core on a program folder of its own, with a scheme of these voice texts beside a small
+// one, listening in command mode through a real recognizer.
+struct CoreWithSchemes {
+    CoreWithSchemes(PocketSphinxRecognizer& recognizer, MemorySettings& settings,
+                    const Texts& bigScheme)
+        : parts(folder.path(), {clipboard, shell, hyperlink, settings, steps, dialogs},
+                [](const AutomationBinding&) { return std::make_unique<NoBuiltIns>(); }),
+          core(parts.services(recognizer, view)) {
+        std::vector<CommandEntry> entries;
+        for (const std::string& text : bigScheme) entries.push_back({text, "key_^c"});
+        for (const auto& [name, scheme] :
+             {std::pair{"小", std::vector<CommandEntry>{{"复制", "key_^c"}}}, {"大", entries}}) {
+            parts.store.createScheme("0", name);
+            SchemeStore writer(parts.paths);
+            writer.openScheme(parts.paths.schemeFile("0", name));
+            writer.appendEntries(scheme);
+        }
+        load("小");
+        core.startControl();
+    }
+    // As the scheme loader does: the scheme becomes the current one and control restarts.
+    void load(const std::string& name) {
+        parts.store.openScheme(parts.paths.schemeFile("0", name));
+        core.setCurrentSchemeName(name);
+    }
+    void loadAndRestart(const std::string& name) {
+        load(name);
+        core.stopControl();
+        core.startControl();
+    }
+
+    test::TestProgramFolder folder;
+    MemoryClipboard clipboard;
+    RecordingDesktopShell shell;
+    RecordingHyperlink hyperlink;
+    QueuedStepScheduler steps;
+    ScriptedDialogs dialogs;
+    test::RecordingVoiceControlView view;
+    CoreAssembly parts;
+    VoiceControl core;
+};
 
 struct Scenario {
     const char* name;
@@ -151,7 +205,7 @@ int main(int argc, char** argv) {
         };
     };
 
-    const std::vector<Scenario> scenarios = {
+    std::vector<Scenario> scenarios = {
         {"text mode, English dictation",
          [&] { return openingMilliseconds(speech::dictationSetup(english, probe), true); }, nothing,
          [&](PocketSphinxRecognizer& r, MemorySettings&) { r.startRecognition(english); }},
@@ -201,6 +255,22 @@ int main(int argc, char** argv) {
          [&](PocketSphinxRecognizer& r, MemorySettings&) { r.setPhraseList(big); }},
     };
 
+    // The session's thread takes the list within 50 ms and then makes its grammar.
+    scenarios.push_back({"stopped while making the grammar of 10,000 phrases",
+                         scenarios.back().loadReference, scenarios.back().before,
+                         [&](PocketSphinxRecognizer& r, MemorySettings&) {
+                             r.setPhraseList(big);
+                             QTimer::singleShot(60, [&r] { r.stopRecognition(); });
+                         }});
+    std::unique_ptr<CoreWithSchemes> rig;
+    scenarios.push_back(
+        {"a scheme of 10,000 entries loaded, control restarted", scenarios.back().loadReference,
+         [&](PocketSphinxRecognizer& r, MemorySettings& s) {
+             rig = std::make_unique<CoreWithSchemes>(r, s, big);
+             settleDown();
+         },
+         [&](PocketSphinxRecognizer&, MemorySettings&) { rig->loadAndRestart("大"); }});
+
     for (const Scenario& scenario : scenarios) {
         std::vector<double> stalls, loads;
         for (int run = 0; run < runs; ++run) {
@@ -214,6 +284,7 @@ int main(int argc, char** argv) {
             const auto wait = std::chrono::milliseconds(static_cast<int>(2 * load) + 500);
             stalls.push_back(longestStall([&] { scenario.request(recognizer, settings); }, wait));
             loads.push_back(load);
+            rig.reset();
             recognizer.stopRecognition();
         }
         if (loads.empty()) {

@@ -53,6 +53,7 @@
 #include <fstream>
 #include <numeric>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,94 @@ std::vector<Sample> recordings(const std::filesystem::path& folder,
 constexpr size_t kBabbleAlonePieces = 8;
 constexpr size_t kBabbleAloneSeconds = 20;
 
+// The speakers of real-en-words the rules were tuned on; the others are for reporting.
+const std::vector<std::string> kTuneSpeakers = {"fsdd_jackson", "fsdd_lucas", "sc_893705bb"};
+
+// The recordings ("<word>#<speaker>-<n>.wav") of the speakers of a set: tune, report or all.
+std::vector<Sample> ofSpeakers(std::vector<Sample> samples, const std::string& set) {
+    if (set != "tune" && set != "report") return samples;
+    std::erase_if(samples, [&](const Sample& sample) {
+        const size_t from = sample.source.find('#') + 1;
+        const std::string speaker = sample.source.substr(from, sample.source.rfind('-') - from);
+        const bool tuned =
+            std::find(kTuneSpeakers.begin(), kTuneSpeakers.end(), speaker) != kTuneSpeakers.end();
+        return tuned != (set == "tune");
+    });
+    return samples;
+}
+
+// Debian's pocketsphinx-testdata: five recorded phrases of playing cards ("five five" among
+// them) as the phrase list, its read sentences and other recordings out of grammar.
+void realPhrases() {
+    const std::filesystem::path data = "/usr/share/pocketsphinx/test/data";
+    std::vector<std::string> phrases;
+    std::vector<Sample> samples;
+    for (const std::string& line : readLines(data / "cards/cards.transcription")) {
+        // "<s> five five  </s> (004)"
+        const size_t open = line.find("<s>"), close = line.find("</s>"), id = line.find('(');
+        if (open == std::string::npos || close == std::string::npos || id == std::string::npos)
+            continue;
+        std::istringstream words(line.substr(open + 3, close - open - 3));
+        std::string phrase;
+        for (std::string word; words >> word;) phrase += (phrase.empty() ? "" : " ") + word;
+        const std::string name = line.substr(id + 1, line.find(')', id) - id - 1);
+        auto audio = readWavFile(data / "cards" / (name + ".wav"));
+        if (!audio) continue;
+        phrases.push_back(phrase);
+        samples.push_back({phrase, *audio, "cards " + name});
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "librivox", error)) {
+        if (entry.path().extension() != ".wav") continue;
+        if (auto audio = readWavFile(entry.path()))
+            samples.push_back({"", *audio, entry.path().filename().string()});
+    }
+    for (const char* raw : {"goforward.raw", "numbers.raw", "something.raw"}) {
+        std::ifstream file(data / raw, std::ios::binary);
+        Samples audio;
+        for (char bytes[2]; file.read(bytes, 2);)
+            audio.push_back(static_cast<int16_t>(uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8));
+        if (!audio.empty()) samples.push_back({"", audio, raw});
+    }
+    if (phrases.empty()) {
+        std::printf(
+            "English real phrases: no recordings in %s (Debian package "
+            "pocketsphinx-testdata)\n",
+            data.c_str());
+        return;
+    }
+    hearEveryWay(RecognitionLanguage::English, phrases, samples,
+                 "English real phrases (pocketsphinx-testdata)");
+}
+
+// The real recordings of ../shared/speech, each set in order, shuffled and each clip alone.
+int realRecordings(const std::string& language) {
+    const std::filesystem::path folder = ORVOCA_SPEECH_PHRASES;
+    if (language.empty() || language == "zh") {
+        const auto phrases = readLines(folder / "chinese.txt");
+        auto samples = recordings(kSharedSpeech / "real-zh", phrases);
+        // Two pure tones: never a phrase.
+        Samples tones(16000);
+        for (size_t i = 0; i < tones.size(); ++i)
+            tones[i] = static_cast<int16_t>(6000 * std::sin(2 * M_PI * 440 * double(i) / 16000) +
+                                            4000 * std::sin(2 * M_PI * 660 * double(i) / 16000));
+        samples.push_back({"", tones, "two tones"});
+        hearEveryWay(RecognitionLanguage::Chinese, phrases, samples, "Chinese real-zh + tones");
+    }
+    if (language.empty() || language == "en") {
+        const std::filesystem::path words = kSharedSpeech / "real-en-words";
+        for (const char* list : {"phrases.txt", "phrases-half.txt"}) {
+            const auto phrases = readLines(words / list);
+            if (phrases.empty()) continue;
+            hearEveryWay(RecognitionLanguage::English, phrases,
+                         ofSpeakers(recordings(words, phrases), voiceSet),
+                         std::string("English real words (") + voiceSet + " speakers), " + list);
+        }
+        realPhrases();
+    }
+    return 0;
+}
+
 int rooms(const std::string& language) {
     const std::filesystem::path folder = ORVOCA_SPEECH_PHRASES;
     struct Room {
@@ -525,27 +614,7 @@ int rooms(const std::string& language) {
             hearInOrder(route, samples, inOrder(samples), name);
         }
     }
-    if (language.empty() || language == "zh") {
-        const auto phrases = readLines(folder / "chinese.txt");
-        auto samples = recordings(kSharedSpeech / "real-zh", phrases);
-        // Two pure tones: never a phrase.
-        Samples tones(16000);
-        for (size_t i = 0; i < tones.size(); ++i)
-            tones[i] = static_cast<int16_t>(6000 * std::sin(2 * M_PI * 440 * double(i) / 16000) +
-                                            4000 * std::sin(2 * M_PI * 660 * double(i) / 16000));
-        samples.push_back({"", tones, "two tones"});
-        hearEveryWay(RecognitionLanguage::Chinese, phrases, samples, "Chinese real-zh + tones");
-    }
-    if (language.empty() || language == "en") {
-        const std::filesystem::path words = kSharedSpeech / "real-en-words";
-        for (const char* list : {"phrases.txt", "phrases-half.txt"}) {
-            const auto phrases = readLines(words / list);
-            if (phrases.empty()) continue;
-            hearEveryWay(RecognitionLanguage::English, phrases, recordings(words, phrases),
-                         std::string("English real words, ") + list);
-        }
-    }
-    return 0;
+    return realRecordings(language);
 }
 
 // The resident set of this process in MB, from /proc.
@@ -588,11 +657,13 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string language, phraseFile, wavs, routes;
     if (argc == 2 && std::string(argv[1]) == "--memory") return memory();
-    bool roomsWanted = false;
+    bool roomsWanted = false, realWanted = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--confusions" || option == "--rooms" || option == "--every-measure") {
+        if (option == "--confusions" || option == "--rooms" || option == "--every-measure" ||
+            option == "--real") {
             (option == "--rooms"        ? roomsWanted
+             : option == "--real"       ? realWanted
              : option == "--confusions" ? confusions
                                         : everyMeasure) = true;
             continue;
@@ -610,6 +681,7 @@ int main(int argc, char** argv) {
     }
     if (!routes.empty()) route_ = routes;
     if (roomsWanted) return rooms(language);
+    if (realWanted) return realRecordings(language);
     if (phraseFile.empty()) {
         if (!routes.empty()) return synthesisedSets({routes}, language);
         return synthesisedSets({"program", "mapped", "tdt", "ptm", "mapped+tdt", "mapped+ptm"},

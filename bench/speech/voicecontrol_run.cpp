@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/speech_library.h"
 #include "speech/espeak/espeak_voice.h"
 
 namespace orvoca::bench {
@@ -124,6 +125,9 @@ VoicecontrolRun::VoicecontrolRun(const std::map<std::string, std::string>& setti
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(program / "voicecontrol", folder_.path() / "voicecontrol");
+    // The speech back end is loaded from beside the program.
+    std::filesystem::copy_file(program / kSpeechLibraryFileName,
+                               folder_.path() / kSpeechLibraryFileName);
     {
         QSettings ini(settingsFile(), QSettings::IniFormat);
         ini.setValue(QStringLiteral("xiangdao"), QStringLiteral("假"));

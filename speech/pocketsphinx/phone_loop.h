@@ -6,7 +6,9 @@
 // part in. So it takes each utterance's features as the audio comes, searching them at once only
 // while asked to (a short utterance, a command's), and the rest only when its score is wanted.
 // Its results do not depend on when it searched: the features are made at the same moments, with
-// the same channel normalisation, either way.
+// the same channel normalisation, either way. (After an utterance that was dropped, scores can
+// differ in rounding: PocketSphinx adds up equal Gaussian scores in the order that the frames
+// before left them in.)
 
 #include <cstddef>
 #include <cstdint>

@@ -39,6 +39,9 @@ const std::string kCannotLoadModel =
 constexpr size_t kChunk = 512;
 // Audio kept at most while the search is not chosen yet (the caller runs no event loop).
 constexpr size_t kLongestEarlyAudio = 10 * kRecognizerSampleRate;
+// A stop waits this long for the decoding thread, which ends within a step of audio unless it is
+// making a grammar.
+constexpr unsigned long kLongestStopWait = 20;
 
 }  // namespace
 
@@ -117,6 +120,41 @@ std::optional<speech::LanguageSetup> PocketSphinxRecognizer::userSetup(
 
 PocketSphinxRecognizer::~PocketSphinxRecognizer() {
     stopRecognition();
+    for (const auto& [thread, shared] : retiring_) {
+        thread->wait();
+        delete thread;
+    }
+}
+
+void PocketSphinxRecognizer::retire(QThread* thread, std::shared_ptr<Shared> shared) {
+    retiring_.emplace(thread, std::move(shared));
+    QObject::connect(thread, &QThread::finished, &context_, [this, thread] { endRetired(thread); });
+    // It may have ended before it was connected.
+    if (thread->isFinished()) {
+        QMetaObject::invokeMethod(
+            &context_, [this, thread] { endRetired(thread); }, Qt::QueuedConnection);
+    }
+}
+
+void PocketSphinxRecognizer::endRetired(QThread* thread) {
+    const auto ended = retiring_.find(thread);
+    if (ended == retiring_.end()) return;
+    thread->wait();
+    delete thread;
+    retiring_.erase(ended);
+    // Those that waited for its decoders try again.
+    auto waiting = std::move(afterRetiring_);
+    afterRetiring_.clear();
+    for (auto& retry : waiting) retry();
+}
+
+bool PocketSphinxRecognizer::inUseByStopped(const speech::SphinxDecoder* decoder) const {
+    return decoder != nullptr &&
+           std::any_of(retiring_.begin(), retiring_.end(), [decoder](const auto& stopped) {
+               std::lock_guard lock(stopped.second->mutex);
+               return stopped.second->phraseDecoder == decoder ||
+                      stopped.second->dictation == decoder;
+           });
 }
 
 speech::SphinxDecoder* PocketSphinxRecognizer::decoderFor(const speech::LanguageSetup& setup,
@@ -131,7 +169,7 @@ speech::SphinxDecoder* PocketSphinxRecognizer::decoderFor(const speech::Language
     return decoder.get();
 }
 
-speech::SphinxDecoder* PocketSphinxRecognizer::loaded(const std::string& key) {
+speech::SphinxDecoder* PocketSphinxRecognizer::loaded(const std::string& key) const {
     const auto found = decoders_.find(key);
     return found == decoders_.end() ? nullptr : found->second.get();
 }
@@ -166,7 +204,8 @@ void PocketSphinxRecognizer::keepSessionDecoders() {
         keys.insert(decoderKey(*shared_->dictationSetup, true));
     std::vector<std::unique_ptr<speech::SphinxDecoder>> unused;
     for (auto entry = decoders_.begin(); entry != decoders_.end();) {
-        if (keys.count(entry->first) != 0) {
+        // One that a stopped session still uses goes with a later trim.
+        if (keys.count(entry->first) != 0 || inUseByStopped(entry->second.get())) {
             ++entry;
             continue;
         }
@@ -301,8 +340,7 @@ bool PocketSphinxRecognizer::isStarting() const {
     const bool dictates = !phraseList_ && shared_->dictationSetup;
     const std::string key =
         decoderKey(dictates ? *shared_->dictationSetup : shared_->phraseSetup, dictates);
-    const auto found = decoders_.find(key);
-    return found == decoders_.end() || !found->second;
+    return loaded(key) == nullptr || inUseByStopped(loaded(key));
 }
 
 void PocketSphinxRecognizer::settle(unsigned session) {
@@ -310,6 +348,10 @@ void PocketSphinxRecognizer::settle(unsigned session) {
     const bool dictates = !phraseList_ && shared_->dictationSetup;
     const speech::LanguageSetup& setup = dictates ? *shared_->dictationSetup : shared_->phraseSetup;
     speech::SphinxDecoder* decoder = loaded(decoderKey(setup, dictates));
+    if (inUseByStopped(decoder)) {
+        afterRetiring_.push_back([this, session] { settle(session); });
+        return;
+    }
     if (decoder == nullptr) {
         whenOpened(setup, dictates, [this, session, dictates](bool opened) {
             if (session != session_ || !running_) return;
@@ -342,6 +384,10 @@ void PocketSphinxRecognizer::settle(unsigned session) {
 void PocketSphinxRecognizer::hearPhraseList(unsigned session) {
     if (session != session_ || !running_) return;
     speech::SphinxDecoder* decoder = loaded(decoderKey(shared_->phraseSetup, false));
+    if (inUseByStopped(decoder)) {
+        afterRetiring_.push_back([this, session] { hearPhraseList(session); });
+        return;
+    }
     if (decoder == nullptr) {
         whenOpened(shared_->phraseSetup, false, [this, session](bool opened) {
             if (opened) {
@@ -367,8 +413,13 @@ void PocketSphinxRecognizer::failToLoad(unsigned session) {
 void PocketSphinxRecognizer::stopListening() {
     if (thread_ != nullptr) {
         shared_->stop = true;
-        thread_->wait();
-        delete thread_;
+        // A thread that is making the grammar of a big list cannot stop before it is made: it
+        // ends on its own, and its decoders wait for it.
+        if (thread_->wait(kLongestStopWait)) {
+            delete thread_;
+        } else {
+            retire(thread_, shared_);
+        }
         thread_ = nullptr;
     }
     ++session_;  // events of the stopped session that are still queued are dropped
@@ -451,6 +502,7 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
         if (!count) ended = true;
         if (count) early.insert(early.end(), buffer.begin(), buffer.begin() + long(*count));
     }
+    if (shared->stop) return;  // before any decoder was touched
     // The phrase decoder comes with its list (nothing: none could be loaded).
     speech::SphinxDecoder* phraseDecoder = nullptr;
     auto takePendingPhrases = [&] {

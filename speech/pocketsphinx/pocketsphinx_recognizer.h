@@ -82,7 +82,7 @@ private:
     // not loaded yet; nothing when they cannot be loaded.
     speech::SphinxDecoder* decoderFor(const speech::LanguageSetup& setup, bool dictation);
     // The loaded decoder of that key; nothing when it is not loaded (yet).
-    speech::SphinxDecoder* loaded(const std::string& key);
+    speech::SphinxDecoder* loaded(const std::string& key) const;
     // Opens the decoder on a thread of its own unless it is loaded or being opened; `done` is told
     // on the user-interface thread whether it opened (at once when it is loaded already).
     void whenOpened(const speech::LanguageSetup& setup, bool dictation,
@@ -108,6 +108,11 @@ private:
     void runSession(std::shared_ptr<Shared> shared, unsigned session,
                     std::unique_ptr<speech::AudioSource> source);
     void deliver(unsigned session, std::function<void()> event);
+    // A stopped session's thread that has not ended yet ends on its own.
+    void retire(QThread* thread, std::shared_ptr<Shared> shared);
+    void endRetired(QThread* thread);
+    // Whether a stopped session's thread that has not ended may still be using it.
+    bool inUseByStopped(const speech::SphinxDecoder* decoder) const;
     // The set-up of a language for the current speech user, with the user's adaptation.
     std::optional<speech::LanguageSetup> userSetup(RecognitionLanguage language);
     std::filesystem::path currentUserFolder() const;
@@ -129,6 +134,10 @@ private:
     std::vector<std::future<void>> releasing_;
     std::shared_ptr<Shared> shared_;
     QThread* thread_ = nullptr;
+    // Threads of stopped sessions, still finishing a grammar, with what they were given.
+    std::map<QThread*, std::shared_ptr<Shared>> retiring_;
+    // What waits for a decoder that such a thread still uses.
+    std::vector<std::function<void()>> afterRetiring_;
     unsigned session_ = 0;
     bool running_ = false;
     std::function<void()> audioEndedHandler_;

@@ -619,6 +619,11 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
 
 void SphinxDecoder::reset() {
     endUtterance();
+    // Nor does the front ends' noise estimate carry over: an utterance of the new stretch is
+    // heard as it would be by a decoder just made.
+    ps_start_stream(decoder_);
+    ps_start_stream(reference_);
+    mean_->newStream();
     lastVoiceEnd_.reset();
     lastVoiceLevel_ = -1e9;
     lastVoiceWasCommand_ = false;

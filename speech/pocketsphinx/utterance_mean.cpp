@@ -5,6 +5,9 @@
 #include <sphinxbase/cmn.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 #include <type_traits>
 
 namespace orvoca::speech {
@@ -18,24 +21,46 @@ constexpr int kFramesPerStep = 32;
 // Frames far quieter than the loudest one of the utterance count as this far below it: digital
 // silence (synthesised audio, a muted line) would otherwise drag the level down to nothing, while
 // the models were trained on recordings that always have a noise floor.
-constexpr float kFloorBelowPeak = 25;
+constexpr float kFloorBelowPeak = 35;
+// The model's own starting mean counts as this many frames of the utterance: a short word's
+// estimate, most of it the lead-in, is held close to what the model was trained with.
+constexpr double kModelMeanFrames = 10;
 // The search waits for this many frames (the lead-in and the first speech) before it hears the
 // utterance with their mean; after that the mean takes in more of the utterance as it comes.
 constexpr int kFirstFrames = 30;
 // Long speech is normalised by its first seconds.
 constexpr int kMostFrames = 300;
 
+// The starting mean in the model's feature parameters ("-cmninit 41.00,-5.29,..."); empty unless
+// it gives every coefficient.
+std::vector<double> modelMean(cmd_ln_t* config, size_t width) {
+    const char* given = cmd_ln_str_r(config, "-cmninit");
+    std::vector<double> mean;
+    std::istringstream values(given ? given : "");
+    for (std::string value; std::getline(values, value, ',');) {
+        char* end = nullptr;
+        mean.push_back(std::strtod(value.c_str(), &end));
+        if (end == value.c_str()) return {};
+    }
+    if (mean.size() != width) return {};
+    return mean;
+}
+
 }  // namespace
 
 std::unique_ptr<UtteranceMean> UtteranceMean::like(ps_decoder_s* decoder) {
     // The decoder's settings hold the model's feature parameters, read when it was made.
-    fe_t* frontEnd = fe_init_auto_r(cmd_ln_retain(ps_get_config(decoder)));
+    cmd_ln_t* config = ps_get_config(decoder);
+    fe_t* frontEnd = fe_init_auto_r(cmd_ln_retain(config));
     if (frontEnd == nullptr) return nullptr;
-    return std::unique_ptr<UtteranceMean>(new UtteranceMean(frontEnd));
+    const auto width = static_cast<size_t>(fe_get_output_size(frontEnd));
+    return std::unique_ptr<UtteranceMean>(new UtteranceMean(frontEnd, modelMean(config, width)));
 }
 
-UtteranceMean::UtteranceMean(fe_s* frontEnd)
-    : frontEnd_(frontEnd), width_(static_cast<size_t>(fe_get_output_size(frontEnd))) {
+UtteranceMean::UtteranceMean(fe_s* frontEnd, std::vector<double> modelMean)
+    : frontEnd_(frontEnd),
+      width_(static_cast<size_t>(fe_get_output_size(frontEnd))),
+      modelMean_(std::move(modelMean)) {
     frameBuffer_.resize(width_ * kFramesPerStep);
     fe_start_utt(frontEnd_);
 }
@@ -76,13 +101,23 @@ void UtteranceMean::applyTo(ps_decoder_s* decoder) const {
         sum[0] += std::max(cepstra_[at], floor);
         for (size_t i = 1; i < width_; ++i) sum[i] += cepstra_[at + i];
     }
+    double counted = frames();
+    if (!modelMean_.empty()) {
+        for (size_t i = 0; i < width_; ++i) sum[i] += kModelMeanFrames * modelMean_[i];
+        counted += kModelMeanFrames;
+    }
     std::vector<mfcc_t> mean(width_);
-    for (size_t i = 0; i < width_; ++i) mean[i] = static_cast<mfcc_t>(sum[i] / frames());
+    for (size_t i = 0; i < width_; ++i) mean[i] = static_cast<mfcc_t>(sum[i] / counted);
     cmn_live_set(cmn, mean.data());
 }
 
 void UtteranceMean::nextUtterance() {
     cepstra_.clear();
+}
+
+void UtteranceMean::newStream() {
+    reset();
+    fe_start_stream(frontEnd_);
 }
 
 void UtteranceMean::reset() {

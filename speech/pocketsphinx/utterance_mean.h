@@ -40,13 +40,16 @@ public:
     void nextUtterance();
     // The audio that follows does not continue what came before.
     void reset();
+    // Nor is it heard in the same place: the front end's noise estimate starts afresh too.
+    void newStream();
 
 private:
-    explicit UtteranceMean(fe_s* frontEnd);
+    UtteranceMean(fe_s* frontEnd, std::vector<double> modelMean);
     fe_s* frontEnd_;
     size_t width_;
     std::vector<float> frameBuffer_;  // room for a few frames of output
     std::vector<float> cepstra_;      // the current utterance's frames, one after the other
+    std::vector<double> modelMean_;   // the model's starting mean; empty when it gives none
     float peak_ = 0;                  // its loudest frame's energy (c0)
     bool inSpeech_ = false;
 };

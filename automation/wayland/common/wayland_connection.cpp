@@ -1,26 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "automation/wayland/common/wayland_connection.h"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <string_view>
 
 namespace orvoca::automation {
 
-std::unique_ptr<WaylandConnection> WaylandConnection::open() {
-    const char* name = std::getenv("WAYLAND_DISPLAY");
-    if (name == nullptr || *name == '\0') return nullptr;
-    wl_display* display = wl_display_connect(nullptr);
-    if (display == nullptr) return nullptr;
-    std::unique_ptr<WaylandConnection> connection(new WaylandConnection(display));
+std::unique_ptr<WaylandConnection> WaylandConnection::open(WaylandEventThread& thread,
+                                                           wl_display* display) {
+    std::unique_ptr<WaylandConnection> connection(new WaylandConnection(thread, display));
     // The globals, then the seat's first capabilities.
     if (!connection->roundtrip() || !connection->roundtrip()) return nullptr;
     return connection;
 }
 
-WaylandConnection::WaylandConnection(wl_display* display) : display_(display) {
+WaylandConnection::WaylandConnection(WaylandEventThread& thread, wl_display* display)
+    : thread_(thread), display_(display) {
     static const wl_registry_listener listener = {
         .global = onGlobal,
         .global_remove = onGlobalRemove,
@@ -33,7 +28,6 @@ WaylandConnection::~WaylandConnection() {
     if (seat_ != nullptr) wl_seat_destroy(seat_);
     if (registry_ != nullptr) wl_registry_destroy(registry_);
     wl_display_flush(display_);
-    wl_display_disconnect(display_);
 }
 
 void WaylandConnection::onGlobal(void* data, wl_registry*, std::uint32_t name,
@@ -66,32 +60,6 @@ void* WaylandConnection::bind(const wl_interface& interface, std::uint32_t versi
             return wl_registry_bind(registry_, g.name, &interface, std::min(version, g.version));
     }
     return nullptr;
-}
-
-bool WaylandConnection::roundtrip() {
-    return wl_display_roundtrip(display_) >= 0;
-}
-
-bool WaylandConnection::dispatchUntil(const std::function<bool()>& condition,
-                                      std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        if (wl_display_dispatch_pending(display_) < 0) return false;
-        if (condition()) return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
-        while (wl_display_prepare_read(display_) != 0) {
-            if (wl_display_dispatch_pending(display_) < 0) return false;
-        }
-        wl_display_flush(display_);
-        pollfd p{wl_display_get_fd(display_), POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left.count())) > 0) {
-            if (wl_display_read_events(display_) < 0) return false;
-        } else {
-            wl_display_cancel_read(display_);
-        }
-    }
 }
 
 }  // namespace orvoca::automation

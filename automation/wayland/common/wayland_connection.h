@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One connection to the Wayland compositor for the life of the process: compositors drop
-// events sent right after a virtual device is created, so devices are made once and kept.
-// The globals are read once when connecting; the first seat is bound and its capabilities
-// followed. Not thread-safe: the back end that owns it serialises its calls.
+// A route's hold on the process's Wayland connection, which a WaylandEventThread serves:
+// compositors drop events sent right after a virtual device is created, so devices are made
+// once and kept. The globals are read once when opening; the first seat is bound and its
+// capabilities followed. Used on the connection's thread only.
 
 #include <wayland-client.h>
 
@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "automation/wayland/common/wayland_event_thread.h"
+
 namespace orvoca::automation {
 
 class WaylandConnection {
 public:
-    // The compositor of WAYLAND_DISPLAY, or nothing when it cannot be reached.
-    static std::unique_ptr<WaylandConnection> open();
+    // On thread's connection, nothing when the compositor does not answer.
+    static std::unique_ptr<WaylandConnection> open(WaylandEventThread& thread, wl_display* display);
     ~WaylandConnection();
     WaylandConnection(const WaylandConnection&) = delete;
     WaylandConnection& operator=(const WaylandConnection&) = delete;
@@ -35,11 +37,13 @@ public:
 
     // Sends what is queued and waits until the compositor has handled it and its answers have
     // been read. False once the connection is broken.
-    bool roundtrip();
+    bool roundtrip() { return thread_.roundtrip(); }
     // Reads events until condition holds or limit has passed; false in the latter case or
     // when the connection is broken.
-    bool dispatchUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
-    bool broken() const { return wl_display_get_error(display_) != 0; }
+    bool dispatchUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+        return thread_.dispatchUntil(condition, WaylandEventThread::Clock::now() + limit);
+    }
+    bool broken() const { return thread_.broken(); }
 
 private:
     struct Global {
@@ -48,13 +52,14 @@ private:
         std::uint32_t version = 0;
     };
 
-    explicit WaylandConnection(wl_display* display);
+    WaylandConnection(WaylandEventThread& thread, wl_display* display);
     static void onGlobal(void* data, wl_registry*, std::uint32_t name, const char* interface,
                          std::uint32_t version);
     static void onGlobalRemove(void*, wl_registry*, std::uint32_t) {}
     static void onCapabilities(void* data, wl_seat*, std::uint32_t capabilities);
     static void onSeatName(void*, wl_seat*, const char*) {}
 
+    WaylandEventThread& thread_;
     wl_display* display_;
     wl_registry* registry_ = nullptr;
     std::vector<Global> globals_;

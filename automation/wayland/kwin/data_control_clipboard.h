@@ -6,7 +6,7 @@
 #include <string>
 
 #include "automation/wayland/keycodes/clipboard_contents.h"
-#include "automation/wayland/keycodes/wayland_event_thread.h"
+#include "automation/wayland/common/wayland_event_thread.h"
 
 struct zwlr_data_control_manager_v1;
 struct zwlr_data_control_device_v1;

@@ -13,7 +13,7 @@
 #include "automation/wayland/keycodes/evdev_typist.h"
 #include "automation/wayland/keycodes/paste_wait.h"
 #include "automation/wayland/keycodes/seat_keymap.h"
-#include "automation/wayland/keycodes/wayland_event_thread.h"
+#include "automation/wayland/common/wayland_event_thread.h"
 #include "automation/wayland/kwin/data_control_clipboard.h"
 #include "automation/wayland/kwin/kwin_pointer_script.h"
 #include "automation/wayland/kwin/plasma_windows.h"

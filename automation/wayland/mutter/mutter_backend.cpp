@@ -13,7 +13,7 @@
 #include "automation/wayland/keycodes/evdev_typist.h"
 #include "automation/wayland/keycodes/paste_wait.h"
 #include "automation/wayland/keycodes/seat_keymap.h"
-#include "automation/wayland/keycodes/wayland_event_thread.h"
+#include "automation/wayland/common/wayland_event_thread.h"
 #include "automation/wayland/mutter/dbus_call.h"
 #include "automation/wayland/mutter/remote_desktop_session.h"
 #include "automation/wayland/mutter/shell_windows.h"

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "automation/wayland/wlroots/wlroots_backend.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "automation/wayland/common/say_once.h"
 #include "automation/wayland/common/wayland_connection.h"
+#include "automation/wayland/common/wayland_event_thread.h"
 #include "automation/wayland/wlroots/sway_ipc.h"
 #include "automation/wayland/wlroots/toplevels.h"
 #include "automation/wayland/wlroots/virtual_keyboard.h"
@@ -22,7 +20,8 @@ namespace {
 
 constexpr const char* kRoute = "wlroots";
 
-// The connection and what was made on it; dropped as a whole when the compositor goes.
+// What was made on the connection; dropped as a whole when the compositor goes. Used on the
+// connection's thread.
 struct Session {
     std::unique_ptr<WaylandConnection> connection;
     zwp_virtual_keyboard_manager_v1* keyboards = nullptr;
@@ -32,8 +31,8 @@ struct Session {
     std::unique_ptr<Toplevels> toplevels;
     bool offersToplevels = false;
 
-    static std::unique_ptr<Session> open() {
-        auto connection = WaylandConnection::open();
+    static std::unique_ptr<Session> open(WaylandEventThread& thread, wl_display* display) {
+        auto connection = WaylandConnection::open(thread, display);
         if (!connection) return nullptr;
         auto s = std::make_unique<Session>();
         s->connection = std::move(connection);
@@ -90,41 +89,37 @@ std::optional<SwayWindow> swayWindowOf(const SwayIpc& sway, const Toplevel& wind
 class WlrootsBackend final : public Backend {
 public:
     ~WlrootsBackend() override {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_one();
-        if (releaser_.joinable()) releaser_.join();
+        std::lock_guard lock(mutex_);
+        drop();
     }
 
     std::string_view name() const override { return kRoute; }
 
     bool available() override {
-        std::lock_guard lock(mutex_);
-        Session* s = session();
-        return s != nullptr && s->keyboards != nullptr;
+        bool keys = false;
+        onConnection([&](Session& s) { keys = s.keyboards != nullptr; });
+        return keys;
     }
 
     Capabilities capabilities() override {
-        std::lock_guard lock(mutex_);
         Capabilities c;
-        if (Session* s = session()) {
-            c.keys = s->keyboards != nullptr;
-            c.pointer = s->pointers != nullptr && SwayIpc::fromEnvironment().has_value();
-            c.windows = s->offersToplevels;
-        }
+        onConnection([&](Session& s) {
+            c.keys = s.keyboards != nullptr;
+            c.pointer = s.pointers != nullptr && SwayIpc::fromEnvironment().has_value();
+            c.windows = s.offersToplevels;
+        });
         return c;
     }
 
     void sendKeys(const std::vector<KeyAction>& actions) override {
-        std::lock_guard lock(mutex_);
-        if (Session* s = session()) {
-            if (VirtualKeyboard* k = s->typist()) {
+        onConnection([&](Session& s) {
+            if (VirtualKeyboard* k = s.typist()) {
                 k->type(actions);
-                if (k->heldUntil()) scheduleRelease();
+                // Keys held too long are let go by the connection's thread, also when no call
+                // comes.
+                thread_->setTimer(k->heldUntil(), [k] { k->releaseHeld(); });
             }
-        }
+        });
     }
 
     Point pointerPosition() override {
@@ -146,14 +141,13 @@ public:
         for (const SwayWindow& w : tree->windows) {
             if (w.focused) origin = {w.rect.x, w.rect.y};
         }
-        std::lock_guard lock(mutex_);
-        if (Session* s = session()) {
-            if (VirtualPointer* p = s->mouse()) {
+        onConnection([&](Session& s) {
+            if (VirtualPointer* p = s.mouse()) {
                 p->clickAt({origin.x + position.x - tree->layout.x,
                             origin.y + position.y - tree->layout.y},
                            {tree->layout.width, tree->layout.height}, button);
             }
-        }
+        });
     }
 
     void setCapsLock(bool) override {
@@ -165,99 +159,104 @@ public:
     }
 
     void minimizeAll() override {
-        std::lock_guard lock(mutex_);
-        if (Toplevels* list = windows()) {
-            for (const Toplevel* t : list->current()) minimizeWindow(*t);
-        }
+        onConnection([&](Session& s) {
+            if (Toplevels* list = s.windows()) {
+                for (const Toplevel* t : list->current()) minimizeWindow(*t);
+            }
+        });
     }
     void maximize(std::string_view title) override {
-        onWindow(title, [this](const Toplevel& t) { maximizeWindow(t); });
+        onWindow(title, [this](Session&, const Toplevel& t) { maximizeWindow(t); });
     }
     void minimize(std::string_view title) override {
-        onWindow(title, [this](const Toplevel& t) { minimizeWindow(t); });
+        onWindow(title, [this](Session&, const Toplevel& t) { minimizeWindow(t); });
     }
     void hide(std::string_view title) override {
         // Wayland has no unmapped windows of other clients: hidden is minimised.
         minimize(title);
     }
     void close(std::string_view title) override {
-        onWindow(title, [](const Toplevel& t) { zwlr_foreign_toplevel_handle_v1_close(t.handle); });
+        onWindow(title, [](Session&, const Toplevel& t) {
+            zwlr_foreign_toplevel_handle_v1_close(t.handle);
+        });
     }
     // Activating a window also brings it back from being minimised (sway's scratchpad).
     void show(std::string_view title) override {
-        onWindow(title, [this](const Toplevel& t) {
+        onWindow(title, [](Session& s, const Toplevel& t) {
             if (t.minimized) zwlr_foreign_toplevel_handle_v1_unset_minimized(t.handle);
-            zwlr_foreign_toplevel_handle_v1_activate(t.handle, session_->connection->seat());
+            zwlr_foreign_toplevel_handle_v1_activate(t.handle, s.connection->seat());
         });
     }
 
     std::string activeTitle() override {
-        std::lock_guard lock(mutex_);
-        Toplevels* list = windows();
-        const Toplevel* active = list != nullptr ? list->active() : nullptr;
-        return active != nullptr ? active->title : "";
+        std::string title;
+        onConnection([&](Session& s) {
+            Toplevels* list = s.windows();
+            const Toplevel* active = list != nullptr ? list->active() : nullptr;
+            if (active != nullptr) title = active->title;
+        });
+        return title;
     }
     std::string activeClass() override {
-        std::lock_guard lock(mutex_);
-        Toplevels* list = windows();
-        const Toplevel* active = list != nullptr ? list->active() : nullptr;
-        return active != nullptr ? active->appId : "";
+        std::string appId;
+        onConnection([&](Session& s) {
+            Toplevels* list = s.windows();
+            const Toplevel* active = list != nullptr ? list->active() : nullptr;
+            if (active != nullptr) appId = active->appId;
+        });
+        return appId;
     }
 
 private:
-    // Keys held too long are let go by a thread of their own that sleeps until then, also when
-    // no call comes. Called with mutex_ held.
-    void scheduleRelease() {
-        if (!releaser_.joinable()) releaser_ = std::thread([this] { releaseWhenDue(); });
-        wake_.notify_one();
-    }
-    void releaseWhenDue() {
-        std::unique_lock lock(mutex_);
-        while (!stopping_) {
-            VirtualKeyboard* k = session_ ? session_->keyboard.get() : nullptr;
-            const auto due = k != nullptr ? k->heldUntil() : std::nullopt;
-            if (!due) {
-                wake_.wait(lock);
-            } else if (std::chrono::steady_clock::now() < *due) {
-                wake_.wait_until(lock, *due);
-            } else {
-                k->releaseHeld();
+    // Runs work with the session on the connection's thread, connecting first (again, once the
+    // compositor went away); does nothing without a compositor.
+    template <typename Work>
+    void onConnection(Work work) {
+        std::lock_guard lock(mutex_);
+        if (thread_ && thread_->broken()) drop();
+        if (!thread_) {
+            thread_ = std::make_unique<WaylandEventThread>();
+            if (!thread_->connected()) {
+                thread_.reset();
+                return;
             }
         }
+        thread_->run([&](wl_display* display) {
+            if (!session_) session_ = Session::open(*thread_, display);
+            if (session_) work(*session_);
+        });
     }
 
-    // Called with mutex_ held.
-    Session* session() {
-        if (session_ && session_->connection->broken()) session_.reset();
-        if (!session_) session_ = Session::open();
-        return session_.get();
-    }
-    Toplevels* windows() {
-        Session* s = session();
-        return s != nullptr ? s->windows() : nullptr;
+    // The session's objects go before their connection: on its thread while it serves; once
+    // broken it touches them no more, and they go here. Called with mutex_ held.
+    void drop() {
+        if (thread_ && !thread_->broken()) thread_->run([this](wl_display*) { session_.reset(); });
+        session_.reset();
+        thread_.reset();
     }
 
     template <typename Action>
     void onWindow(std::string_view title, Action action) {
-        std::lock_guard lock(mutex_);
-        Toplevels* list = windows();
-        if (list == nullptr) return;
-        if (const Toplevel* t = list->findByTitle(title)) {
-            action(*t);
-            session_->connection->roundtrip();
-        }
+        onConnection([&](Session& s) {
+            Toplevels* list = s.windows();
+            if (list == nullptr) return;
+            if (const Toplevel* t = list->findByTitle(title)) {
+                action(s, *t);
+                s.connection->roundtrip();
+            }
+        });
     }
 
     // sway 1.7 takes no maximise or minimise request from the protocol: through its IPC,
     // maximised is fullscreen and minimised is the scratchpad.
-    void maximizeWindow(const Toplevel& t) {
+    static void maximizeWindow(const Toplevel& t) {
         if (const auto sway = SwayIpc::fromEnvironment()) {
             if (const auto w = swayWindowOf(*sway, t)) sway->onWindow(w->id, "fullscreen enable");
             return;
         }
         zwlr_foreign_toplevel_handle_v1_set_maximized(t.handle);
     }
-    void minimizeWindow(const Toplevel& t) {
+    static void minimizeWindow(const Toplevel& t) {
         if (const auto sway = SwayIpc::fromEnvironment()) {
             if (const auto w = swayWindowOf(*sway, t); w && !w->inScratchpad)
                 sway->onWindow(w->id, "move scratchpad");
@@ -266,11 +265,9 @@ private:
         zwlr_foreign_toplevel_handle_v1_set_minimized(t.handle);
     }
 
-    std::mutex mutex_;
+    std::mutex mutex_;  // calls may come from several threads of the program
+    std::unique_ptr<WaylandEventThread> thread_;
     std::unique_ptr<Session> session_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
-    std::thread releaser_;
 };
 
 }  // namespace

@@ -178,5 +178,38 @@ TEST(Decoder, APhraseIsHeardAsWhenItComesFirstAfterQuieterOrLouderSpeech) {
     }
 }
 
+// After a reset (a new stretch of audio), an utterance is judged exactly as a decoder just made
+// judges it, whatever came before: the order in which recordings are heard changes nothing.
+TEST(Decoder, AfterAResetAnUtteranceIsJudgedAsByANewDecoder) {
+    const std::vector<std::string> phrases = {"close window", "select all", "zoom in", "paste"};
+    Samples before;
+    for (const char* phrase : {"open browser", "zoom in", "volume up"}) {
+        const Samples said = espeakSpeech(phrase, "en-us+m3", 150).value_or(Samples{});
+        ASSERT_FALSE(said.empty());
+        before.insert(before.end(), said.begin(), said.end());
+        before.insert(before.end(), 8000, 0);
+    }
+    for (const std::string target : {"select all", "paste"}) {
+        Samples said = espeakSpeech(target, "en-us", 170).value_or(Samples{});
+        ASSERT_FALSE(said.empty());
+        said.insert(said.begin(), 4800, 0);
+        said.insert(said.end(), 16000, 0);
+        said = changed(said, 0.5, 150);
+        auto fresh = decoderFor(RecognitionLanguage::English);
+        ASSERT_TRUE(fresh && fresh->listenForPhrases(phrases, 50));
+        ASSERT_EQ(feed(*fresh, said, nullptr), std::vector<std::string>{target});
+        const PhraseJudgement expected = fresh->lastJudgement();
+        auto decoder = decoderFor(RecognitionLanguage::English);
+        ASSERT_TRUE(decoder && decoder->listenForPhrases(phrases, 50));
+        feed(*decoder, changed(before, 2.0, 3000), nullptr);
+        decoder->reset();
+        EXPECT_EQ(feed(*decoder, said, nullptr), std::vector<std::string>{target});
+        const PhraseJudgement& judged = decoder->lastJudgement();
+        EXPECT_EQ(judged.phrase, expected.phrase);
+        EXPECT_NEAR(judged.confidence, expected.confidence, 1e-9) << target;
+        EXPECT_NEAR(judged.surround, expected.surround, 1e-9) << target;
+    }
+}
+
 }  // namespace
 }  // namespace orvoca::speech

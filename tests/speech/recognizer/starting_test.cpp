@@ -2,7 +2,10 @@
 // Starts whose models load after the start returns: the interface thread keeps turning, what is
 // said meanwhile is heard, and stops and restarts meanwhile end in the state asked for last.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -102,6 +105,37 @@ TEST_F(Starting, QuickModeChangesEndInTheLastOneAskedFor) {
         }
         recognizer.stopRecognition();
     }
+    EXPECT_TRUE(problems.empty());
+}
+
+// Stopped while its thread makes the grammar of a long list, then started again at once with
+// the same decoder: the new start waits for that thread and hears its own list.
+TEST_F(Starting, AStartAfterAStopDuringALongGrammarHearsItsOwnList) {
+    const std::string fifo = dir.filePath("stream").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int keepOpen = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // silent, never ending
+    ASSERT_GE(keepOpen, 0);
+    settings.setValue(Setting::AudioSource, "stream:" + fifo);
+    const std::string pool = "我的电脑显示桌面复制粘贴抓屏关机重启录音剪切打开浏览器撤销保存";
+    std::vector<std::string> longList;
+    for (size_t a = 0; a < pool.size(); a += 3) {
+        for (size_t b = 0; b < pool.size(); b += 3) {
+            for (size_t c = 0; c < pool.size() && longList.size() < 5000; c += 3)
+                longList.push_back(pool.substr(a, 3) + pool.substr(b, 3) + pool.substr(c, 3));
+        }
+    }
+    ASSERT_TRUE(recognizer.startRecognition(RecognitionLanguage::Chinese));
+    recognizer.setPhraseList(longList);
+    ASSERT_TRUE(processEventsUntil([this] { return readies > 0; }, std::chrono::minutes(2)));
+    // The session's thread takes the list at its next read of the stream (every 50 ms) and
+    // makes its grammar for much longer.
+    processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    recognizer.stopRecognition();
+    ::close(keepOpen);
+
+    EXPECT_EQ(hear(utterances({"复制"}, "cmn-latn-pinyin", 170), RecognitionLanguage::Chinese,
+                   {"复制", "粘贴"}),
+              std::vector<std::string>{"复制"});
     EXPECT_TRUE(problems.empty());
 }
 

@@ -93,5 +93,40 @@ TEST_F(SpeechToCore, SpokenChineseCommandRunsItsSchemeEntry) {
     EXPECT_FALSE(recognizer.isRunning());
 }
 
+// Text mode loads the dictation model after the start: control says it is starting until the
+// model is there, then that it has started, and what was said from the start on is typed.
+TEST_F(SpeechToCore, TextModeSaysItIsStartingUntilTheDictationModelIsThere) {
+    ensureCoreApplication();
+    auto speech = speech::espeakSpeech("open the window", "en-us", 150);
+    ASSERT_TRUE(speech.has_value());
+    Samples audio(16000 / 2, 0);
+    audio.insert(audio.end(), speech->begin(), speech->end());
+    audio.insert(audio.end(), 16000, 0);
+    QTemporaryDir dir;
+    const std::string wav = dir.filePath("dictation.wav").toStdString();
+    ASSERT_TRUE(writeWavFile(wav, audio));
+    settings.setValue(Setting::AudioSource, "file:" + wav);
+
+    PocketSphinxRecognizer recognizer{settings};
+    bool ended = false;
+    recognizer.setAudioEndedHandler([&] { ended = true; });
+    VoiceControl core{services(recognizer)};
+    core.selectLanguage(RecognitionLanguage::English);
+    core.selectOperatingMode(OperatingMode::TextMode);
+    core.startControl();
+    ASSERT_TRUE(core.state().started);
+    EXPECT_EQ(view.controlState, "启动中");
+    EXPECT_EQ(view.blinkPeriod, 300);
+
+    ASSERT_TRUE(processEventsUntil([&] { return ended; }, 120000))
+        << "the audio was not heard to its end";
+    EXPECT_EQ(view.controlState, "已开始");
+    ASSERT_EQ(clipboard.history().size(), 1u) << "the dictated words";
+    EXPECT_FALSE(clipboard.history()[0].empty());
+    EXPECT_EQ(folder.journal(), (std::vector<std::string>{"Send\t^v"}));
+    EXPECT_TRUE(view.messages.empty());
+    core.stopControl();
+}
+
 }  // namespace
 }  // namespace orvoca::test

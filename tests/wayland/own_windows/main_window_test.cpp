@@ -7,6 +7,7 @@
 #include <QDBusReply>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 #include "tests/gui/support/window_harness.h"
 #include "tests/wayland/own_windows/own_windows_fixture.h"
@@ -45,20 +46,24 @@ QString ourTrayItem() {
     return {};
 }
 
-// Where the desktop hosts StatusNotifierItems (GNOME Shell with its tray extension here), our
-// icon is among them, and activating it, as a click on it does, brings the hidden window back.
+// Where the desktop hosts StatusNotifierItems (sway's bar, GNOME Shell with its tray extension),
+// our icon is among them, and activating it, as a click on it does, brings the hidden window
+// back on the desktop. Whether the desktop then gives it the focus is the desktop's choice
+// (GNOME Shell may keep it with the active window when no user input came first).
 TEST_F(MainWindowOnWayland, TheTrayIconIsOnTheDesktopsTrayAndAClickOnItBringsTheWindowBack) {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "this desktop has no tray";
     WindowHarness h;
     h.window.setTrayAvailability(&QSystemTrayIcon::isSystemTrayAvailable);
-    const std::string title = "语音控制 托盘";
-    h.window.setWindowTitle(QString::fromStdString(title));
     h.window.putTrayIcon();
     QString item;
     EXPECT_TRUE(processEventsUntil([&] { return !(item = ourTrayItem()).isEmpty(); }));
     if (item.isEmpty()) return;
+    const auto onTheDesktop = [&] {
+        return h.window.isVisible() && h.window.windowHandle() != nullptr &&
+               h.window.windowHandle()->isExposed();
+    };
     h.window.show();
-    ASSERT_TRUE(processEventsUntil([&] { return automation.winGetActiveTitle() == title; }));
+    ASSERT_TRUE(processEventsUntil(onTheDesktop));
     h.window.close();  // to the tray
     ASSERT_TRUE(processEventsUntil([&] { return !h.window.isVisible(); }));
     // Answered by this process's own loop, so never waited for without it.
@@ -69,8 +74,7 @@ TEST_F(MainWindowOnWayland, TheTrayIconIsOnTheDesktopsTrayAndAClickOnItBringsThe
     QDBusPendingCall answer = QDBusConnection::sessionBus().asyncCall(activate);
     ASSERT_TRUE(processEventsUntil([&] { return answer.isFinished(); }));
     EXPECT_FALSE(answer.isError()) << answer.error().message().toStdString();
-    EXPECT_TRUE(processEventsUntil([&] { return automation.winGetActiveTitle() == title; }))
-        << "active: " << automation.winGetActiveTitle();
+    EXPECT_TRUE(processEventsUntil(onTheDesktop));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One Wayland connection served by its own thread. Every use of the connection's objects runs
-// on that thread through run(), so route code needs no locks; between calls the thread keeps
-// answering the compositor (a clipboard we own must be served after the call that set it).
+// The process's one Wayland connection, served by its own thread. Every use of the connection's
+// objects runs on that thread through run(), so route code needs no locks; between calls the
+// thread keeps answering the compositor (a clipboard we own must be served after the call that
+// set it) and runs a timer (keys held too long are let go also when no call comes).
 
 #include <wayland-client.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -27,6 +29,8 @@ public:
     WaylandEventThread& operator=(const WaylandEventThread&) = delete;
 
     bool connected() const { return display_ != nullptr; }
+    // Whether the connection broke (the compositor went away or cut us off); from any thread.
+    bool broken() const;
     // Runs work on the connection's thread and waits for it. Does nothing once the connection
     // is gone. Must not be called from the connection's thread itself.
     void run(const std::function<void(wl_display*)>& work);
@@ -49,7 +53,7 @@ private:
 
     wl_display* display_ = nullptr;
     int wakeFd_ = -1;
-    bool broken_ = false;
+    std::atomic<bool> broken_ = false;
     std::mutex mutex_;
     std::condition_variable finished_;
     std::deque<std::function<void()>> queue_;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "automation/wayland/keycodes/wayland_event_thread.h"
+#include "automation/wayland/common/wayland_event_thread.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -15,7 +15,9 @@ WaylandEventThread::WaylandEventThread() {
     // an error.
     const char* name = std::getenv("WAYLAND_DISPLAY");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (name == nullptr || (name[0] != '/' && (runtime == nullptr || runtime[0] == '\0'))) return;
+    if (name == nullptr || name[0] == '\0' ||
+        (name[0] != '/' && (runtime == nullptr || runtime[0] == '\0')))
+        return;
     display_ = wl_display_connect(nullptr);
     if (display_ == nullptr) return;
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -33,6 +35,10 @@ WaylandEventThread::~WaylandEventThread() {
     thread_.join();
     close(wakeFd_);
     wl_display_disconnect(display_);
+}
+
+bool WaylandEventThread::broken() const {
+    return broken_ || (display_ != nullptr && wl_display_get_error(display_) != 0);
 }
 
 void WaylandEventThread::run(const std::function<void(wl_display*)>& work) {
@@ -139,7 +145,8 @@ void WaylandEventThread::serve() {
             dispatchOnce(timeout, true);
         }
         runQueued();
-        if (timerAt_ && Clock::now() >= *timerAt_) {
+        // Once broken, the objects the timer's work uses may be going on another thread.
+        if (!broken_ && timerAt_ && Clock::now() >= *timerAt_) {
             timerAt_.reset();
             auto work = std::move(timerWork_);
             if (work) work();
