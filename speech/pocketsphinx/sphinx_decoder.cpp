@@ -493,7 +493,7 @@ std::string SphinxDecoder::finishUtterance() {
         };
         const LevelStretch kept{phrase->start - kKeptAroundPhraseSeconds,
                                 phrase->end + kKeptAroundPhraseSeconds};
-        hearAgain(quietenedOutside({at(from), at(until)}, from, kept, kQuietenedByDb));
+        hearAgain(quietenedOutside({at(from), at(until)}, from, kept, kQuietenedByDb), true);
         text = judged({until, phrase});
         loop_.endUtterance();
     } else {
@@ -502,7 +502,7 @@ std::string SphinxDecoder::finishUtterance() {
         // The utterance was heard with an early estimate of its mean. A phrase the rules turned
         // down is heard again with the mean of the whole utterance before it is given up.
         if (text.empty() && !judgement_.phrase.empty() && !utteranceAudio_.empty()) {
-            hearAgain(utteranceAudio_);
+            hearAgain(utteranceAudio_, false);
             text = judged({length, std::nullopt});
             loop_.endUtterance();
         }
@@ -527,15 +527,30 @@ std::optional<LevelStretch> SphinxDecoder::phraseOverOtherVoices(const VoicingMe
     return stretch;
 }
 
-void SphinxDecoder::hearAgain(const std::vector<int16_t>& audio) {
+void SphinxDecoder::hearAgain(const std::vector<int16_t>& audio, bool loopAtOnce) {
     giveMean();
     HalfRate halfRate;
     const std::vector<int16_t> model = atModelRate(halfRate, audio.data(), audio.size());
     startUtteranceWithEveryFrame(decoder_);
+    loop_.startUtterance();
+    auto loop = [&] {
+        loop_.hearWhole(model.data(), model.size(), loopAtOnce || measureEveryPhrase_);
+    };
+    // The loop searching beside the phrase search: its score is wanted at once.
+    std::future<void> loopDone;
+    if (loopAtOnce) {
+        try {
+            loopDone = std::async(std::launch::async, loop);
+        } catch (const std::system_error&) {
+        }
+    }
     ps_process_raw(decoder_, model.data(), model.size(), FALSE, TRUE);
     ps_end_utt(decoder_);
-    loop_.startUtterance();
-    loop_.hearWhole(model.data(), model.size(), measureEveryPhrase_);
+    if (loopDone.valid()) {
+        loopDone.wait();
+    } else {
+        loop();
+    }
 }
 
 std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, double quietBefore,

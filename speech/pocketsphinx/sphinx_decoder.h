@@ -103,8 +103,9 @@ private:
     std::optional<LevelStretch> phraseOverOtherVoices(const VoicingMeter& voicing,
                                                       double heardFrom) const;
     // Both searches hear this audio of the utterance again, with the mean of all of it; the loop's
-    // utterance stays open for the judgement.
-    void hearAgain(const std::vector<int16_t>& audio);
+    // utterance stays open for the judgement. `loopAtOnce`: the loop searches beside the phrase
+    // search, where its score will most likely be wanted; otherwise only when it is.
+    void hearAgain(const std::vector<int16_t>& audio, bool loopAtOnce);
     // Ends any utterance without a result, in the same stretch of audio.
     void endUtterance();
     bool activate(const std::string& search);
