@@ -173,6 +173,8 @@ void MainWindow::buildStatusBar() {
 }
 
 std::function<void()> MainWindow::onControl(void (VoiceControl::*action)()) {
+    // The core is captured by reference, not through `this`: g++ 12 with -fsanitize=vptr
+    // miscompiles a member-pointer call on a member reached through a lambda's captured `this`.
     return [&control = services_.voiceControl, action] { (control.*action)(); };
 }
 

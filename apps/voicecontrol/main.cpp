@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "apps/desktop/linux_desktop.h"
+#include "apps/speech_loading/library_voice.h"
 #include "apps/voicecontrol/recognizer_choice.h"
 #include "editor/aids/editor_aid_windows.h"
 #include "platform/linux/os/desktop_entry_menu.h"
@@ -21,11 +22,11 @@
 #include "platform/linux/x11/x11_active_window_watch.h"
 #include "platform/linux/x11/x11_pointer_input.h"
 #include "platform/program_folder.h"
+#include "platform/speech_library.h"
 #include "platform/user_runtime_folder.h"
 #include "reader/compact_reader.h"
 #include "reader/reader_message.h"
 #include "reader/reader_window.h"
-#include "reader/voice/espeak_text_to_speech.h"
 #include "schemes/data_location.h"
 #include "windows/instance_start.h"
 #include "windows/polling_active_window_watch.h"
@@ -78,14 +79,14 @@ int main(int argc, char** argv) {
 
     QtSettings settings;
     DesktopEntryMenu textFileMenu(runningProgramFile(), userApplicationsFolder());
+    const std::filesystem::path programFolder = runningProgramFolder();
     const ReaderServices reader{settings, dialogs, textFileMenu,
-                                [] { return std::make_unique<speech::EspeakTextToSpeech>(); }};
+                                libraryVoices(programFolder / kSpeechLibraryFileName)};
     if (decision == StartDecision::CompactReader) {
         LocalChannelListener readerListener(runtimeFile(kReaderChannelName));
         return runCompactReader(reader, readerListener, arguments);
     }
 
-    const std::filesystem::path programFolder = runningProgramFolder();
     QtSpeechWindows speechWindows(dialogs);
     auto recognizer = chooseRecognizer(settings, speechWindows, programFolder);
     LinuxDesktop desktop(dialogs);

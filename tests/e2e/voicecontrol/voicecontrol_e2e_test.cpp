@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "platform/linux/os/desktop_entry_menu.h"
+#include "platform/speech_library.h"
 #include "schemes/scheme_store.h"
 #include "tests/support/test_program_folder.h"
 
@@ -83,10 +84,12 @@ protected:
     }
 
     // voicecontrol takes its program folder from its own executable, so it is copied beside the
-    // journal automation library and the scheme.
+    // journal automation library, the speech library (the reader's voice) and the scheme.
     void installProgram() {
         const auto target = folder.path() / "voicecontrol";
         std::filesystem::copy_file(programDir().toStdString() + "/voicecontrol", target);
+        std::filesystem::copy_file(programDir().toStdString() + "/" + kSpeechLibraryFileName,
+                                   folder.path() / kSpeechLibraryFileName);
         SchemeStore store{DataPaths(folder.path())};
         ASSERT_TRUE(store.createScheme("0", "测试方案"));
         ASSERT_TRUE(store.openScheme(store.paths().schemeFile("0", "测试方案")));
