@@ -184,6 +184,10 @@ void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& 
         } else {
             ++f->inGrammar;
             if (correct) ++f->correct;
+            const bool other =
+                std::any_of(reported.begin(), reported.end(),
+                            [&](const std::string& r) { return r != sample.expected; });
+            if (other) ++f->otherPhrases;
             if (correct && latency >= 0) f->latencies.push_back(latency);
             if (correct && latency < 0) ++f->earlyResults;
         }
@@ -196,6 +200,7 @@ void report(const std::string& name, const Figures& f) {
     if (f.outside > 0)
         std::printf("  false accepts %5.1f %% (%d/%d)", f.falseAcceptRate(), f.falseAccepts,
                     f.outside);
+    if (f.otherPhrases > 0) std::printf("  other phrase %d", f.otherPhrases);
     if (f.latencies.empty())
         std::printf("  latency n/a");
     else

@@ -30,6 +30,8 @@ struct Sample {
 
 struct Figures {
     int correct = 0, inGrammar = 0, falseAccepts = 0, outside = 0;
+    // Listed phrases for which another phrase was reported: a wrong command, worse than none.
+    int otherPhrases = 0;
     std::vector<double> latencies;
     // Phrases heard right whose result came before the measured end of speech: no latency.
     int earlyResults = 0;

@@ -19,11 +19,12 @@
 //                                         were tuned on, the two they never saw, or all three
 //   --rooms                               phrases over babble (four other voices talking) at 30,
 //                                         20 and 10 dB, out-of-grammar sentences in white and pink
-//                                         noise at 5 dB, babble alone, with the voices of --set
-//                                         (the babble's voices and lines differ between tune and
-//                                         report too); the real recordings of ../shared/speech
-//                                         (real-zh: Mandarin talk, none a command; real-en-words:
-//                                         command words with the full and the half list) in order,
+//                                         noise at 5 dB and over babble at 20 and 10 dB, babble
+//                                         alone (8 pieces of 20 s), with the voices of --set (the
+//                                         babble's voices and lines differ between tune and report
+//                                         too); the real recordings of ../shared/speech (real-zh:
+//                                         Mandarin talk, none a command; real-en-words: command
+//                                         words with the full and the half list) in order,
 //                                         shuffled and each clip alone
 //   --every-measure                       measure every phrase found against the phone loop, also
 //                                         one that other rules turn down (slower; same results)
@@ -409,6 +410,9 @@ std::vector<Sample> recordings(const std::filesystem::path& folder,
     return samples;
 }
 
+constexpr size_t kBabbleAlonePieces = 8;
+constexpr size_t kBabbleAloneSeconds = 20;
+
 // The speakers of real-en-words the rules were tuned on; the others are for reporting.
 const std::vector<std::string> kTuneSpeakers = {"fsdd_jackson", "fsdd_lucas", "sc_893705bb"};
 
@@ -570,11 +574,17 @@ int rooms(const std::string& language) {
             std::snprintf(name, sizeof name, "%s babble %.0f dB", room.name, snr);
             hearInOrder(route, samples, inOrder(samples), name);
         }
-        // Babble alone, at the level it has at 10 dB under the phrases.
+        // Babble alone, at the level it has at 10 dB under the phrases, in pieces long enough
+        // for the recognizer to end an utterance in them (over babble it rarely hears a pause).
+        const Samples longVoices =
+            babble(tune ? tuneLines : reportLines, tune ? room.tuneBabble : room.reportBabble,
+                   double(kBabbleAlonePieces * kBabbleAloneSeconds));
         std::vector<Sample> alone;
-        for (size_t piece = 0; piece < 10; ++piece) {
-            Sample sample =
-                overBackground("", said[piece].second, voices, piece * 41000, 10, "babble alone");
+        for (size_t piece = 0; piece < kBabbleAlonePieces; ++piece) {
+            Samples level = said[piece].second;
+            level.resize(level.size() + kBabbleAloneSeconds * 16000, 0);
+            Sample sample = overBackground("", level, longVoices,
+                                           piece * kBabbleAloneSeconds * 16000, 10, "babble alone");
             std::fill(sample.speech.begin(), sample.speech.end(), int16_t{0});
             sample.end = 0;
             alone.push_back(std::move(sample));
@@ -590,6 +600,18 @@ int rooms(const std::string& language) {
             }
             hearInOrder(route, samples, inOrder(samples),
                         std::string(room.name) + " out of grammar, " + noiseName + " 5 dB");
+        }
+        // Talk over other people talking: a sentence said louder than the room is no command.
+        for (double snr : {20.0, 10.0}) {
+            std::vector<Sample> samples;
+            size_t offset = 0;
+            for (const auto& [voice, speech] : outside) {
+                samples.push_back(overBackground("", speech, voices, offset, snr, "babble"));
+                offset += 37 * 1601;
+            }
+            char name[64];
+            std::snprintf(name, sizeof name, "%s out of grammar, babble %.0f dB", room.name, snr);
+            hearInOrder(route, samples, inOrder(samples), name);
         }
     }
     return realRecordings(language);

@@ -7,9 +7,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace orvoca::speech {
+
+// A stretch of the utterance, in seconds since the reset.
+struct LevelStretch {
+    double start = 0, end = 0;
+};
 
 class UtteranceLevels {
 public:
@@ -21,13 +27,20 @@ public:
     // in dB; nothing there counts as very quiet.
     double levelWithin(double start, double end) const;
     double levelOutside(double start, double end) const;
+    // The level the smoothed levels outside that stretch mostly have (their median), in dB.
+    double typicalOutside(double start, double end) const;
     // How far the quietest tenth of the smoothed levels outside that stretch lies below their
     // mean power, in dB: small for a steady background, large where there is silence.
     double spreadOutside(double start, double end) const;
+    // The stretch around the loudest moment that stands well above the level the utterance
+    // mostly has, dipping below it only for short pauses (between a phrase's words): a phrase
+    // said over other voices. Nothing when the loudest moment does not stand out that far.
+    std::optional<LevelStretch> loudStretch() const;
     void reset();
 
 private:
     double meanLevel(double start, double end, bool within) const;
+    std::vector<double> levelsOutside(double start, double end) const;
     std::vector<int16_t> pending_;
     std::vector<double> powers_;  // of each 10 ms frame
     // The level of each frame smoothed over a few frames, and the loudest of those.
@@ -35,5 +48,10 @@ private:
     double recentPower_ = 0;
     double peak_ = -1e9;
 };
+
+// `samples` (16 kHz, the first at `start` seconds of the utterance) with what lies outside the
+// stretch turned down by `quietenedDb`, fading over 10 ms at its edges.
+std::vector<int16_t> quietenedOutside(const std::vector<int16_t>& samples, double start,
+                                      LevelStretch keep, double quietenedDb);
 
 }  // namespace orvoca::speech

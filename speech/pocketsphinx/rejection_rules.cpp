@@ -30,6 +30,11 @@ constexpr double kLowestSurroundConfidence = -20.0;
 constexpr double kBackgroundBelowDb = 7;
 constexpr double kSteadiestBackgroundSpreadDb = 10;
 
+// Voice this much quieter than the phrase's own is other people in the room, not the speaker
+// going on. Over a background the speaker talks louder than the others: voice counts as the
+// speaker's from halfway between the background and the phrase, where that is nearer the phrase.
+constexpr double kOtherVoicesBelowDb = 8;
+
 // More voice than this beside the phrase in its utterance: the phrase was part of a sentence.
 constexpr double kMostVoiceBesideSeconds = 0.25;
 
@@ -40,6 +45,17 @@ constexpr double kQuietBeforeSeconds = 0.7;
 constexpr double kQuietAfterCommandSeconds = 0.4;
 
 }  // namespace
+
+bool isBackground(double levelAround, double spreadAround) {
+    return levelAround < -kBackgroundBelowDb && spreadAround < kSteadiestBackgroundSpreadDb;
+}
+
+double leastSpeakerLevel(double phraseVoice, std::optional<double> backgroundLevel) {
+    double below = kOtherVoicesBelowDb;
+    if (backgroundLevel)
+        below = std::clamp((phraseVoice - *backgroundLevel) / 2, 0.0, kOtherVoicesBelowDb);
+    return phraseVoice - below;
+}
 
 double lowestConfidenceFor(int strictness) {
     return -65.0 + 0.5 * strictness;
@@ -61,9 +77,8 @@ std::string rejectingRule(const PhraseJudgement& j, int spanFrames, double lowes
         return "confidence";
     // Around a phrase said over other voices nothing fits silence, but what is there is far
     // quieter than the phrase and never stops: the room, not more of the sentence.
-    const bool background =
-        j.levelAround < -kBackgroundBelowDb && j.spreadAround < kSteadiestBackgroundSpreadDb;
-    if (j.surround < kLowestSurroundConfidence && !background) return "surround";
+    if (j.surround < kLowestSurroundConfidence && !isBackground(j.levelAround, j.spreadAround))
+        return "surround";
     // A steady noise about as loud as the phrase: the grammar fits a phrase onto anything in it.
     const bool steady = j.spreadAround < kSteadiestBackgroundSpreadDb;
     if (steady && j.levelAround > -kBackgroundBelowDb) return "noise";

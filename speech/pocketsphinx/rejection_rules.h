@@ -3,16 +3,13 @@
 // The rules that turn down a phrase the grammar found, with the limits they were tuned to. A
 // grammar always finds some phrase; these say whether it was said as a command.
 
+#include <optional>
 #include <string>
 
 namespace orvoca::speech {
 
 // Each frame of the decoders is 10 ms.
 inline constexpr double kSecondsPerFrame = 0.01;
-
-// Voice this much quieter than the phrase's own is other people in the room, not the speaker
-// going on: it is neither voice beside the phrase nor voice before it.
-inline constexpr double kOtherVoicesBelowDb = 8;
 
 // A phrase needs at least this much voiced sound; noise alone has none. An utterance with less
 // is no voice either for the pause a command needs before it.
@@ -44,6 +41,17 @@ struct PhraseJudgement {
     // down already.
     bool measuredAgainstLoop = false;
 };
+
+// Whether the audio around a phrase is a background (other people talking, a radio, a fan) rather
+// than more of the sentence: far quieter than the phrase and going on without pauses.
+// `levelAround` and `spreadAround` as in PhraseJudgement.
+bool isBackground(double levelAround, double spreadAround);
+
+// The level from which voice around a phrase is the speaker's own, not other people's: only voice
+// that loud is voice beside the phrase or voice before it. `phraseVoice` is the median level of
+// the phrase's voiced sound; `backgroundLevel` the level the background around it mostly has,
+// given only where there is one (isBackground). In dB.
+double leastSpeakerLevel(double phraseVoice, std::optional<double> backgroundLevel);
 
 // The lowest confidence a phrase of ten phones needs: strictness 0 accepts nearly anything,
 // 50 is the tuned default, 100 takes only clear phrases.

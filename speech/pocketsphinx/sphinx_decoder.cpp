@@ -37,6 +37,17 @@ constexpr double kHeldStepSeconds = 0.1;
 // command, so that its verdict comes without delay; what comes after (talk) waits until the
 // verdict needs it, and mostly it does not.
 constexpr double kLoopSearchedAsHeardSeconds = 2.0;
+// A phrase over a background is heard again with the background turned down this far, except
+// for the quieter sounds at the edges of its loud stretch (a consonant before the first vowel, a
+// fading last syllable), from a little before that stretch to just after it: the search's speech
+// detector drops quiet frames from 0.22 s after speech on, and the phrase's place in the audio is
+// counted back from the last frame the search heard.
+constexpr double kKeptAroundPhraseSeconds = 0.15;
+constexpr double kQuietenedBeforeSeconds = 0.3;
+constexpr double kQuietenedAfterSeconds = 0.05;
+constexpr double kQuietenedByDb = 30;
+// Other people talking around a phrase: this much voiced sound outside its loud stretch.
+constexpr double kLeastOtherVoicesSeconds = 0.1;
 
 // Beams and silence probability, read when a search is made. The phrase grammar is small, so
 // it affords wide beams: with PocketSphinx's defaults the right phrase was often pruned early in
@@ -460,29 +471,91 @@ std::string SphinxDecoder::finishUtterance() {
     }
     const VoicingMeter voicing = voicing_;
     voicing_.reset();
-    std::string text = judge(voicing, voiced, quietBefore, previousVoiceLevel, leastQuiet, length);
-    loop_.endUtterance();
-    // The utterance was heard with an early estimate of its mean. A phrase the rules turned down
-    // is heard again with the mean of the whole utterance before it is given up.
-    if (text.empty() && !judgement_.phrase.empty() && !utteranceAudio_.empty()) {
-        giveMean();
-        HalfRate halfRate;
-        const std::vector<int16_t> model =
-            atModelRate(halfRate, utteranceAudio_.data(), utteranceAudio_.size());
-        startUtteranceWithEveryFrame(decoder_);
-        ps_process_raw(decoder_, model.data(), model.size(), FALSE, TRUE);
-        ps_end_utt(decoder_);
-        loop_.startUtterance();
-        loop_.hearWhole(model.data(), model.size(), measureEveryPhrase_);
-        text = judge(voicing, voiced, quietBefore, previousVoiceLevel, leastQuiet, length);
+    auto judged = [&](const Hearing& hearing) {
+        return judge(voicing, voiced, quietBefore, previousVoiceLevel, leastQuiet, hearing);
+    };
+    // The audio the searches heard since the mean was given: the end of the utterance.
+    const double heardFrom = length - double(utteranceAudio_.size()) / kRecognizerSampleRate;
+    std::string text;
+    if (const auto phrase = phraseOverOtherVoices(voicing, heardFrom)) {
         loop_.endUtterance();
+        // Over a background far quieter than the phrase (other people talking, a radio) the
+        // grammar draws the phrase out into the voices around it. Heard again with the audio
+        // around the phrase turned down, the phrase stands alone, as in a quiet room.
+        const double from =
+            std::max(heardFrom, phrase->start - kKeptAroundPhraseSeconds - kQuietenedBeforeSeconds);
+        const double until =
+            std::min(length, phrase->end + kKeptAroundPhraseSeconds + kQuietenedAfterSeconds);
+        auto at = [&](double seconds) {
+            const auto index = static_cast<size_t>((seconds - heardFrom) * kRecognizerSampleRate);
+            return utteranceAudio_.begin() +
+                   static_cast<long>(std::min(index, utteranceAudio_.size()));
+        };
+        const LevelStretch kept{phrase->start - kKeptAroundPhraseSeconds,
+                                phrase->end + kKeptAroundPhraseSeconds};
+        hearAgain(quietenedOutside({at(from), at(until)}, from, kept, kQuietenedByDb), true);
+        text = judged({until, phrase});
+        loop_.endUtterance();
+    } else {
+        text = judged({length, std::nullopt});
+        loop_.endUtterance();
+        // The utterance was heard with an early estimate of its mean. A phrase the rules turned
+        // down is heard again with the mean of the whole utterance before it is given up.
+        if (text.empty() && !judgement_.phrase.empty() && !utteranceAudio_.empty()) {
+            hearAgain(utteranceAudio_, false);
+            text = judged({length, std::nullopt});
+            loop_.endUtterance();
+        }
     }
     holdForTheNextMean();
     return text;
 }
 
+std::optional<LevelStretch> SphinxDecoder::phraseOverOtherVoices(const VoicingMeter& voicing,
+                                                                 double heardFrom) const {
+    if (activeSearch_ == "dictation" || utteranceAudio_.empty()) return std::nullopt;
+    const auto stretch = levels_.loudStretch();
+    if (!stretch || stretch->end <= heardFrom) return std::nullopt;
+    const double around = levels_.levelOutside(stretch->start, stretch->end) -
+                          levels_.levelWithin(stretch->start, stretch->end);
+    if (!isBackground(around, levels_.spreadOutside(stretch->start, stretch->end)))
+        return std::nullopt;
+    // A room's steady hiss or hum needs no second hearing; other people's voices do.
+    const double voicedAround = voicing.voicedSecondsOutside(
+        stretch->start - kKeptAroundPhraseSeconds, stretch->end + kKeptAroundPhraseSeconds);
+    if (voicedAround < kLeastOtherVoicesSeconds) return std::nullopt;
+    return stretch;
+}
+
+void SphinxDecoder::hearAgain(const std::vector<int16_t>& audio, bool loopAtOnce) {
+    giveMean();
+    HalfRate halfRate;
+    const std::vector<int16_t> model = atModelRate(halfRate, audio.data(), audio.size());
+    startUtteranceWithEveryFrame(decoder_);
+    loop_.startUtterance();
+    auto loop = [&] {
+        loop_.hearWhole(model.data(), model.size(), loopAtOnce || measureEveryPhrase_);
+    };
+    // The loop searching beside the phrase search: its score is wanted at once.
+    std::future<void> loopDone;
+    if (loopAtOnce) {
+        try {
+            loopDone = std::async(std::launch::async, loop);
+        } catch (const std::system_error&) {
+        }
+    }
+    ps_process_raw(decoder_, model.data(), model.size(), FALSE, TRUE);
+    ps_end_utt(decoder_);
+    if (loopDone.valid()) {
+        loopDone.wait();
+    } else {
+        loop();
+    }
+}
+
 std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, double quietBefore,
-                                 double previousVoiceLevel, double leastQuiet, double length) {
+                                 double previousVoiceLevel, double leastQuiet,
+                                 const Hearing& hearing) {
     judgement_ = {};
     int32 score = 0;
     const char* hyp = ps_get_hyp(decoder_, &score);
@@ -516,16 +589,24 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
     // fillers around it, which fit both searches alike.
     const PathScore phrase = pathScore(decoder_, *span);
     // The decoders' frames are numbered on across utterances and skip what the speech detector
-    // held back, but they end where the utterance ends: the phrase's place in the audio is
-    // counted back from there.
+    // held back, but they end where the audio they heard ends: the phrase's place in the
+    // utterance is counted back from there.
     auto secondsAt = [&](int frame) {
-        return length - kSecondsPerFrame * (phrase.lastFrame + 1 - frame);
+        return hearing.until - kSecondsPerFrame * (phrase.lastFrame + 1 - frame);
     };
     const double start = secondsAt(span->first), end = secondsAt(span->last + 1);
     j.levelAround = levels_.levelOutside(start, end) - levels_.levelWithin(start, end);
-    j.spreadAround = levels_.spreadOutside(start, end);
+    // Over other voices the room is what lies outside the phrase's loud stretch too: the quieter
+    // edges of the phrase beside its span are not the room.
+    const LevelStretch room = hearing.loud ? LevelStretch{std::min(start, hearing.loud->start),
+                                                          std::max(end, hearing.loud->end)}
+                                           : LevelStretch{start, end};
+    j.spreadAround = levels_.spreadOutside(room.start, room.end);
     const auto voiceLevel = voicing.voicedLevelWithin(start, end);
-    const double loudVoice = voiceLevel ? *voiceLevel - kOtherVoicesBelowDb : -1e9;
+    std::optional<double> background;
+    if (isBackground(j.levelAround, j.spreadAround))
+        background = levels_.typicalOutside(start, end);
+    const double loudVoice = voiceLevel ? leastSpeakerLevel(*voiceLevel, background) : -1e9;
     j.voicedOutside = voicing.voicedSecondsOutside(start, end, loudVoice);
     if (previousVoiceLevel < loudVoice) j.quietBefore = 1e9;
     if (!measureEveryPhrase_) {

@@ -88,10 +88,24 @@ private:
     void holdForTheNextMean();
     std::string finishUtterance();
     // The verdict on the utterance the searches last heard: the phrase, or "" when rejected.
+    // The audio the searches last heard: where it ends, in seconds of the utterance, and the loud
+    // stretch of a phrase heard again over other voices.
+    struct Hearing {
+        double until = 0;
+        std::optional<LevelStretch> loud;
+    };
     // `leastQuiet`: the quiet before it that a command needs; `previousVoiceLevel`: the level of
     // the voice that quiet was measured from.
     std::string judge(const VoicingMeter& voicing, double voiced, double quietBefore,
-                      double previousVoiceLevel, double leastQuiet, double length);
+                      double previousVoiceLevel, double leastQuiet, const Hearing& hearing);
+    // The loud stretch of the utterance just ended when it is a phrase said over other people
+    // talking, in the audio the searches heard from `heardFrom` on (seconds of the utterance).
+    std::optional<LevelStretch> phraseOverOtherVoices(const VoicingMeter& voicing,
+                                                      double heardFrom) const;
+    // Both searches hear this audio of the utterance again, with the mean of all of it; the loop's
+    // utterance stays open for the judgement. `loopAtOnce`: the loop searches beside the phrase
+    // search, where its score will most likely be wanted; otherwise only when it is.
+    void hearAgain(const std::vector<int16_t>& audio, bool loopAtOnce);
     // Ends any utterance without a result, in the same stretch of audio.
     void endUtterance();
     bool activate(const std::string& search);

@@ -203,28 +203,57 @@ TEST(Rejection, APhraseRightAfterTalkIsNoCommandButAfterAPauseItIs) {
     EXPECT_EQ(heard(*decoder, commands), (std::vector<std::string>{"复制", "保存"}));
 }
 
-// Four other voices talking on, from well before a phrase until well after it, 15 dB below it:
-// the phrase is heard (without a pause in the room to end it), and the talk alone fires nothing.
+// Four other voices talking on, from well before a phrase until well after it, 15 or 10 dB below
+// it: the phrase is heard (without a pause in the room to end it; at 10 dB one may go unheard,
+// none is heard as another), a sentence said as loud is no command, and the talk alone fires
+// nothing.
 TEST(Rejection, APhraseSaidOverOtherPeopleTalkingIsHeard) {
     struct Case {
         RecognitionLanguage language;
         const char* voice;
         std::vector<std::string> talk;
         std::vector<std::string> phrases;
+        std::string sentence;
+        double belowDb;
+        size_t mayMiss;  // phrases that may go unheard (never heard as another phrase)
     };
+    const std::vector<std::string> chineseTalk = {
+        "上次你发给我的那份报告我已经看完了，写得很好。", "昨天我们去公园走了走，天气特别好。",
+        "后来才知道是系统要更新，重启了好几次。", "我儿子说晚上想吃饺子，你要不要一起来。"};
+    const std::vector<std::string> englishTalk = {
+        "my computer broke down yesterday and it took an hour to fix.",
+        "if it rains we can watch a film or just stay at home.",
+        "the manager told me she has to travel on Wednesday afternoon.",
+        "oh, I have to go now, the children are coming out of school."};
     const Case cases[] = {
         {RecognitionLanguage::Chinese,
          "cmn-latn-pinyin",
-         {"上次你发给我的那份报告我已经看完了，写得很好。", "昨天我们去公园走了走，天气特别好。",
-          "后来才知道是系统要更新，重启了好几次。", "我儿子说晚上想吃饺子，你要不要一起来。"},
-         {"关闭窗口", "复制", "打开浏览器"}},
+         chineseTalk,
+         {"关闭窗口", "复制", "打开浏览器"},
+         "我下午把文件整理好以后再发给你",
+         15,
+         0},
         {RecognitionLanguage::English,
          "en-us",
-         {"my computer broke down yesterday and it took an hour to fix.",
-          "if it rains we can watch a film or just stay at home.",
-          "the manager told me she has to travel on Wednesday afternoon.",
-          "oh, I have to go now, the children are coming out of school."},
-         {"close window", "paste", "volume up"}},
+         englishTalk,
+         {"close window", "paste", "volume up"},
+         "please keep a copy somewhere safe so we don't lose it",
+         15,
+         0},
+        {RecognitionLanguage::Chinese,
+         "cmn-latn-pinyin",
+         chineseTalk,
+         {"重启", "刷新", "关机", "全选"},
+         "你记得先复制一份留着，免得又找不到了",
+         10,
+         1},
+        {RecognitionLanguage::English,
+         "en-us",
+         englishTalk,
+         {"paste", "zoom in", "redo", "stop music", "copy that!", "save file"},
+         "I will save the new version this afternoon and send it to you",
+         10,
+         1},
     };
     const char* variants[] = {"+m1", "+f1", "+m4", "+f4"};
     auto power = [](const Samples& s) {
@@ -248,26 +277,38 @@ TEST(Rejection, APhraseSaidOverOtherPeopleTalkingIsHeard) {
         double roomPower = 0;
         for (double v : room) roomPower += v * v;
         roomPower /= double(room.size());
-        size_t offset = 0;
-        for (const std::string& phrase : c.phrases) {
-            const Samples spoken = trimmed(said(phrase, c.voice, 160));
-            const double scale = std::sqrt(power(spoken) / roomPower) * std::pow(10.0, -15.0 / 20);
+        // Said over the room from `offset` on: the phrases, and the sentence, which may hold a
+        // phrase's words; or the room alone.
+        auto overTheRoom = [&](const std::string& text, size_t offset, bool alone) {
+            const Samples spoken = trimmed(said(text, c.voice, 160));
+            const double scale =
+                std::sqrt(power(spoken) / roomPower) * std::pow(10.0, -c.belowDb / 20);
             Samples audio;
             appendSilence(audio, 1.5);
             append(audio, spoken);
             appendSilence(audio, 1.5);
-            Samples talkAlone(audio.size());
             for (size_t i = 0; i < audio.size(); ++i) {
                 const double other = room[(offset + i) % room.size()] * scale;
-                audio[i] = static_cast<int16_t>(std::clamp(audio[i] + other, -32768.0, 32767.0));
-                talkAlone[i] = static_cast<int16_t>(std::clamp(other, -32768.0, 32767.0));
+                const double mine = alone ? 0.0 : audio[i];
+                audio[i] = static_cast<int16_t>(std::clamp(mine + other, -32768.0, 32767.0));
             }
-            offset += audio.size();
-            EXPECT_EQ(heard(*decoder, audio), std::vector<std::string>{phrase}) << phrase;
+            auto phrases = heard(*decoder, audio);
             decoder->reset();
-            EXPECT_TRUE(heard(*decoder, talkAlone).empty()) << "talk around " << phrase;
-            decoder->reset();
+            return phrases;
+        };
+        size_t offset = 0, missed = 0;
+        for (const std::string& phrase : c.phrases) {
+            const auto phrases = overTheRoom(phrase, offset, false);
+            if (phrases.empty()) ++missed;
+            EXPECT_TRUE(phrases.empty() || phrases == std::vector<std::string>{phrase})
+                << phrase << " " << c.belowDb << " dB over the room";
+            EXPECT_TRUE(overTheRoom(phrase, offset, true).empty())
+                << "the room around " << phrase << " at " << c.belowDb << " dB";
+            offset += 16000 * 4;
         }
+        EXPECT_LE(missed, c.mayMiss) << c.phrases.front() << "... " << c.belowDb << " dB";
+        EXPECT_TRUE(overTheRoom(c.sentence, offset, false).empty())
+            << c.sentence << " " << c.belowDb << " dB over the room";
     }
 }
 
