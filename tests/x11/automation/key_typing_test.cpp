@@ -96,6 +96,12 @@ TEST_F(KeyTyping, ModifiersTheUserHoldsDoNotChangeTheTypedKeysAndStayHeld) {
     for (const std::string held : {"Shift_R", "Control_R", "Alt_L"}) {
         observer.pressKey(held.c_str(), true);
         EXPECT_EQ(typed("ab+c中"), "abC中") << held;
+        // The held key comes down again after the marker too: let that press arrive before the
+        // next batch is recorded, or it would come first there.
+        ASSERT_TRUE(client->waitFor([&] {
+            const auto& events = client->keyEvents();
+            return !events.empty() && events.back() == "press " + held;
+        })) << held;
         // The held key goes up before the keys and down again after them.
         auto events = keyEvents("^v");
         ASSERT_GE(events.size(), 2u) << held;
