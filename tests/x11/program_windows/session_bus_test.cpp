@@ -3,6 +3,7 @@
 // autolaunch would leave a dbus-daemon running after the program has ended.
 
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <sstream>
 
@@ -11,9 +12,14 @@
 namespace orvoca::test {
 namespace {
 
+// Empty when the process ended meanwhile: reading its files then fails with ESRCH.
 std::string fileText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
 }
 
 // When the process started, in clock ticks since boot (field 22 of its stat line).
