@@ -27,6 +27,9 @@ using Clock = std::chrono::steady_clock;
 // them later than we do, and events sent before they have are lost. The first use waits for
 // our seat to show the device (at most kDeviceLimit) and then kDeviceSettle for the programs.
 constexpr auto kDeviceLimit = std::chrono::milliseconds(1000);
+// How long a Caps Lock press may take to show in mutter's state: a busy machine may take more
+// than a second, and a second press made on the old state would turn the lock off again.
+constexpr auto kCapsLockLimit = std::chrono::milliseconds(3000);
 constexpr auto kDeviceSettle = std::chrono::milliseconds(250);
 
 GDBusConnection* privateSessionBus() {
@@ -202,7 +205,7 @@ public:
         typist_.tapKeysym(XKB_KEY_Caps_Lock, 0);
         // mutter tells the new state a moment after the key: a question asked before that (the
         // next call, or typing) would get the old one and press the key again.
-        const auto end = Clock::now() + kDeviceLimit;
+        const auto end = Clock::now() + kCapsLockLimit;
         while (session_->capsLocked() != std::optional<bool>(on) && Clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
