@@ -96,14 +96,15 @@ void writeJudgement(const speech::SphinxDecoder::Judgement& j, const std::string
     if (j.measuredAgainstLoop || j.phrase.empty())
         std::snprintf(loop, sizeof loop, "%.2f\t%.2f\t%d", j.confidence, j.surround,
                       j.surroundFrames);
-    std::fprintf(judgementFile, "%s\t%s\t%s\t%s\t%s\t%s\t%.3f\t%.3f\t%d\t%.3f\t%.3f\t%.1f\t%.1f\n",
+    std::fprintf(judgementFile,
+                 "%s\t%s\t%s\t%s\t%s\t%s\t%.3f\t%.3f\t%d\t%.3f\t%.3f\t%.1f\t%.1f\t%.2f\n",
                  judgementTag.c_str(), source.c_str(), expected.empty() ? "-" : expected.c_str(),
                  j.phrase.empty() ? "(none)" : j.phrase.c_str(),
                  j.phrase.empty()       ? "-"
                  : j.rejectedBy.empty() ? "accepted"
                                         : j.rejectedBy.c_str(),
                  loop, j.secondsPerPhone, j.voicedSeconds, j.phones, j.voicedOutside,
-                 std::min(j.quietBefore, 99.0), j.levelAround, j.spreadAround);
+                 std::min(j.quietBefore, 99.0), j.levelAround, j.spreadAround, j.loudBefore);
 }
 
 bool isShortPhrase(const std::string& phrase) {

@@ -34,7 +34,9 @@
 //                                         "accepted", confidence, surround, its frames ("-"
 //                                         where another rule turned the phrase down before the
 //                                         phone loop was needed), seconds per phone, voiced
-//                                         seconds, phones)
+//                                         seconds, phones, voiced seconds beside it, quiet before
+//                                         it, level and spread around it, and over other voices
+//                                         how far into the loud stretch it begins)
 //
 // Every set is heard twice by one recognizer: grouped (voice by voice, clean before noisy, as a
 // user speaks) and shuffled; the result of an utterance must not depend on what came before.

@@ -38,6 +38,12 @@ constexpr double kOtherVoicesBelowDb = 8;
 // More voice than this beside the phrase in its utterance: the phrase was part of a sentence.
 constexpr double kMostVoiceBesideSeconds = 0.25;
 
+// Over other voices the speaker's voice is the utterance's loud stretch. A phrase that begins
+// this far into it leaves the speaker's first syllable out: the grammar fitted a phrase onto the
+// end of something else said. (A phrase's first consonant may lie just before the stretch, never
+// this far inside it.)
+constexpr double kMostLoudBeforeSeconds = 0.1;
+
 // A command comes after a pause: a phrase heard sooner than this after other voice is a piece
 // of talk (a phone call, a colleague), not a command. After a command a shorter pause will do;
 // what comes sooner still is the rest of it.
@@ -83,6 +89,7 @@ std::string rejectingRule(const PhraseJudgement& j, int spanFrames, double lowes
     const bool steady = j.spreadAround < kSteadiestBackgroundSpreadDb;
     if (steady && j.levelAround > -kBackgroundBelowDb) return "noise";
     if (j.voicedOutside > kMostVoiceBesideSeconds) return "voice beside";
+    if (j.loudBefore > kMostLoudBeforeSeconds) return "speech before";
     if (j.quietBefore < leastQuiet) return "quiet before";
     return {};
 }
@@ -91,8 +98,9 @@ std::string rejectingRuleDescription(const std::string& rule) {
     static const std::pair<const char*, const char*> kDescriptions[] = {
         {"voicing", "没有浊音，不像说话"},      {"slow", "比这个短语慢得多"},
         {"confidence", "不够像这个短语"},       {"surround", "前后的声音不像停顿"},
-        {"voice beside", "短语前后还有别的话"}, {"quiet before", "前面没有停顿"},
-        {"noise", "噪声和短语一样响"},          {"no span", "找不到短语的位置"},
+        {"voice beside", "短语前后还有别的话"}, {"speech before", "短语前面还说了别的"},
+        {"quiet before", "前面没有停顿"},       {"noise", "噪声和短语一样响"},
+        {"no span", "找不到短语的位置"},
     };
     for (const auto& [name, words] : kDescriptions) {
         if (rule == name) return std::string(words) + "（" + rule + "）";

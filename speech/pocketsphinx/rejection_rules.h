@@ -36,6 +36,9 @@ struct PhraseJudgement {
     double quietBefore = 0;    // seconds without voice before it (large at the start)
     double levelAround = 0;    // dB of the audio around the phrase against the phrase's own
     double spreadAround = 0;   // dB from the mean around it down to its quietest tenth
+    // Over other voices: seconds from the start of the utterance's loud stretch (the speaker's
+    // voice over the room) to the start of the phrase; 0 elsewhere.
+    double loudBefore = 0;
     int phones = 0;
     // Whether confidence and surround were measured: not when the other rules turn the phrase
     // down already.
@@ -62,9 +65,9 @@ double lowestConfidenceFor(int strictness);
 double leastQuietBefore(bool afterCommand);
 
 // The rule that turns the phrase down ("voicing", "slow", "confidence", "surround", "noise",
-// "voice beside", "quiet before"); empty when it is accepted. `spanFrames` is the phrase's
-// length in frames. Confidence and surround only ever turn a phrase down by being too low: the
-// decoder relies on that to skip measuring them where another rule turns the phrase down.
+// "voice beside", "speech before", "quiet before"); empty when it is accepted. `spanFrames` is
+// the phrase's length in frames. Confidence and surround only ever turn a phrase down by being too
+// low: the decoder relies on that to skip measuring them where another rule turns the phrase down.
 std::string rejectingRule(const PhraseJudgement& judgement, int spanFrames, double lowestConfidence,
                           double leastQuiet);
 

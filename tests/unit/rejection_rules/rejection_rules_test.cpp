@@ -21,7 +21,7 @@ TEST(RejectionRules, BetterLoopMeasuresNeverTurnAnAcceptedPhraseDown) {
     said.levelAround = -25;
     said.spreadAround = 40;
     // The phrase as said, then with each of the other rules' measures near or past its limit.
-    std::vector<PhraseJudgement> judgements(8, said);
+    std::vector<PhraseJudgement> judgements(9, said);
     judgements[1].voicedSeconds = 0.05;
     judgements[2].secondsPerPhone = 0.3;
     judgements[3].levelAround = -3;
@@ -31,6 +31,7 @@ TEST(RejectionRules, BetterLoopMeasuresNeverTurnAnAcceptedPhraseDown) {
     judgements[5].voicedOutside = 0.4;
     judgements[6].quietBefore = 0.2;
     judgements[7].phones = 30;
+    judgements[8].loudBefore = 0.3;
     const double infinity = std::numeric_limits<double>::infinity();
     int accepted = 0, rejected = 0;
     for (PhraseJudgement j : judgements) {
