@@ -203,6 +203,52 @@ TEST(Rejection, APhraseRightAfterTalkIsNoCommandButAfterAPauseItIs) {
     EXPECT_EQ(heard(*decoder, commands), (std::vector<std::string>{"复制", "保存"}));
 }
 
+double power(const Samples& s) {
+    double sum = 0;
+    for (int16_t v : s) sum += double(v) * v;
+    return sum / double(std::max<size_t>(1, s.size()));
+}
+
+// Four other voices saying the talk lines at once, on and on, each starting on another line.
+class OtherPeopleTalking {
+public:
+    OtherPeopleTalking(const std::vector<std::string>& talk, const std::string& voice)
+        : room_(16000 * 12, 0.0) {
+        const char* variants[] = {"+m1", "+f1", "+m4", "+f4"};
+        for (size_t v = 0; v < 4; ++v) {
+            Samples lines;
+            for (size_t line = v; lines.size() < room_.size(); ++line)
+                append(lines, said(talk[line % talk.size()], (voice + variants[v]).c_str(), 165));
+            for (size_t i = 0; i < room_.size(); ++i) room_[i] += lines[i];
+        }
+        for (double v : room_) power_ += v * v;
+        power_ /= double(room_.size());
+    }
+    // `spoken` with 1.5 s of silence before and after, said over the room from `offset` on with
+    // the room `belowDb` under it; or the room alone.
+    Samples over(const Samples& spoken, double belowDb, size_t offset, bool alone) const {
+        const double scale = std::sqrt(power(spoken) / power_) * std::pow(10.0, -belowDb / 20);
+        Samples audio;
+        appendSilence(audio, 1.5);
+        append(audio, spoken);
+        appendSilence(audio, 1.5);
+        for (size_t i = 0; i < audio.size(); ++i) {
+            const double other = room_[(offset + i) % room_.size()] * scale;
+            const double mine = alone ? 0.0 : audio[i];
+            audio[i] = static_cast<int16_t>(std::clamp(mine + other, -32768.0, 32767.0));
+        }
+        return audio;
+    }
+
+private:
+    std::vector<double> room_;
+    double power_ = 0;
+};
+
+const std::vector<std::string> kChineseTalk = {
+    "上次你发给我的那份报告我已经看完了，写得很好。", "昨天我们去公园走了走，天气特别好。",
+    "后来才知道是系统要更新，重启了好几次。", "我儿子说晚上想吃饺子，你要不要一起来。"};
+
 // Four other voices talking on, from well before a phrase until well after it, 15 or 10 dB below
 // it: the phrase is heard (without a pause in the room to end it; at 10 dB one may go unheard,
 // none is heard as another), a sentence said as loud is no command, and the talk alone fires
@@ -217,9 +263,6 @@ TEST(Rejection, APhraseSaidOverOtherPeopleTalkingIsHeard) {
         double belowDb;
         size_t mayMiss;  // phrases that may go unheard (never heard as another phrase)
     };
-    const std::vector<std::string> chineseTalk = {
-        "上次你发给我的那份报告我已经看完了，写得很好。", "昨天我们去公园走了走，天气特别好。",
-        "后来才知道是系统要更新，重启了好几次。", "我儿子说晚上想吃饺子，你要不要一起来。"};
     const std::vector<std::string> englishTalk = {
         "my computer broke down yesterday and it took an hour to fix.",
         "if it rains we can watch a film or just stay at home.",
@@ -228,7 +271,7 @@ TEST(Rejection, APhraseSaidOverOtherPeopleTalkingIsHeard) {
     const Case cases[] = {
         {RecognitionLanguage::Chinese,
          "cmn-latn-pinyin",
-         chineseTalk,
+         kChineseTalk,
          {"关闭窗口", "复制", "打开浏览器"},
          "我下午把文件整理好以后再发给你",
          15,
@@ -242,7 +285,7 @@ TEST(Rejection, APhraseSaidOverOtherPeopleTalkingIsHeard) {
          0},
         {RecognitionLanguage::Chinese,
          "cmn-latn-pinyin",
-         chineseTalk,
+         kChineseTalk,
          {"重启", "刷新", "关机", "全选"},
          "你记得先复制一份留着，免得又找不到了",
          10,
@@ -255,44 +298,16 @@ TEST(Rejection, APhraseSaidOverOtherPeopleTalkingIsHeard) {
          10,
          1},
     };
-    const char* variants[] = {"+m1", "+f1", "+m4", "+f4"};
-    auto power = [](const Samples& s) {
-        double sum = 0;
-        for (int16_t v : s) sum += double(v) * v;
-        return sum / double(std::max<size_t>(1, s.size()));
-    };
     for (const Case& c : cases) {
         const bool english = c.language == RecognitionLanguage::English;
         auto decoder = decoderFor(c.language, english ? kEnglishPhrases : kChinesePhrases);
         ASSERT_TRUE(decoder);
-        // Each voice starts on another sentence.
-        std::vector<double> room(16000 * 12, 0.0);
-        for (size_t v = 0; v < 4; ++v) {
-            Samples voice;
-            for (size_t line = v; voice.size() < room.size(); ++line)
-                append(voice, said(c.talk[line % c.talk.size()],
-                                   (c.voice + std::string(variants[v])).c_str(), 165));
-            for (size_t i = 0; i < room.size(); ++i) room[i] += voice[i];
-        }
-        double roomPower = 0;
-        for (double v : room) roomPower += v * v;
-        roomPower /= double(room.size());
+        const OtherPeopleTalking room(c.talk, c.voice);
         // Said over the room from `offset` on: the phrases, and the sentence, which may hold a
         // phrase's words; or the room alone.
         auto overTheRoom = [&](const std::string& text, size_t offset, bool alone) {
-            const Samples spoken = trimmed(said(text, c.voice, 160));
-            const double scale =
-                std::sqrt(power(spoken) / roomPower) * std::pow(10.0, -c.belowDb / 20);
-            Samples audio;
-            appendSilence(audio, 1.5);
-            append(audio, spoken);
-            appendSilence(audio, 1.5);
-            for (size_t i = 0; i < audio.size(); ++i) {
-                const double other = room[(offset + i) % room.size()] * scale;
-                const double mine = alone ? 0.0 : audio[i];
-                audio[i] = static_cast<int16_t>(std::clamp(mine + other, -32768.0, 32767.0));
-            }
-            auto phrases = heard(*decoder, audio);
+            auto phrases = heard(
+                *decoder, room.over(trimmed(said(text, c.voice, 160)), c.belowDb, offset, alone));
             decoder->reset();
             return phrases;
         };
@@ -309,6 +324,26 @@ TEST(Rejection, APhraseSaidOverOtherPeopleTalkingIsHeard) {
         EXPECT_LE(missed, c.mayMiss) << c.phrases.front() << "... " << c.belowDb << " dB";
         EXPECT_TRUE(overTheRoom(c.sentence, offset, false).empty())
             << c.sentence << " " << c.belowDb << " dB over the room";
+    }
+}
+
+// Over other people talking, a phrase said with a word before it ("不保存", "别关机": don't) is
+// no command: the grammar fitted the phrase onto the end of what was said (without the rule for
+// that, 8 of these 10 fired a phrase).
+TEST(Rejection, APhraseWithAWordBeforeItOverOtherPeopleTalkingIsNoCommand) {
+    auto decoder = decoderFor(RecognitionLanguage::Chinese, kChinesePhrases);
+    ASSERT_TRUE(decoder);
+    const OtherPeopleTalking room(kChineseTalk, "cmn-latn-pinyin");
+    size_t offset = 0;
+    for (double belowDb : {15.0, 10.0}) {
+        for (const char* text : {"别关机", "不保存", "别复制", "别刷新", "没全选"}) {
+            const Samples spoken = trimmed(said(text, "cmn-latn-pinyin", 160));
+            EXPECT_EQ(heard(*decoder, room.over(spoken, belowDb, offset, false)),
+                      std::vector<std::string>{})
+                << text << " " << belowDb << " dB over the room";
+            decoder->reset();
+            offset += 16000 * 4;
+        }
     }
 }
 
