@@ -13,6 +13,7 @@
 #include "platform/linux/os/session_bus.h"
 #include "platform/linux/os/window_system_choice.h"
 #include "platform/linux/os/xdg_autostart.h"
+#include "platform/linux/qt/font_configuration_load.h"
 #include "platform/linux/qt/gnome_extension_state.h"
 #include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
@@ -61,12 +62,15 @@ int main(int argc, char** argv) {
     using namespace orvoca;
     keepSessionBusFromAutolaunching();
     chooseWindowSystem();
+    FontConfigurationLoad fonts;
     QApplication app(argc, argv);
     // The program lives on in the tray when its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     installChineseQtTranslations(app);
     // Before any window: the instance message and the compact reader carry it too.
     const QIcon icon = useProgramIcon();
+
+    fonts.wait();  // before the first window measures its text
 
     QtDialogs dialogs;
     LockFileInstanceMark instanceMark(runtimeFile("Orvoca.lock"));
