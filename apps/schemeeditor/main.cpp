@@ -12,6 +12,7 @@
 #include "platform/linux/qt/qt_translations.h"
 #include "platform/program_folder.h"
 #include "schemes/data_location.h"
+#include "windows/deferred_picture_style.h"
 #include "windows/program_icon.h"
 #include "windows/qt_dialogs.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     chooseWindowSystem();
     FontConfigurationLoad fonts;
     QApplication app(argc, argv);
+    useDeferredStylePictures();
     installChineseQtTranslations(app);
     useProgramIcon();
     fonts.wait();  // before the first window measures its text

@@ -29,6 +29,7 @@
 #include "reader/reader_message.h"
 #include "reader/reader_window.h"
 #include "schemes/data_location.h"
+#include "windows/deferred_picture_style.h"
 #include "windows/instance_start.h"
 #include "windows/polling_active_window_watch.h"
 #include "windows/power_countdown.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     chooseWindowSystem();
     FontConfigurationLoad fonts;
     QApplication app(argc, argv);
+    useDeferredStylePictures();
     // The program lives on in the tray when its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     installChineseQtTranslations(app);
