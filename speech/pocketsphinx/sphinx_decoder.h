@@ -6,6 +6,8 @@
 // dictation needs a dictionary (of its language model's words) and the language model in memory.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,10 +108,21 @@ private:
     // utterance stays open for the judgement. `loopAtOnce`: the loop searches beside the phrase
     // search, where its score will most likely be wanted; otherwise only when it is.
     void hearAgain(const std::vector<int16_t>& audio, bool loopAtOnce);
+    // The phrase search alone hears this audio of the utterance again, with the mean of all of
+    // it; the phone loop does not.
+    void hearPhrasesAgain(const std::vector<int16_t>& audio);
     // Ends any utterance without a result, in the same stretch of audio.
     void endUtterance();
     bool activate(const std::string& search);
     std::vector<std::string> pronunciations(const std::string& phrase) const;
+    // The dictionary names of the common words that compete with these phrases
+    // (competing_words.h), added to the dictionary the first time; none for other lists.
+    std::vector<std::string> competingNamesFor(const std::vector<std::string>& phrases);
+    // Whether the last judgement found a competing word that explains the utterance alone.
+    bool otherWordAlone() const;
+    // The verdict on an utterance, `text` as first judged by `judged`, after hearing it again
+    // with the mean of all of it where that may change the verdict.
+    std::string judgedOnTheWholeMean(std::string text, const std::function<std::string()>& judged);
     bool addWord(const std::string& name, const std::vector<std::string>& pronunciations);
 
     ps_decoder_s* decoder_;
@@ -124,6 +137,10 @@ private:
     std::optional<PronunciationDictionary> dictionary_;
     PhraseWords words_;
     PhraseSearches searches_;
+    // The competing words added so far: the dictionary name -> the word.
+    std::map<std::string, std::string> competingWordOf_;
+    // The current list's phrases without the competing words; empty when none compete.
+    std::string phrasesAlone_;
     // The words of the phrase list listened for, by number.
     std::vector<bool> listed_;
     std::string activeSearch_;

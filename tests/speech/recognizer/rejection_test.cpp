@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -359,6 +360,31 @@ TEST(Rejection, APureToneIsNeverAPhrase) {
             }
             appendSilence(audio, 1.0);
             EXPECT_TRUE(heard(*decoder, audio).empty()) << tone.name << " through " << route;
+            decoder->reset();
+        }
+    }
+}
+
+// A common word that is no phrase fires nothing, also where a phrase sounds like it ("one"
+// like "on", "seven" like "zero"); the phrases are heard all the same. Last in this program:
+// placed before the others, its synthesis changed what one of them heard.
+TEST(Rejection, ACommonWordThatIsNoPhraseFiresNothing) {
+    const std::vector<std::string> phrases = {"on", "four", "stop", "left", "zero", "up"};
+    MemorySettings settings;
+    auto setup = languageSetup(RecognitionLanguage::English, settings);
+    auto decoder = setup ? SphinxDecoder::open(*setup) : nullptr;
+    ASSERT_TRUE(decoder && decoder->listenForPhrases(phrases, 50));
+    for (const char* voice : {"en-us", "en-us+m3", "en-us+f2"}) {
+        for (const std::string word :
+             {"one", "no", "off", "down", "seven", "four", "stop", "left", "zero"}) {
+            Samples audio;
+            appendSilence(audio, 0.3);
+            append(audio, said(word, voice, 150));
+            appendSilence(audio, 1.0);
+            const bool listed = std::find(phrases.begin(), phrases.end(), word) != phrases.end();
+            EXPECT_EQ(heard(*decoder, audio),
+                      listed ? std::vector<std::string>{word} : std::vector<std::string>{})
+                << word << " by " << voice;
             decoder->reset();
         }
     }
