@@ -36,10 +36,12 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-long residentKilobytes() {
+// A figure of /proc/self/status, in kilobytes: "VmRSS" all resident memory, "RssAnon" the
+// process's own (its heap), "RssFile" pages of mapped files (the model's, the libraries' code).
+long statusKilobytes(const std::string& key) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
     }
     return -1;
 }
@@ -94,9 +96,10 @@ void printRange(const char* what, const std::vector<double>& values, const char*
 }
 
 // One load of the list in a process of its own, so that no run reuses memory another freed:
-// the first time, the time again after another list, and the resident memory it added.
+// the first time, the time again after another list, and the resident memory it added: in all,
+// of the process's own, and of mapped files.
 struct Load {
-    double first = -1, again = -1, addedMegabytes = -1;
+    double first = -1, again = -1, addedMegabytes = -1, ownMegabytes = -1, fileMegabytes = -1;
 };
 
 Load loadInAChild(const speech::LanguageSetup& setup, const std::vector<std::string>& list,
@@ -110,11 +113,15 @@ Load loadInAChild(const speech::LanguageSetup& setup, const std::vector<std::str
         // A running program has read its start-up scheme: espeak-ng is started then.
         if (espeakStarted) speech::espeakPhonemes("你好", "cmn-latn-pinyin");
         if (auto decoder = speech::SphinxDecoder::open(setup)) {
-            const long before = residentKilobytes();
+            const long before = statusKilobytes("VmRSS");
+            const long ownBefore = statusKilobytes("RssAnon");
+            const long fileBefore = statusKilobytes("RssFile");
             auto start = Clock::now();
             if (decoder->listenForPhrases(list, 50)) {
                 load.first = millisecondsSince(start);
-                load.addedMegabytes = double(residentKilobytes() - before) / 1024;
+                load.addedMegabytes = double(statusKilobytes("VmRSS") - before) / 1024;
+                load.ownMegabytes = double(statusKilobytes("RssAnon") - ownBefore) / 1024;
+                load.fileMegabytes = double(statusKilobytes("RssFile") - fileBefore) / 1024;
                 decoder->listenForPhrases({list.front()}, 50);
                 start = Clock::now();
                 decoder->listenForPhrases(list, 50);
@@ -148,7 +155,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no Chinese recognizer\n");
         return 1;
     }
-    std::vector<double> first, again, added, addedCold, reference;
+    std::vector<double> first, again, added, own, files, addedCold, reference;
     for (int run = 0; run < runs; ++run) {
         const Load load = loadInAChild(*setup, list, true);
         const Load cold = loadInAChild(*setup, list, false);
@@ -156,6 +163,8 @@ int main(int argc, char** argv) {
         first.push_back(load.first);
         again.push_back(load.again);
         added.push_back(load.addedMegabytes);
+        own.push_back(load.ownMegabytes);
+        files.push_back(load.fileMegabytes);
         addedCold.push_back(cold.addedMegabytes);
         reference.push_back(espeakPhonemesMilliseconds(list));
     }
@@ -164,7 +173,9 @@ int main(int argc, char** argv) {
     printRange("first", first, "ms");
     printRange(", heard before", again, "ms", 1);
     printRange(", resident memory +", added, "MB", 1);
-    printRange(" (+", addedCold, "MB with espeak-ng's own start)", 1);
+    printRange(" (the process's own +", own, "MB,", 1);
+    printRange(" mapped files' pages +", files, "MB;", 1);
+    printRange(" +", addedCold, "MB with espeak-ng's own start)", 1);
     printRange("; espeak-ng phonemes with the voice chosen once", reference, "ms");
     std::printf("\n");
     return 0;

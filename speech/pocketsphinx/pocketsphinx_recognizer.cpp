@@ -519,8 +519,8 @@ void PocketSphinxRecognizer::runSession(std::shared_ptr<Shared> shared, unsigned
         decoder = phraseDecoder;
         decoder->listenForPhrases(phrases, shared->strictness);
     };
-    const auto phrases = takePendingPhrases();
-    if (phrases) listenForPhrases(*phrases);
+    // The decoder keeps what it needs of a list: the session holds no copy of it.
+    if (auto phrases = takePendingPhrases()) listenForPhrases(*phrases);
     if (decoder == nullptr && shared->dictation != nullptr) {
         decoder = shared->dictation;
         decoder->listenForDictation();

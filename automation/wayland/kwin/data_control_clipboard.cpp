@@ -7,17 +7,13 @@
 
 #include <algorithm>
 
+#include "automation/wayland/keycodes/clipboard_pipe.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
 namespace orvoca::automation {
 namespace {
 
 using Clock = WaylandEventThread::Clock;
-
-// A clipboard owner answers at once or never; a huge image is left behind rather than taking
-// memory without bound.
-constexpr auto kOwnerLimit = std::chrono::milliseconds(1000);
-constexpr std::size_t kMaxTypeBytes = 64u << 20;
 
 const zwlr_data_control_offer_v1_listener kOfferListener = {
     [](void* data, zwlr_data_control_offer_v1* offer, const char* type) {
@@ -48,10 +44,10 @@ const zwlr_data_control_source_v1_listener kSourceListener = {
 };
 
 // Writes all of bytes to fd (a pipe whose reader is another program), waiting for it to read
-// at most kOwnerLimit in all.
+// at most kClipboardOwnerLimit in all.
 void writeAll(int fd, const std::string& bytes) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    const auto deadline = Clock::now() + kOwnerLimit;
+    const auto deadline = Clock::now() + kClipboardOwnerLimit;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -110,22 +106,7 @@ std::string DataControlClipboard::receive(zwlr_data_control_offer_v1* offer,
     zwlr_data_control_offer_v1_receive(offer, type.c_str(), fds[1]);
     close(fds[1]);
     thread_.roundtrip();
-    std::string bytes;
-    const auto deadline = Clock::now() + kOwnerLimit;
-    char buffer[65536];
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        pollfd p{fds[0], POLLIN, 0};
-        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > kMaxTypeBytes) break;
-    }
-    close(fds[0]);
-    return bytes;
+    return readFromClipboardOwner(fds[0]);
 }
 
 ClipboardContents DataControlClipboard::read() {
@@ -139,7 +120,7 @@ ClipboardContents DataControlClipboard::read() {
     const auto offer = current_;
     for (const std::string& type : types) {
         std::string bytes = receive(offer, type);
-        if (bytes.size() > kMaxTypeBytes) continue;
+        if (bytes.size() > kMaxClipboardTypeBytes) continue;
         contents.emplace_back(type, std::move(bytes));
         if (current_ != offer) break;  // the owner changed while it was read
     }

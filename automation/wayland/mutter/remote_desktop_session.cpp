@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "automation/wayland/mutter/remote_desktop_session.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "automation/wayland/keycodes/clipboard_pipe.h"
 #include "automation/wayland/mutter/dbus_call.h"
 
 namespace orvoca::automation {
@@ -18,30 +18,8 @@ constexpr const char* kScreenCast = "org.gnome.Mutter.ScreenCast";
 constexpr const char* kStreamInterface = "org.gnome.Mutter.ScreenCast.Stream";
 // The stream announces itself once PipeWire carries it; without PipeWire it never does.
 constexpr auto kStreamLimit = std::chrono::milliseconds(2000);
-// A clipboard owner answers at once or never.
-constexpr auto kOwnerLimit = std::chrono::milliseconds(1000);
-constexpr std::size_t kMaxTypeBytes = 64u << 20;
 
 using Clock = RemoteDesktopSession::Clock;
-
-std::string readAll(int fd) {
-    std::string bytes;
-    const auto deadline = Clock::now() + kOwnerLimit;
-    char buffer[65536];
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        pollfd p{fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > kMaxTypeBytes) break;
-    }
-    close(fd);
-    return bytes;
-}
 
 void writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
@@ -209,8 +187,8 @@ ClipboardContents RemoteDesktopSession::readSelection() {
         const int fd = dbusCallForFd(bus_, kService, session_.c_str(), kSessionInterface,
                                      "SelectionRead", g_variant_new("(s)", type.c_str()));
         if (fd < 0) continue;
-        std::string bytes = readAll(fd);
-        if (bytes.size() <= kMaxTypeBytes) contents.emplace_back(type, std::move(bytes));
+        std::string bytes = readFromClipboardOwner(fd);
+        if (bytes.size() <= kMaxClipboardTypeBytes) contents.emplace_back(type, std::move(bytes));
     }
     return contents;
 }

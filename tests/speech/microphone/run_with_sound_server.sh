@@ -7,14 +7,7 @@
 # "orvoca_test_speaker", plays into nothing; its monitor source hears what was played.
 set -uo pipefail
 
-work=$(mktemp -d)
-server_pid=""
-cleanup() {
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/private_servers.sh"
 
 export ORVOCA_TEST_MICROPHONE_PIPE="$work/microphone"
 export ORVOCA_TEST_MICROPHONE_MODULE="source_name=orvoca_test_microphone file=$ORVOCA_TEST_MICROPHONE_PIPE format=s16le rate=16000 channels=1 source_properties=device.description=OrvocaTestMicrophone"
@@ -28,14 +21,11 @@ mkdir -p "$work/home"
 HOME="$work/home" PULSE_RUNTIME_PATH="$work/runtime" PULSE_STATE_PATH="$work/state" \
     pulseaudio -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
     --disable-shm=yes --log-target=stderr 2>"$work/server.log" &
-server_pid=$!
+stop_at_exit $!
 export PULSE_SERVER="unix:$work/native"
 
-for _ in $(seq 1 500); do
-    pactl list short sinks 2>/dev/null | grep -q orvoca_test_speaker && break
-    sleep 0.02
-done
-if ! pactl list short sinks 2>/dev/null | grep -q orvoca_test_speaker; then
+sound_server_ready() { pactl list short sinks 2>/dev/null | grep -q orvoca_test_speaker; }
+if ! wait_until sound_server_ready; then
     echo "PulseAudio did not start:" >&2
     cat "$work/server.log" >&2
     exit 1

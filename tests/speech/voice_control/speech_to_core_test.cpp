@@ -28,7 +28,38 @@ namespace {
 
 using Samples = std::vector<int16_t>;
 
-class SpeechToCore : public ::testing::Test, public CoreRig {};
+// Words to synthesise: text, espeak-ng voice, words a minute.
+struct Said {
+    std::string text;
+    std::string voice;
+    int wordsPerMinute;
+};
+
+class SpeechToCore : public ::testing::Test, public CoreRig {
+protected:
+    // Makes the recognizer hear these from a WAV file: half a second of silence, then each one
+    // followed by the second of silence that ends an utterance.
+    ::testing::AssertionResult hearFromFile(const std::vector<Said>& utterances) {
+        Samples audio(16000 / 2, 0);
+        for (const Said& said : utterances) {
+            const auto speech = speech::espeakSpeech(said.text, said.voice, said.wordsPerMinute);
+            if (!speech) {
+                return ::testing::AssertionFailure() << "espeak-ng did not say " << said.text;
+            }
+            audio.insert(audio.end(), speech->begin(), speech->end());
+            audio.insert(audio.end(), 16000, 0);
+        }
+        const std::string wav = dir_.filePath("heard.wav").toStdString();
+        if (!writeWavFile(wav, audio)) {
+            return ::testing::AssertionFailure() << "could not write " << wav;
+        }
+        settings.setValue(Setting::AudioSource, "file:" + wav);
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    QTemporaryDir dir_;
+};
 
 // Also what the history of what was heard says of it, and of a sentence before it that the
 // rules turned down.
@@ -37,19 +68,8 @@ TEST_F(SpeechToCore, SpokenChineseCommandRunsItsSchemeEntry) {
 
     // Silence, talk that is no command, the command as a user says it, and the pause that ends
     // each utterance.
-    auto talk =
-        speech::espeakSpeech("我们明天早上八点在学校门口见面好不好", "cmn-latn-pinyin", 160);
-    auto speech = speech::espeakSpeech("显示桌面", "cmn-latn-pinyin", 170);
-    ASSERT_TRUE(talk.has_value() && speech.has_value());
-    Samples audio(16000 / 2, 0);
-    audio.insert(audio.end(), talk->begin(), talk->end());
-    audio.insert(audio.end(), 16000, 0);
-    audio.insert(audio.end(), speech->begin(), speech->end());
-    audio.insert(audio.end(), 16000, 0);
-    QTemporaryDir dir;
-    const std::string wav = dir.filePath("command.wav").toStdString();
-    ASSERT_TRUE(writeWavFile(wav, audio));
-    settings.setValue(Setting::AudioSource, "file:" + wav);
+    ASSERT_TRUE(hearFromFile({{"我们明天早上八点在学校门口见面好不好", "cmn-latn-pinyin", 160},
+                              {"显示桌面", "cmn-latn-pinyin", 170}}));
 
     PocketSphinxRecognizer recognizer{settings};
     bool ended = false;
@@ -97,15 +117,7 @@ TEST_F(SpeechToCore, SpokenChineseCommandRunsItsSchemeEntry) {
 // model is there, then that it has started, and what was said from the start on is typed.
 TEST_F(SpeechToCore, TextModeSaysItIsStartingUntilTheDictationModelIsThere) {
     ensureCoreApplication();
-    auto speech = speech::espeakSpeech("open the window", "en-us", 150);
-    ASSERT_TRUE(speech.has_value());
-    Samples audio(16000 / 2, 0);
-    audio.insert(audio.end(), speech->begin(), speech->end());
-    audio.insert(audio.end(), 16000, 0);
-    QTemporaryDir dir;
-    const std::string wav = dir.filePath("dictation.wav").toStdString();
-    ASSERT_TRUE(writeWavFile(wav, audio));
-    settings.setValue(Setting::AudioSource, "file:" + wav);
+    ASSERT_TRUE(hearFromFile({{"open the window", "en-us", 150}}));
 
     PocketSphinxRecognizer recognizer{settings};
     bool ended = false;

@@ -4,35 +4,18 @@
 # compositor, started here and stopped when the command ends. COMMAND gets WAYLAND_DISPLAY (an
 # absolute socket path), ORVOCA_TEST_COMPOSITOR, the compositor's session bus and what the
 # compositor adds (SWAYSOCK for sway, DISPLAY of the XWayland of kwin and gnome_xwayland);
-# DISPLAY is unset otherwise, so nothing reaches an X server by mistake. Exits 77 (skipped) when the compositor is not installed. Each compositor has a
-# start_NAME function below that starts it in the background, sets compositor_pid and exports
-# what its clients need once it accepts them; it is given COMMAND (kwin lets that program, and
-# those ORVOCA_KWIN_TRUSTED names, use its restricted interfaces).
+# DISPLAY is unset otherwise, so nothing reaches an X server by mistake. Exits 77 (skipped) when
+# the compositor is not installed. Each compositor has a start_NAME function below that starts it
+# in the background, hands its process id and those of what runs beside it (buses, PipeWire) to
+# stop_at_exit and exports what its clients need once it accepts them; it is given COMMAND (kwin
+# lets that program, and those ORVOCA_KWIN_TRUSTED names, use its restricted interfaces).
 set -uo pipefail
 
 compositor=${1:?compositor}
 shift
 
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/../private_servers.sh"
 chmod 0711 "$work"
-compositor_pid=""
-helper_pids=()  # what runs beside the compositor: its buses, PipeWire
-cleanup() {
-    [ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null
-    for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Waits, polling briefly, until the command succeeds; fails after about ten seconds.
-wait_until() {
-    for _ in $(seq 1 500); do
-        "$@" && return 0
-        sleep 0.02
-    done
-    return 1
-}
 
 # Compositors that refuse to run as root (sway) run as this user, created when missing; root
 # clients may use its sockets all the same.
@@ -80,7 +63,7 @@ CONFIG
         DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         sway -c "$work/sway.config" >"$work/compositor.log" 2>&1 &
-    compositor_pid=$!
+    stop_at_exit $!
     sway_ready() {
         local ipc display
         ipc=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n1)
@@ -106,20 +89,19 @@ prepare_root_runtime() {
 start_session_bus() {
     "${compositor_env[@]}" dbus-daemon --session --nofork \
         --address="unix:path=$work/session-bus" >"$work/session-bus.log" 2>&1 &
-    helper_pids+=($!)
+    stop_at_exit $!
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
     wait_until test -S "$work/session-bus"
 }
 
-# A session bus that the compositor's user and root's clients share (sway's bar hosts the tray
-# on it).
-start_shared_session_bus() {
-    cat >"$work/session-bus.conf" <<CONFIG
+# A bus daemon of the given type on $work/NAME, open to every user and name.
+start_open_bus() {  # NAME TYPE
+    cat >"$work/$1.conf" <<CONFIG
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
-  <type>session</type>
-  <listen>unix:path=$work/session-bus</listen>
+  <type>$2</type>
+  <listen>unix:path=$work/$1</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow user="*"/>
@@ -129,39 +111,29 @@ start_shared_session_bus() {
   </policy>
 </busconfig>
 CONFIG
-    dbus-daemon --config-file="$work/session-bus.conf" --nofork >"$work/session-bus.log" 2>&1 &
-    helper_pids+=($!)
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
-    wait_until test -S "$work/session-bus"
+    dbus-daemon --config-file="$work/$1.conf" --nofork >"$work/$1.log" 2>&1 &
+    stop_at_exit $!
+    wait_until test -S "$work/$1"
+}
+
+# A session bus that the compositor's user and root's clients share (sway's bar hosts the tray
+# on it).
+start_shared_session_bus() {
+    start_open_bus session-bus session &&
+        export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
 }
 
 # gnome-shell asks the system bus for accounts, power and network; a private one answers that
 # nobody offers them.
 start_system_bus() {
-    cat >"$work/system-bus.conf" <<CONFIG
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>system</type>
-  <listen>unix:path=$work/system-bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONFIG
-    dbus-daemon --config-file="$work/system-bus.conf" --nofork >"$work/system-bus.log" 2>&1 &
-    helper_pids+=($!)
-    compositor_env+=(DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus")
-    wait_until test -S "$work/system-bus"
+    start_open_bus system-bus system &&
+        compositor_env+=(DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus")
 }
 
 # mutter moves the pointer only within a screen cast stream, which PipeWire carries.
 start_pipewire() {
     "${compositor_env[@]}" pipewire >"$work/pipewire.log" 2>&1 &
-    helper_pids+=($!)
+    stop_at_exit $!
     wait_until test -S "$runtime/pipewire-0"
 }
 
@@ -199,7 +171,7 @@ ENTRY
     "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         "$work/kwin/kwin_wayland" --virtual --width 1280 --height 800 --socket wayland-kwin \
         --xwayland "$tell" >"$work/compositor.log" 2>&1 &
-    compositor_pid=$!
+    stop_at_exit $!
     wait_until test -S "$runtime/wayland-kwin" && export WAYLAND_DISPLAY="$runtime/wayland-kwin" &&
         wait_until test -s "$work/kwin/display" && xwayland_display=$(cat "$work/kwin/display")
 }
@@ -214,7 +186,7 @@ start_mutter() {
     "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         mutter --headless --wayland --no-x11 --wayland-display=wayland-mutter \
         --virtual-monitor 1280x800 >"$work/compositor.log" 2>&1 &
-    compositor_pid=$!
+    stop_at_exit $!
     mutter_ready() {
         [ -S "$runtime/wayland-mutter" ] &&
             gdbus introspect --session --dest org.gnome.Mutter.RemoteDesktop \
@@ -269,7 +241,7 @@ start_gnome_shell() {
     "${compositor_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         gnome-shell --headless --wayland "$@" --wayland-display=wayland-gnome \
         --virtual-monitor 1280x800 >"$work/compositor.log" 2>&1 &
-    compositor_pid=$!
+    stop_at_exit $!
     shell_ready() {
         [ -S "$runtime/wayland-gnome" ] &&
             gdbus call --session --dest org.gnome.Shell --object-path /org/orvoca/Windows \

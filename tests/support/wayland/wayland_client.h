@@ -4,12 +4,12 @@
 // and an app_id on the compositor of run_with_compositor.sh; what it receives is read from its
 // output.
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/support/client_process.h"
 
 namespace orvoca::test {
 
@@ -27,9 +27,6 @@ class WaylandClient {
 public:
     // Starts the client and waits until its window is shown.
     WaylandClient(const std::string& title, const std::string& appId);
-    ~WaylandClient();
-    WaylandClient(const WaylandClient&) = delete;
-    WaylandClient& operator=(const WaylandClient&) = delete;
 
     // Reads until condition holds (true) or limit has passed, checking as output comes.
     bool waitFor(const std::function<bool()>& condition,
@@ -52,17 +49,14 @@ public:
     const std::string& clipboard() const { return clipboard_; }
     // Has the client put text on the clipboard.
     void copy(const std::string& text);
-    bool running();
+    bool running() { return process_.running(); }
     void clear();
 
 private:
     void read(int timeoutMs);
     void handle(const std::string& line);
 
-    pid_t pid_ = -1;
-    int output_ = -1;
-    int input_ = -1;
-    std::string pending_;
+    ClientProcess process_;
     bool shown_ = false;
     bool active_ = false;
     std::string text_;

@@ -1,18 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/x11/client_window.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-
-extern char** environ;
 
 namespace orvoca::test {
 namespace {
@@ -47,45 +38,15 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 ClientWindow::ClientWindow(const std::string& title, std::chrono::milliseconds mappingDelay,
-                           Pings pings) {
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    const char* program = ORVOCA_X11_TEST_CLIENT;
-    const std::string delay = std::to_string(mappingDelay.count());
-    const char* pingArgument = pings == Pings::Answered ? "ping" : "noping";
-    char* argv[] = {const_cast<char*>(program), const_cast<char*>(title.c_str()),
-                    const_cast<char*>(delay.c_str()), const_cast<char*>(pingArgument), nullptr};
-    const int failed = posix_spawn(&pid_, program, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    output_ = pipeEnds[0];
-    if (failed != 0) throw std::runtime_error("cannot start the test client");
+                           Pings pings)
+    : process_({ORVOCA_X11_TEST_CLIENT, title, std::to_string(mappingDelay.count()),
+                pings == Pings::Answered ? "ping" : "noping"}) {
     if (!waitFor([&] { return window_ != 0; }))
         throw std::runtime_error("the test client did not map");
 }
 
-ClientWindow::~ClientWindow() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    close(output_);
-}
-
 void ClientWindow::read() {
-    for (;;) {
-        pollfd p{output_, POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0) return;
-        char buffer[4096];
-        const ssize_t n = ::read(output_, buffer, sizeof buffer);
-        if (n <= 0) return;
-        pending_.append(buffer, static_cast<std::size_t>(n));
-        for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
-            handle(pending_.substr(0, end));
-            pending_.erase(0, end + 1);
-        }
-    }
+    process_.readLines(0, [this](const std::string& line) { handle(line); });
 }
 
 bool ClientWindow::waitFor(const std::function<bool()>& condition,

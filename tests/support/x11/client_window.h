@@ -3,12 +3,11 @@
 // The test client window, a separate X client process started with a title; what it
 // receives is read from its output.
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "tests/support/client_process.h"
 #include "tests/support/x11/wait_until.h"
 
 namespace orvoca::test {
@@ -30,9 +29,6 @@ public:
     explicit ClientWindow(const std::string& title,
                           std::chrono::milliseconds mappingDelay = std::chrono::milliseconds(0),
                           Pings pings = Pings::Answered);
-    ~ClientWindow();
-    ClientWindow(const ClientWindow&) = delete;
-    ClientWindow& operator=(const ClientWindow&) = delete;
 
     unsigned long window() const { return window_; }
     // Reads what has arrived so far, without waiting.
@@ -53,9 +49,7 @@ public:
 private:
     void handle(const std::string& line);
 
-    pid_t pid_ = -1;
-    int output_ = -1;
-    std::string pending_;
+    ClientProcess process_;
     unsigned long window_ = 0;
     std::string text_;
     std::vector<std::string> keyEvents_;

@@ -5,28 +5,10 @@
 # accepts connections, so parallel runs never share or race for a display.
 set -uo pipefail
 
-work=$(mktemp -d)
-xvfb_pid=""
-wm_pid=""
-cleanup() {
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Waits, polling briefly, until the command succeeds; fails after about ten seconds.
-wait_until() {
-    for _ in $(seq 1 500); do
-        "$@" && return 0
-        sleep 0.02
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../private_servers.sh"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
+stop_at_exit $!
 display_reported() { grep -q . "$work/display" && [ "$(tail -c1 "$work/display" | od -An -c | tr -d ' ')" = '\n' ]; }
 if ! wait_until display_reported; then
     echo "Xvfb did not start:" >&2
@@ -48,7 +30,7 @@ cat >"$work/openbox/rc.xml" <<'XML'
 </openbox_config>
 XML
 XDG_CACHE_HOME="$work" XDG_CONFIG_HOME="$work" openbox --sm-disable >"$work/wm.log" 2>&1 &
-wm_pid=$!
+stop_at_exit $!
 # The window manager announces itself early; the work area appears once it has set up the
 # screen and goes on to handle windows.
 wm_ready() {
