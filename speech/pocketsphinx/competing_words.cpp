@@ -2,6 +2,7 @@
 #include "speech/pocketsphinx/competing_words.h"
 
 #include <algorithm>
+#include <sstream>
 #include <unordered_set>
 
 namespace orvoca::speech {
@@ -28,20 +29,36 @@ constexpr const char* kCommonWords[] = {
 // more words that are no phrase through.
 constexpr size_t kMostCompetingWords = 75;
 
+std::vector<std::string> phonesOf(const std::string& pronunciation) {
+    std::istringstream split(pronunciation);
+    std::vector<std::string> phones;
+    for (std::string phone; split >> phone;) phones.push_back(phone);
+    return phones;
+}
+
+// Whether some stretch of `phones` is `word`'s phones but for one at most.
+bool holdsNearly(const std::vector<std::string>& phones, const std::vector<std::string>& word) {
+    for (size_t at = 0; at + word.size() <= phones.size(); ++at) {
+        size_t apart = 0;
+        for (size_t i = 0; i < word.size() && apart <= 1; ++i) apart += phones[at + i] != word[i];
+        if (apart <= 1) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<CompetingWord> competingWords(const std::vector<std::string>& phrases,
                                           const DictionaryLookup& dictionary) {
     std::unordered_set<std::string> phraseWords;
-    // The phrases' phones, each between spaces: " g ow b ae k ".
-    std::vector<std::string> phrasePhones;
+    std::vector<std::vector<std::string>> phrasePhones;
     for (const std::string& phrase : phrases) {
-        std::string phones = " ";
+        std::string phones;
         for (std::string& word : spokenEnglishWords(phrase)) {
             if (auto said = dictionary(word)) phones += *said + " ";
             phraseWords.insert(std::move(word));
         }
-        phrasePhones.push_back(std::move(phones));
+        phrasePhones.push_back(phonesOf(phones));
     }
     std::vector<CompetingWord> words;
     for (const char* word : kCommonWords) {
@@ -49,10 +66,11 @@ std::vector<CompetingWord> competingWords(const std::vector<std::string>& phrase
         if (phraseWords.count(word) > 0) continue;
         auto phones = dictionary(word);
         if (!phones) continue;
-        // A word said like a phrase or like a part of one ("oh" in "go back") would take it.
-        const std::string inside = " " + *phones + " ";
+        // A word said like a phrase or a stretch of one, or nearly (a phone apart: "so" beside
+        // "go back", "they" beside "paste"), would take it.
+        const std::vector<std::string> said = phonesOf(*phones);
         if (std::any_of(phrasePhones.begin(), phrasePhones.end(),
-                        [&](const std::string& p) { return p.find(inside) != std::string::npos; }))
+                        [&](const auto& p) { return holdsNearly(p, said); }))
             continue;
         words.push_back({word, std::move(*phones)});
     }

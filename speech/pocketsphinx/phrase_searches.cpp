@@ -5,13 +5,10 @@
 
 #include <algorithm>
 
-#include "speech/pocketsphinx/phrase_grammar.h"
-
 namespace orvoca::speech {
 
 PhraseSearches::Searches PhraseSearches::searchFor(const std::vector<PhraseWords::Number>& words,
-                                                   const std::vector<std::string>& others,
-                                                   double otherProbability) {
+                                                   Competing others) {
     const auto known =
         std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.words == words; });
     if (known != kept_.end()) {
@@ -20,10 +17,13 @@ PhraseSearches::Searches PhraseSearches::searchFor(const std::vector<PhraseWords
     }
     // Before the new search is made, so that two big grammars are never held at once.
     makeRoomFor(words.size());
-    Searches searches{made(words, others, otherProbability), {}};
+    cmd_ln_t* config = ps_get_config(decoder_);
+    others.silenceProbability = cmd_ln_float32_r(config, "-silprob");
+    others.fillerProbability = cmd_ln_float32_r(config, "-fillprob");
+    Searches searches{made(words, others), {}};
     if (searches.search.empty()) return {};
-    if (!others.empty()) {
-        searches.phrasesAlone = made(words, {}, 1);
+    if (!others.words.empty()) {
+        searches.phrasesAlone = made(words, {});
         if (searches.phrasesAlone.empty()) {
             ps_unset_search(decoder_, searches.search.c_str());
             return {};
@@ -34,11 +34,11 @@ PhraseSearches::Searches PhraseSearches::searchFor(const std::vector<PhraseWords
 }
 
 std::string PhraseSearches::made(const std::vector<PhraseWords::Number>& words,
-                                 const std::vector<std::string>& others, double otherProbability) {
+                                 const Competing& others) {
     const std::string search = "phrases" + std::to_string(++made_);
     const float languageWeight = cmd_ln_float32_r(ps_get_config(decoder_), "-lw");
-    fsg_model_t* grammar = phraseGrammar(search.c_str(), words, ps_get_logmath(decoder_),
-                                         languageWeight, others, otherProbability);
+    fsg_model_t* grammar =
+        phraseGrammar(search.c_str(), words, ps_get_logmath(decoder_), languageWeight, others);
     if (grammar == nullptr) return {};
     // The search holds the grammar from here on.
     const bool madeIt = ps_set_fsg(decoder_, search.c_str(), grammar) == 0;

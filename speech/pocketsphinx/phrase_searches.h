@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "speech/pocketsphinx/phrase_grammar.h"
 #include "speech/pocketsphinx/phrase_words.h"
 
 struct ps_decoder_s;
@@ -28,10 +29,9 @@ public:
     };
     // The searches for exactly these words in this order, made unless kept; the search is empty
     // when it cannot be made. The searches' beams are those of the decoder's settings when made.
-    // `others` (phraseGrammar) follow from the words: a list is kept with the others it was made
-    // with.
-    Searches searchFor(const std::vector<PhraseWords::Number>& words,
-                       const std::vector<std::string>& others = {}, double otherProbability = 1);
+    // `others` (phraseGrammar; their silence and filler probabilities are the decoder's) follow
+    // from the words: a list is kept with the others it was made with.
+    Searches searchFor(const std::vector<PhraseWords::Number>& words, Competing others = {});
 
     static constexpr size_t kMostKept = 2;
     // A grammar of more words than this is big: two of them are not kept side by side.
@@ -43,8 +43,7 @@ private:
         Searches searches;
     };
     // A new search of this grammar, the name given; empty when it cannot be made.
-    std::string made(const std::vector<PhraseWords::Number>& words,
-                     const std::vector<std::string>& others, double otherProbability);
+    std::string made(const std::vector<PhraseWords::Number>& words, const Competing& others);
     // Drops the oldest kept searches until a new one of `words` words may join them.
     void makeRoomFor(size_t words);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <limits>
@@ -128,6 +129,19 @@ std::string rejectingRuleWhateverTheLoop(PhraseJudgement j, int spanFrames, doub
                                          double leastQuiet) {
     j.confidence = j.surround = std::numeric_limits<double>::infinity();
     return rejectingRule(j, spanFrames, lowestConfidence, leastQuiet);
+}
+
+// The model's filler words ("[NOISE]"), which its search puts around words as it does silence.
+std::vector<std::string> fillerWords(const std::filesystem::path& model) {
+    std::ifstream noises(model / "noisedict");
+    std::vector<std::string> fillers;
+    for (std::string line; std::getline(noises, line);) {
+        std::istringstream fields(line);
+        std::string word;
+        if (fields >> word && word != "<s>" && word != "</s>" && word != "<sil>")
+            fillers.push_back(word);
+    }
+    return fillers;
 }
 
 // sphinxbase opens and closes one process-wide log file whenever a decoder is made or freed.
@@ -260,6 +274,7 @@ SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference,
                  return addWord(name, pronunciations);
              }),
       searches_(decoder),
+      fillers_(fillerWords(setup_.files.acousticModel)),
       mean_(std::move(mean)) {}
 
 SphinxDecoder::~SphinxDecoder() {
@@ -289,9 +304,9 @@ bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, in
     }
     useSearchSettings(decoder_, kPhraseSearch);
     const PhraseSearches::Searches searches =
-        list.empty()
-            ? PhraseSearches::Searches{}
-            : searches_.searchFor(list, competingNamesFor(phrases), kCompetingWordProbability);
+        list.empty() ? PhraseSearches::Searches{}
+                     : searches_.searchFor(list, {competingNamesFor(phrases),
+                                                  kCompetingWordProbability, "<sil>", fillers_});
     if (searches.search.empty()) {
         listenForNothing();
         return false;
@@ -527,14 +542,16 @@ std::string SphinxDecoder::finishUtterance() {
         text = judged({length, std::nullopt});
         loop_.endUtterance();
         auto judgedWhole = [&] { return judged({length, std::nullopt}); };
-        if (!utteranceAudio_.empty()) text = judgedOnTheWholeMean(text, judgedWhole);
+        auto otherWord = [&] { judged({length, std::nullopt, true}); };
+        if (!utteranceAudio_.empty()) text = judgedOnTheWholeMean(text, judgedWhole, otherWord);
     }
     holdForTheNextMean();
     return text;
 }
 
 std::string SphinxDecoder::judgedOnTheWholeMean(std::string text,
-                                                const std::function<std::string()>& judged) {
+                                                const std::function<std::string()>& judged,
+                                                const std::function<void()>& judgedOtherWord) {
     // The utterance was heard with an early estimate of its mean. A phrase the rules turned down,
     // or a word that competes with the phrases, is heard again with the mean of the whole
     // utterance before it is given up.
@@ -547,8 +564,9 @@ std::string SphinxDecoder::judgedOnTheWholeMean(std::string text,
         // With the early estimate, a short common word can pass for the phrase it sounds like:
         // heard with the whole mean, it is found as itself.
         const Judgement first = judgement_;
-        hearPhrasesAgain(utteranceAudio_);
-        judged();
+        hearAgain(utteranceAudio_, false);
+        judgedOtherWord();
+        loop_.endUtterance();
         if (otherWordAlone()) {
             text.clear();
             lastVoiceWasCommand_ = false;
@@ -586,15 +604,6 @@ std::optional<LevelStretch> SphinxDecoder::phraseOverOtherVoices(const VoicingMe
         stretch->start - kKeptAroundPhraseSeconds, stretch->end + kKeptAroundPhraseSeconds);
     if (voicedAround < kLeastOtherVoicesSeconds) return std::nullopt;
     return stretch;
-}
-
-void SphinxDecoder::hearPhrasesAgain(const std::vector<int16_t>& audio) {
-    mean_->applyTo(decoder_);
-    HalfRate halfRate;
-    const std::vector<int16_t> model = atModelRate(halfRate, audio.data(), audio.size());
-    startUtteranceWithEveryFrame(decoder_);
-    ps_process_raw(decoder_, model.data(), model.size(), FALSE, TRUE);
-    ps_end_utt(decoder_);
 }
 
 void SphinxDecoder::hearAgain(const std::vector<int16_t>& audio, bool loopAtOnce) {
@@ -657,7 +666,7 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
         return {};
     }
     const auto word = PhraseWords::wordNamed(words.front());
-    if (!word || *word >= listed_.size() || !listed_[*word]) return {};
+    if (hearing.otherWordOnly || !word || *word >= listed_.size() || !listed_[*word]) return {};
     j.phrase = words_.phrase(*word);
     j.voicedSeconds = voiced;
     j.toneSeconds = voicing.toneSeconds();

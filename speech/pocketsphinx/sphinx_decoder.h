@@ -92,9 +92,11 @@ private:
     // The verdict on the utterance the searches last heard: the phrase, or "" when rejected.
     // The audio the searches last heard: where it ends, in seconds of the utterance, and the loud
     // stretch of a phrase heard again over other voices.
+    // `otherWordOnly`: only a competing word is judged, a phrase is not.
     struct Hearing {
         double until = 0;
         std::optional<LevelStretch> loud;
+        bool otherWordOnly = false;
     };
     // `leastQuiet`: the quiet before it that a command needs; `previousVoiceLevel`: the level of
     // the voice that quiet was measured from.
@@ -108,9 +110,6 @@ private:
     // utterance stays open for the judgement. `loopAtOnce`: the loop searches beside the phrase
     // search, where its score will most likely be wanted; otherwise only when it is.
     void hearAgain(const std::vector<int16_t>& audio, bool loopAtOnce);
-    // The phrase search alone hears this audio of the utterance again, with the mean of all of
-    // it; the phone loop does not.
-    void hearPhrasesAgain(const std::vector<int16_t>& audio);
     // Ends any utterance without a result, in the same stretch of audio.
     void endUtterance();
     bool activate(const std::string& search);
@@ -121,8 +120,10 @@ private:
     // Whether the last judgement found a competing word that explains the utterance alone.
     bool otherWordAlone() const;
     // The verdict on an utterance, `text` as first judged by `judged`, after hearing it again
-    // with the mean of all of it where that may change the verdict.
-    std::string judgedOnTheWholeMean(std::string text, const std::function<std::string()>& judged);
+    // with the mean of all of it where that may change the verdict; `judgedOtherWord` judges
+    // only whether a competing word was found.
+    std::string judgedOnTheWholeMean(std::string text, const std::function<std::string()>& judged,
+                                     const std::function<void()>& judgedOtherWord);
     bool addWord(const std::string& name, const std::vector<std::string>& pronunciations);
 
     ps_decoder_s* decoder_;
@@ -137,6 +138,8 @@ private:
     std::optional<PronunciationDictionary> dictionary_;
     PhraseWords words_;
     PhraseSearches searches_;
+    // The model's filler words, which a grammar with competing words places itself.
+    std::vector<std::string> fillers_;
     // The competing words added so far: the dictionary name -> the word.
     std::map<std::string, std::string> competingWordOf_;
     // The current list's phrases without the competing words; empty when none compete.

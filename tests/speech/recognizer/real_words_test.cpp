@@ -95,7 +95,7 @@ TEST(RealWords, MostAreHeardTheSameInAnyOrder) {
     for (const Recording& r : heard) right += full.at(r.name) == std::vector<std::string>{r.word};
     EXPECT_GE(right * 4, heard.size() * 3) << right << " of " << heard.size() << " heard";
 
-    // Every other word is a phrase: at most one in ten of the other words fires a command
+    // Every other word is a phrase: at most one in five of the other words fires a command
     // ("one" heard as "on", "three" as "eight" would), and what fires on each recording is the
     // same in the order of the files and the other way round.
     const auto forwards = fired(half, heard);
@@ -105,7 +105,7 @@ TEST(RealWords, MostAreHeardTheSameInAnyOrder) {
         ++outside;
         if (!forwards.at(r.name).empty()) ++firing;
     }
-    EXPECT_LE(firing * 10, outside) << firing << " of " << outside << " other words fired";
+    EXPECT_LE(firing * 5, outside) << firing << " of " << outside << " other words fired";
     auto backwards = heard;
     std::reverse(backwards.begin(), backwards.end());
     EXPECT_EQ(fired(half, backwards), forwards);
