@@ -38,6 +38,18 @@ function(orvoca_library target type)
   orvoca_target_options(${target})
 endfunction()
 
+# A library that the programs load by file name from their folder when it is first needed
+# (lib<name>.so), from one folder with its entry points and their exports.map: only the entry
+# points are visible outside, its copies of our code and of standard templates stay inside.
+function(orvoca_loaded_library target name folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  orvoca_library(${target} MODULE FOLDERS ${folder} LIBS ${ARG_LIBS})
+  set(exports ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/exports.map)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} PREFIX lib
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON LINK_DEPENDS ${exports})
+  target_link_options(${target} PRIVATE -Wl,--version-script=${exports})
+endfunction()
+
 # A GoogleTest program registered with CTest under a label.
 function(orvoca_test name)
   cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})

@@ -18,6 +18,12 @@ public:
 
     bool isLoaded() const { return handle_ != nullptr; }
     void* symbol(const char* name) const;
+    // The entry point `name` as the function type `Entry` the library defines it with; null
+    // without the library or the entry point.
+    template <class Entry>
+    Entry entry(const char* name) const {
+        return reinterpret_cast<Entry>(symbol(name));
+    }
 
 private:
     void* handle_ = nullptr;

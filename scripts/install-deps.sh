@@ -42,8 +42,8 @@ PACKAGES=(
   libglib2.0-bin
   # a private sound server with a pipe-fed microphone (speech tests)
   pulseaudio pulseaudio-utils
-  # Chinese user interface
-  fonts-wqy-microhei qt6-translations-l10n
+  # Chinese user interface; the font configuration loaded at start beside the toolkit
+  fonts-wqy-microhei qt6-translations-l10n libfontconfig-dev
   # the Debian package (CPack, dpkg-shlibdeps) and its test
   dpkg-dev desktop-file-utils file
 )

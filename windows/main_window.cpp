@@ -25,6 +25,7 @@
 #include "windows/dictation_notice.h"
 #include "windows/engine_download_window.h"
 #include "windows/help_page_window.h"
+#include "windows/png_picture.h"
 #include "windows/recognition_history_window.h"
 #include "windows/scheme_loader_dialog.h"
 #include "windows/setup_wizard.h"
@@ -45,9 +46,8 @@ namespace {
 
 QIcon trayPicture(const char* base) {
     QIcon icon;
-    // With its size given, a picture is read only when it is drawn, not at start-up.
     for (int size : {16, 32})
-        icon.addFile(QStringLiteral(":/windows/%1_%2.png").arg(base).arg(size), QSize(size, size));
+        addPngPicture(icon, QStringLiteral(":/windows/%1_%2.png").arg(base).arg(size));
     return icon;
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "windows/png_picture.h"
 #include "windows/scheme_name_order.h"
 
 namespace ui = orvoca::widget_names::scheme_loader;
@@ -76,7 +77,7 @@ QIcon rowMarkIcon(RowMark mark) {
     }
     QIcon icon;
     for (int size : {16, 32})
-        icon.addFile(QStringLiteral(":/loader/mark_%1_%2.png").arg(base).arg(size));
+        addPngPicture(icon, QStringLiteral(":/loader/mark_%1_%2.png").arg(base).arg(size));
     return icon;
 }
 

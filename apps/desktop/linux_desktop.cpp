@@ -2,6 +2,8 @@
 #include "apps/desktop/linux_desktop.h"
 
 #include "platform/linux/os/window_system_choice.h"
+#include "platform/program_folder.h"
+#include "platform/recorder_library.h"
 
 namespace orvoca {
 
@@ -9,7 +11,7 @@ LinuxDesktop::LinuxDesktop(Dialogs& dialogs)
     : dialogs(dialogs),
       textRoute(onWaylandSession() ? TextRoute::AutomationKeys : TextRoute::Clipboard),
       systemTargets(desktopShell, userDesktopPlaces()),
-      recorder(audioInput),
+      recorder(runningProgramFolder() / kRecorderLibraryFileName, dialogs),
       power(desktopShell),
       powerCountdown(power) {}
 

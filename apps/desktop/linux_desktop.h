@@ -6,14 +6,13 @@
 
 #include <memory>
 
+#include "apps/desktop/late_sound_recorder.h"
 #include "commands/automation_binding.h"
 #include "commands/builtin_commands.h"
 #include "commands/text_entry.h"
 #include "platform/linux/os/desktop_equivalents.h"
 #include "platform/linux/os/logind_power_control.h"
-#include "platform/linux/os/wave_file_recorder.h"
 #include "platform/linux/os/xdg_user_dirs.h"
-#include "platform/linux/qt/qt_audio_input.h"
 #include "platform/linux/qt/qt_clipboard.h"
 #include "platform/linux/qt/qt_desktop_shell.h"
 #include "platform/linux/qt/qt_hyperlink.h"
@@ -41,8 +40,8 @@ struct LinuxDesktop {
     DesktopEquivalents systemTargets;
     XdgDesktopFolder desktopFolder;
     QtScreenCapture screen;
-    QtAudioInput audioInput;
-    WaveFileRecorder recorder;
+    // Qt Multimedia only once a recording starts.
+    LateSoundRecorder recorder;
     LogindPowerControl power;
     // What the built-in commands reach: the power actions after their countdown.
     PowerCountdown powerCountdown;

@@ -92,8 +92,7 @@ SpeechRecognizer* LateRecognizer::recognizer() {
 void LateRecognizer::adopt(std::unique_ptr<SharedLibrary> library) {
     lookedFor_ = true;
     library_ = std::move(library);
-    const auto newRecognizer =
-        reinterpret_cast<NewSpeechRecognizer>(library_->symbol(kNewSpeechRecognizerName));
+    const auto newRecognizer = library_->entry<NewSpeechRecognizer>(kNewSpeechRecognizerName);
     if (newRecognizer == nullptr) {
         reportProblem("无法载入语音识别引擎的组件（" + file_.string() +
                       "），语音识别不可用。请重新安装本程序。");

@@ -38,8 +38,7 @@ TextToSpeechFactory libraryVoices(std::filesystem::path library) {
     return [library = std::move(library)]() -> std::unique_ptr<TextToSpeechVoice> {
         // Never unloaded, so the voice's code stays after this handle goes.
         const SharedLibrary loaded(library, true);
-        const auto newVoice =
-            reinterpret_cast<NewTextToSpeechVoice>(loaded.symbol(kNewTextToSpeechVoiceName));
+        const auto newVoice = loaded.entry<NewTextToSpeechVoice>(kNewTextToSpeechVoiceName);
         if (newVoice == nullptr) return std::make_unique<VoiceThatCannotSpeak>();
         return std::unique_ptr<TextToSpeechVoice>(newVoice());
     };

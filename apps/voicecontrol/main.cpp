@@ -13,6 +13,7 @@
 #include "platform/linux/os/session_bus.h"
 #include "platform/linux/os/window_system_choice.h"
 #include "platform/linux/os/xdg_autostart.h"
+#include "platform/linux/qt/font_configuration_load.h"
 #include "platform/linux/qt/gnome_extension_state.h"
 #include "platform/linux/qt/local_channel_listener.h"
 #include "platform/linux/qt/local_channel_sender.h"
@@ -28,6 +29,7 @@
 #include "reader/reader_message.h"
 #include "reader/reader_window.h"
 #include "schemes/data_location.h"
+#include "windows/deferred_picture_style.h"
 #include "windows/instance_start.h"
 #include "windows/polling_active_window_watch.h"
 #include "windows/power_countdown.h"
@@ -61,12 +63,16 @@ int main(int argc, char** argv) {
     using namespace orvoca;
     keepSessionBusFromAutolaunching();
     chooseWindowSystem();
+    FontConfigurationLoad fonts;
     QApplication app(argc, argv);
+    useDeferredStylePictures();
     // The program lives on in the tray when its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     installChineseQtTranslations(app);
     // Before any window: the instance message and the compact reader carry it too.
     const QIcon icon = useProgramIcon();
+
+    fonts.wait();  // before the first window measures its text
 
     QtDialogs dialogs;
     LockFileInstanceMark instanceMark(runtimeFile("Orvoca.lock"));

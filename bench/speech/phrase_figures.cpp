@@ -92,10 +92,12 @@ void writeJudgement(const speech::SphinxDecoder::Judgement& j, const std::string
                     const std::string& source) {
     if (judgementFile == nullptr) return;
     // The phone loop's measures, "-" where another rule turned the phrase down before them.
-    char loop[64] = "-\t-\t-";
-    if (j.measuredAgainstLoop || j.phrase.empty())
-        std::snprintf(loop, sizeof loop, "%.2f\t%.2f\t%d", j.confidence, j.surround,
-                      j.surroundFrames);
+    char loop[64] = "-\t-\t-\t-";
+    if (j.measuredAgainstLoop || j.phrase.empty()) {
+        const std::string syllables = j.syllables > 0 ? std::to_string(j.syllablesHeard) : "-";
+        std::snprintf(loop, sizeof loop, "%.2f\t%.2f\t%d\t%s", j.confidence, j.surround,
+                      j.surroundFrames, syllables.c_str());
+    }
     std::fprintf(judgementFile, "%s\t%s\t%s\t%s\t%s\t%s\t%.3f\t%.3f\t%d\t%.3f\t%.3f\t%.1f\t%.1f\n",
                  judgementTag.c_str(), source.c_str(), expected.empty() ? "-" : expected.c_str(),
                  j.phrase.empty() ? "(none)" : j.phrase.c_str(),

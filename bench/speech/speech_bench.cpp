@@ -31,10 +31,12 @@
 //   --judgements FILE                     every judged utterance, of the synthesised sets and of
 //                                         --wavs runs, as a tab-separated line (set, voice or
 //                                         file, expected, phrase found, rule that rejected it or
-//                                         "accepted", confidence, surround, its frames ("-"
-//                                         where another rule turned the phrase down before the
-//                                         phone loop was needed), seconds per phone, voiced
-//                                         seconds, phones)
+//                                         "accepted", confidence, surround, its frames, the
+//                                         syllables the phone loop heard over a Chinese phrase
+//                                         ("-" where another rule turned the phrase down before
+//                                         the phone loop was needed), seconds per phone, voiced
+//                                         seconds, phones, voice beside, quiet before, level
+//                                         and spread around)
 //
 // Every set is heard twice by one recognizer: grouped (voice by voice, clean before noisy, as a
 // user speaks) and shuffled; the result of an utterance must not depend on what came before.

@@ -5,6 +5,8 @@
 #include <sphinxbase/cmn.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace orvoca::speech {
@@ -24,7 +26,37 @@ void copyChannelMean(ps_decoder_t* from, ps_decoder_t* to) {
     target->nframe = source->nframe;
 }
 
+// A vowel of another language often comes out of the loop as speech it could not place.
+bool isVowel(const std::string& phone) {
+    static const std::set<std::string> kVowels = {"AA", "AE", "AH", "AO", "AW", "AY", "EH", "ER",
+                                                  "EY", "IH", "IY", "OW", "OY", "UH", "UW"};
+    return kVowels.count(phone) > 0;
+}
+
+constexpr int kLeastSyllableFrames = 3;
+
 }  // namespace
+
+int syllablesOnPath(ps_decoder_s* loop, int first, int last) {
+    int syllables = 0;
+    bool inVowels = false;
+    for (ps_seg_t* seg = ps_seg_iter(loop); seg != nullptr; seg = ps_seg_next(seg)) {
+        int from = 0, to = 0;
+        ps_seg_frames(seg, &from, &to);
+        const std::string phone = ps_seg_word(seg);
+        const bool within = std::min(to, last) - std::max(from, first) + 1 >= kLeastSyllableFrames;
+        if (phone == "+SPN+") {
+            syllables += within;
+            inVowels = false;
+        } else if (isVowel(phone)) {
+            if (within && !inVowels) ++syllables;
+            inVowels = inVowels || within;
+        } else {
+            inVowels = false;
+        }
+    }
+    return syllables;
+}
 
 bool startUtteranceWithEveryFrame(ps_decoder_s* decoder) {
     if (ps_start_utt(decoder) != 0) return false;

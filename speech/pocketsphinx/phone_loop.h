@@ -23,6 +23,11 @@ namespace orvoca::speech {
 // decoder's grows too: both search the same frames.
 bool startUtteranceWithEveryFrame(ps_decoder_s* decoder);
 
+// The syllables that a loop of the English model's phones heard from frame `first` to `last` of
+// its last utterance: its runs of vowels, and each stretch of speech it could place in no phone,
+// that lie at least three frames within them.
+int syllablesOnPath(ps_decoder_s* loop, int first, int last);
+
 class PhoneLoop {
 public:
     // The loop's decoder, owned by the caller; `sibling` is the phrase decoder that hears the

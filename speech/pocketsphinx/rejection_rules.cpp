@@ -2,6 +2,7 @@
 #include "speech/pocketsphinx/rejection_rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 namespace orvoca::speech {
@@ -18,6 +19,10 @@ constexpr double kShortestSlowSpanSeconds = 1.2;
 constexpr double kConfidencePerPhone = 1.25;
 constexpr int kTypicalPhones = 10;
 constexpr int kMostCountedPhones = 18;
+
+// Every syllable of Mandarin has a vowel: a phrase of two or more syllables heard as one is a
+// word of talk (喂, 呃) that the grammar drew out into a phrase.
+constexpr int kLeastSyllablesOfLongerPhrases = 2;
 
 // Where silence and fillers around the phrase fit the audio this much worse per frame than the
 // phone loop, there was more speech than the phrase (a short phrase matched onto part of a
@@ -54,6 +59,17 @@ double leastSpeakerLevel(double phraseVoice, std::optional<double> backgroundLev
     return phraseVoice - below;
 }
 
+int chineseSyllables(const std::string& phrase) {
+    int syllables = 0;
+    for (size_t at = 0; at < phrase.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(phrase[at]);
+        if (std::isalnum(byte)) return 0;
+        // The common ideographs, U+4E00 to U+9FFF, lead with E4 to E9 in UTF-8.
+        if (byte >= 0xe4 && byte <= 0xe9) ++syllables;
+    }
+    return syllables;
+}
+
 double lowestConfidenceFor(int strictness) {
     return -65.0 + 0.5 * strictness;
 }
@@ -72,6 +88,9 @@ std::string rejectingRule(const PhraseJudgement& j, int spanFrames, double lowes
         return "slow";
     if (j.confidence < lowestConfidence + kConfidencePerPhone * (countedPhones - kTypicalPhones))
         return "confidence";
+    if (j.syllables >= kLeastSyllablesOfLongerPhrases &&
+        j.syllablesHeard < kLeastSyllablesOfLongerPhrases)
+        return "one syllable";
     // Around a phrase said over other voices nothing fits silence, but what is there is far
     // quieter than the phrase and never stops: the room, not more of the sentence.
     if (j.surround < kLowestSurroundConfidence && !isBackground(j.levelAround, j.spreadAround))
@@ -90,7 +109,7 @@ std::string rejectingRuleDescription(const std::string& rule) {
         {"confidence", "不够像这个短语"},       {"surround", "前后的声音不像停顿"},
         {"voice beside", "短语前后还有别的话"}, {"quiet before", "前面没有停顿"},
         {"noise", "噪声和短语一样响"},          {"no span", "找不到短语的位置"},
-        {"other word", "是别的词，不是短语"},
+        {"one syllable", "只听到一个音节"},     {"other word", "是别的词，不是短语"},
     };
     for (const auto& [name, words] : kDescriptions) {
         if (rule == name) return std::string(words) + "（" + rule + "）";

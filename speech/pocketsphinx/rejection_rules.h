@@ -40,6 +40,10 @@ struct PhraseJudgement {
     double levelAround = 0;    // dB of the audio around the phrase against the phrase's own
     double spreadAround = 0;   // dB from the mean around it down to its quietest tenth
     int phones = 0;
+    // The phrase's syllables where they are known (Chinese: one per character), otherwise 0; and
+    // how many the phone loop heard over it.
+    int syllables = 0;
+    int syllablesHeard = 0;
     // Whether confidence and surround were measured: not when the other rules turn the phrase
     // down already.
     bool measuredAgainstLoop = false;
@@ -56,6 +60,10 @@ bool isBackground(double levelAround, double spreadAround);
 // given only where there is one (isBackground). In dB.
 double leastSpeakerLevel(double phraseVoice, std::optional<double> backgroundLevel);
 
+// The syllables of a phrase written in Chinese characters, one per character; 0 for a phrase
+// with other letters or digits, whose syllables are not known.
+int chineseSyllables(const std::string& phrase);
+
 // The lowest confidence a phrase of ten phones needs: strictness 0 accepts nearly anything,
 // 50 is the tuned default, 100 takes only clear phrases.
 double lowestConfidenceFor(int strictness);
@@ -64,12 +72,12 @@ double lowestConfidenceFor(int strictness);
 // commands can follow each other quickly.
 double leastQuietBefore(bool afterCommand);
 
-// The rule that turns the phrase down ("voicing", "slow", "confidence", "surround", "noise",
-// "voice beside", "quiet before"); empty when it is accepted. `spanFrames` is the phrase's
-// length in frames. (Where the grammar found a word that competes with the phrases instead, the
-// decoder's verdict is "other word".) Confidence and surround only ever turn a phrase down by being
-// too low: the decoder relies on that to skip measuring them where another rule turns the phrase
-// down.
+// The rule that turns the phrase down ("voicing", "slow", "confidence", "one syllable",
+// "surround", "noise", "voice beside", "quiet before"); empty when it is accepted. `spanFrames` is
+// the phrase's length in frames. (Where the grammar found a word that competes with the phrases
+// instead, the decoder's verdict is "other word".) Confidence, the syllables heard and surround
+// only ever turn a phrase down by being too low: the decoder relies on that to skip measuring them
+// where another rule turns the phrase down.
 std::string rejectingRule(const PhraseJudgement& judgement, int spanFrames, double lowestConfidence,
                           double leastQuiet);
 

@@ -128,6 +128,7 @@ PathScore pathScore(ps_decoder_t* decoder, const WordSpan& span) {
 std::string rejectingRuleWhateverTheLoop(PhraseJudgement j, int spanFrames, double lowestConfidence,
                                          double leastQuiet) {
     j.confidence = j.surround = std::numeric_limits<double>::infinity();
+    j.syllablesHeard = std::numeric_limits<int>::max();
     return rejectingRule(j, spanFrames, lowestConfidence, leastQuiet);
 }
 
@@ -715,6 +716,11 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
     const PathScore loop = pathScore(loopDecoder, *span);
     j.measuredAgainstLoop = true;
     j.confidence = (phrase.overSpan - loop.overSpan) / span->frames();
+    // The syllables heard are counted on the English model's phones (the mapped route).
+    if (!setup_.mandarinModel) {
+        j.syllables = chineseSyllables(j.phrase);
+        j.syllablesHeard = syllablesOnPath(loopDecoder, span->first, span->last);
+    }
     j.surroundFrames = loop.frames - span->frames();
     if (j.surroundFrames >= kFewestSurroundFrames)
         j.surround =

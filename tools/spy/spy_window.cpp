@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <cstdio>
 
+#include "platform/linux/x11/x11_input_grab.h"
+
 namespace orvoca {
 namespace {
 
@@ -114,13 +116,11 @@ void SpyWindow::showEvent(QShowEvent* event) {
 }
 
 void SpyWindow::grabInput() {
-    // The grabs succeed only once the window is viewable.
+    // The grabs succeed only once the window is viewable and no other program holds the pointer
+    // (a click being handled holds it too). Until they do (a busy window manager maps late),
+    // clicks would reach the window below and nothing could be chosen: keep trying while shown.
     QWindow* window = windowHandle();
-    const bool grabbed = window != nullptr && window->setMouseGrabEnabled(true) &&
-                         window->setKeyboardGrabEnabled(true);
-    // Until they do (a busy window manager maps late, another program may hold a grab), clicks
-    // would reach the window below and nothing could be chosen: keep trying while shown.
-    if (grabbed) grabRetry_.stop();
+    if (window != nullptr && grabKeyboardAndPointer(*window)) grabRetry_.stop();
 }
 
 void SpyWindow::mousePressEvent(QMouseEvent* event) {

@@ -100,9 +100,11 @@ bool WaylandEventThread::roundtrip(std::chrono::milliseconds limit) {
         }};
     wl_callback* callback = wl_display_sync(display_);
     wl_callback_add_listener(callback, &listener, &answered);
-    // A callback left unanswered keeps its pointer to answered: it is only abandoned when the
-    // connection broke, and then no event reaches it any more.
-    return dispatchUntil([&] { return answered; }, Clock::now() + limit);
+    if (dispatchUntil([&] { return answered; }, Clock::now() + limit)) return true;
+    // Given up on (a busy compositor may still answer): its answer must reach nothing, as
+    // answered ends with this call.
+    wl_callback_destroy(callback);
+    return false;
 }
 
 void WaylandEventThread::setTimer(std::optional<Clock::time_point> when,

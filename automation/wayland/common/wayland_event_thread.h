@@ -39,7 +39,7 @@ public:
     // gives whether done() held. False at once when the connection broke.
     bool dispatchUntil(const std::function<bool()>& done, Clock::time_point deadline);
     // On the connection's thread: a round trip, so that every event the compositor sent in
-    // answer to earlier requests has been handled.
+    // answer to earlier requests has been handled; false when no answer came within limit.
     bool roundtrip(std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
 
     // On the connection's thread: work to run once the thread is idle at or after when.

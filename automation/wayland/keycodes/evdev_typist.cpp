@@ -91,13 +91,16 @@ std::optional<EvdevTypist::Clock::time_point> EvdevTypist::heldDeadline() const 
     return heldSince_ + kHeldLimit;
 }
 
-void EvdevTypist::type(const std::vector<KeyAction>& actions, std::optional<bool> capsLocked) {
+std::optional<bool> EvdevTypist::type(const std::vector<KeyAction>& actions,
+                                      std::optional<bool> capsLocked) {
     const auto capsCode = keymap_.find(XKB_KEY_Caps_Lock);
     bool capsOn = capsLocked.value_or(false);
+    bool capsPressed = false;
     const auto toggleCaps = [&] {
         if (!capsCode) return;
         tap(capsCode->evdevCode, 0, false);
         capsOn = !capsOn;
+        capsPressed = true;
     };
     // Caps Lock would turn typed letters into capitals; it is off while typing and ends where
     // the typed Caps Lock keys leave it.
@@ -139,6 +142,7 @@ void EvdevTypist::type(const std::vector<KeyAction>& actions, std::optional<bool
     }
     flush();
     if (capsOn != capsWanted) toggleCaps();
+    return capsPressed ? std::optional<bool>(capsOn) : std::nullopt;
 }
 
 }  // namespace orvoca::automation

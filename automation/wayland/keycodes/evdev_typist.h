@@ -31,8 +31,9 @@ public:
     void setKeymap(KeymapIndex keymap) { keymap_ = std::move(keymap); }
     const KeymapIndex& keymap() const { return keymap_; }
 
-    // capsLocked: whether Caps Lock is on now (nullopt: not known, left alone).
-    void type(const std::vector<KeyAction>& actions, std::optional<bool> capsLocked);
+    // capsLocked: whether Caps Lock is on now (nullopt: not known, left alone). Gives the state the
+    // keys left Caps Lock in when they pressed it (letters are typed with it off), else nothing.
+    std::optional<bool> type(const std::vector<KeyAction>& actions, std::optional<bool> capsLocked);
     // Presses keysym's key with modifiers (Modifier bits) around it; false when the map lacks it.
     bool tapKeysym(std::uint32_t keysym, unsigned modifiers);
 

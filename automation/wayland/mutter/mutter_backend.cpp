@@ -144,7 +144,10 @@ public:
         typist_.setKeymap(currentKeymap());
         if (typist_.keymap().empty())
             return sayOnce("GNOME: mutter's keyboard map is not known; keys are not sent");
-        typist_.type(actions, session_->capsLocked());
+        // With the lock on, the letters went with it off: the next call must not find the
+        // state of the moment between.
+        if (const auto capsLeft = typist_.type(actions, session_->capsLocked()))
+            waitForCapsLock(*capsLeft);
         session_->setTimer(typist_.heldDeadline(), [this] {
             // A call that types now may wait for the session's thread (a paste being
             // fetched): the timer tries again shortly instead of waiting here.
@@ -203,11 +206,7 @@ public:
         std::lock_guard lock(typing_);
         typist_.setKeymap(currentKeymap());
         typist_.tapKeysym(XKB_KEY_Caps_Lock, 0);
-        // mutter tells the new state a moment after the key: a question asked before that (the
-        // next call, or typing) would get the old one and press the key again.
-        const auto end = Clock::now() + kCapsLockLimit;
-        while (session_->capsLocked() != std::optional<bool>(on) && Clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waitForCapsLock(on);
     }
 
     void blockInput(bool) override {
@@ -238,6 +237,14 @@ public:
     }
 
 private:
+    // mutter tells the new state a moment after the key: a question asked before that (the next
+    // call, or typing) would get the old one and press the key again.
+    void waitForCapsLock(bool on) {
+        const auto end = Clock::now() + kCapsLockLimit;
+        while (session_->capsLocked() != std::optional<bool>(on) && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
     // On the Wayland thread.
     void waitForDevice(std::uint32_t capability) {
         wayland_->dispatchUntil(

@@ -36,7 +36,8 @@ done
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 lib="$root/usr/lib/orvoca"
-for file in voicecontrol schemetool libcontrol.so liborvoca-speech.so system-install help/help.htm \
+for file in voicecontrol schemetool libcontrol.so liborvoca-speech.so liborvoca-recorder.so \
+    system-install help/help.htm \
     fangan/0/常用命令.fga fangan/1/desktop.fga; do
     [ -f "$lib/$file" ] || fail "missing /usr/lib/orvoca/$file"
 done

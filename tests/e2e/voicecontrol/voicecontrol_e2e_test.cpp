@@ -14,11 +14,15 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/linux/os/desktop_entry_menu.h"
+#include "platform/recorder_library.h"
 #include "platform/speech_library.h"
+#include "platform/wav/wav_file.h"
 #include "schemes/scheme_store.h"
 #include "tests/support/test_program_folder.h"
 
@@ -96,6 +100,8 @@ protected:
         ASSERT_TRUE(store.appendEntry("打开文件", "key_^o"));
         ASSERT_TRUE(store.appendEntry("全部选中", "key_^a"));
         ASSERT_TRUE(store.appendEntry("鼠标坐标", "com_显示鼠标当前坐标"));
+        ASSERT_TRUE(store.appendEntry("开始录音", "com_开始录音"));
+        ASSERT_TRUE(store.appendEntry("停止录音", "com_停止录音"));
         store.closeScheme();
     }
 
@@ -385,6 +391,69 @@ TEST_F(VoicecontrolEndToEnd, APhraseThatOpensABoxOutlivesItsSender) {
         })) << "the next phrase was not handled in round "
             << round;
     }
+}
+
+// 开始录音 records the sound server's microphone into the desktop folder through the recorder's
+// library beside the program, until 停止录音; without the library it says in a box which file is
+// missing, and the program goes on.
+TEST_F(VoicecontrolEndToEnd, RecordingGoesThroughItsLibraryAndWithoutItABoxNamesTheFile) {
+    const char* pipe = std::getenv("ORVOCA_TEST_MICROPHONE_PIPE");
+    if (pipe == nullptr) GTEST_SKIP() << "no private sound server";
+    ASSERT_EQ(QProcess::execute("pactl", {"set-default-source", "orvoca_test_microphone"}), 0);
+    QTemporaryDir desktop;
+    std::ofstream(configHome.filePath(QStringLiteral("user-dirs.dirs")).toStdString())
+        << "XDG_DESKTOP_DIR=\"" << desktop.path().toStdString() << "\"\n";
+    const auto recording = std::filesystem::path(desktop.path().toStdString()) / "录音0.wav";
+
+    startVoicecontrol(first);
+    ASSERT_TRUE(eventually([&] { return mainWindows().size() == 1; })) << "no main window";
+    const QString mainWindow = mainWindows().front();
+    ASSERT_TRUE(sayUntilJournalHas(QStringLiteral("全部选中"), "Send\t^a"));
+    ASSERT_TRUE(say(QStringLiteral("开始录音")));
+    QString box;
+    ASSERT_TRUE(eventually([&] {
+        for (const QString& w : windowsOf(first)) {
+            if (w != mainWindow) box = w;
+        }
+        return !box.isEmpty();
+    })) << "no box";
+    EXPECT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), box}),
+              QStringLiteral("录音"));
+    ASSERT_TRUE(answerBox(box, first));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_FALSE(std::filesystem::exists(recording));
+    first.kill();
+    first.waitForFinished(5000);
+
+    std::filesystem::copy_file(programDir().toStdString() + "/" + kRecorderLibraryFileName,
+                               folder.path() / kRecorderLibraryFileName);
+    startVoicecontrol(second);
+    ASSERT_TRUE(eventually([&] { return mainWindows().size() == 1; })) << "no main window";
+    // A phrase the first start did not leave in the journal: control has started.
+    ASSERT_TRUE(sayUntilJournalHas(QStringLiteral("打开文件"), "Send\t^o"));
+    ASSERT_TRUE(say(QStringLiteral("开始录音")));
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(recording); })) << "no recording";
+    {
+        // A loud 1 kHz tone into the microphone, at the pace of real sound.
+        std::ofstream microphone(pipe, std::ios::binary);
+        std::vector<int16_t> chunk(320);  // 20 ms at 16 kHz
+        for (int n = 0; n < 16000 * 3 / 2;) {
+            for (auto& sample : chunk)
+                sample = int16_t(12000 * std::sin(2 * M_PI * 1000 * n++ / 16000.0));
+            microphone.write(reinterpret_cast<const char*>(chunk.data()), 640).flush();
+            QThread::msleep(20);
+        }
+    }
+    ASSERT_TRUE(say(QStringLiteral("停止录音")));
+    std::optional<std::vector<int16_t>> samples;
+    ASSERT_TRUE(eventually([&] {
+        samples = readWavFile(recording);
+        return samples && samples->size() > 8000;
+    })) << "the recording was not finished";
+    EXPECT_GT(std::count_if(samples->begin(), samples->end(),
+                            [](int16_t s) { return std::abs(int(s)) > 6000; }),
+              4000);
+    EXPECT_EQ(windowsOf(second).size(), 1) << "a box beside the main window";
 }
 
 TEST_F(VoicecontrolEndToEnd, AFileShowsOnlyTheCompactReaderAndASecondFileIsHandedOverToIt) {

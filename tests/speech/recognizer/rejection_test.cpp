@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/fake/memory_settings.h"
+#include "platform/wav/wav_file.h"
 #include "speech/espeak/espeak_voice.h"
 #include "speech/pocketsphinx/speech_models.h"
 #include "speech/pocketsphinx/sphinx_decoder.h"
@@ -363,6 +364,33 @@ TEST(Rejection, APureToneIsNeverAPhrase) {
             decoder->reset();
         }
     }
+}
+
+// A single syllable of talk after a pause (喂 on the phone, a word of a real recording) is no
+// phrase of two or more, however the grammar draws it out; two-syllable phrases said by the same
+// voices are heard. The real recording (../shared/speech/real-zh) was heard as 刷新.
+TEST(Rejection, OneSyllableOfTalkIsNoLongerPhrase) {
+    auto decoder = decoderFor(RecognitionLanguage::Chinese, kChinesePhrases);
+    ASSERT_TRUE(decoder);
+    auto alone = [&](const Samples& speech) {
+        Samples audio;
+        appendSilence(audio, 0.3);
+        append(audio, speech);
+        appendSilence(audio, 1.0);
+        auto phrases = heard(*decoder, audio);
+        decoder->reset();
+        return phrases;
+    };
+    for (const char* voice : {"cmn-latn-pinyin", "cmn-latn-pinyin+m3", "cmn-latn-pinyin+f2"}) {
+        EXPECT_TRUE(alone(said("喂", voice, 140)).empty()) << voice;
+        for (const char* phrase : {"保存", "刷新"})
+            EXPECT_EQ(alone(said(phrase, voice, 160)), std::vector<std::string>{phrase}) << voice;
+    }
+    const char* shared = std::getenv("ORVOCA_SHARED_SPEECH");
+    const auto real = readWavFile(std::filesystem::path(shared ? shared : "") / "real-zh" /
+                                  "rapidasr-1657082555863994221829340016640.wav");
+    if (!real) GTEST_SKIP() << "no recordings in ../shared/speech/real-zh";
+    EXPECT_TRUE(alone(*real).empty());
 }
 
 // A common word that is no phrase seldom fires one, also where a phrase sounds like it ("one"

@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../private_servers.sh"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 stop_at_exit $!
-display_reported() { grep -q . "$work/display" && [ "$(tail -c1 "$work/display" | od -An -c | tr -d ' ')" = '\n' ]; }
+display_reported() { grep -qs . "$work/display" && [ "$(tail -c1 "$work/display" | od -An -c | tr -d ' ')" = '\n' ]; }
 if ! wait_until display_reported; then
     echo "Xvfb did not start:" >&2
     cat "$work/xvfb.log" >&2

@@ -110,9 +110,13 @@ TEST_F(DesktopWindows, CapsLockIsSetOutrightWhereTheDesktopTellsItsState) {
     ASSERT_TRUE(client->waitFor([&] { return capsPresses() == 1; }));
     AUTOIT_SetCapslockState(1);    // already on
     EXPECT_EQ(typed("ab"), "ab");  // letters type as written while the lock is on
+    // Typing with the lock on lets it go around the letters and turns it on again; a call right
+    // after must find it on.
     client->clear();
+    AUTOIT_Send("ef");
     AUTOIT_SetCapslockState(0);
-    EXPECT_TRUE(client->waitFor([&] { return capsPresses() == 1; }));
+    EXPECT_TRUE(client->waitFor([&] { return capsPresses() == 3 && client->text() == "ef"; }))
+        << capsPresses() << " Caps Lock presses, typed " << client->text();
     EXPECT_EQ(typed("cd"), "cd");
 }
 

@@ -4,6 +4,8 @@
 // the text when the paste keys reach it.
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <QGuiApplication>
 #include <cstdlib>
@@ -19,6 +21,8 @@
 #include "tests/support/qt_test_application.h"
 #include "tests/support/x11/x_observer.h"
 #include "tests/x11/paste/target_process.h"
+
+extern char** environ;
 
 namespace orvoca::test {
 namespace {

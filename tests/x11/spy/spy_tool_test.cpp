@@ -22,6 +22,29 @@
 namespace orvoca::test {
 namespace {
 
+// The tool's window once it is up; a failure when it does not come.
+std::optional<std::pair<unsigned long, std::string>> waitForTool(XWindows& x) {
+    std::optional<std::pair<unsigned long, std::string>> tool;
+    processEventsUntil([&] { return (tool = x.findByTitlePrefix("窗口信息")).has_value(); },
+                       std::chrono::seconds(20));
+    if (!tool) ADD_FAILURE() << "the tool's window did not come";
+    return tool;
+}
+
+// Repeats act until the tool ends, as the tool takes the pointer only once its window is on the
+// screen. A tool still there after 20 goes is a failure, and is closed so that the test ends.
+void actUntilToolEnds(XWindows& x, const std::function<void()>& act) {
+    for (int i = 0; i < 20 && x.findByTitlePrefix("窗口信息"); ++i) {
+        act();
+        processEventsUntil([&] { return !x.findByTitlePrefix("窗口信息"); },
+                           std::chrono::milliseconds(500));
+    }
+    if (const auto tool = x.findByTitlePrefix("窗口信息")) {
+        ADD_FAILURE() << "the tool took none of 20 goes";
+        x.close(tool->first);
+    }
+}
+
 TEST(WindowInfoTool, ShowsTheWindowUnderThePointerAndBringsTheHiddenWindowsBack) {
     xApplication();
     const char* programFolder = std::getenv("ORVOCA_PROGRAM_DIR");
@@ -53,13 +76,8 @@ TEST(WindowInfoTool, ShowsTheWindowUnderThePointerAndBringsTheHiddenWindowsBack)
     std::string expectedTitle;
     QTimer::singleShot(0, [&] {
         // Inside 开启监控: the tool is up and the editor's windows are out of the way.
-        std::optional<std::pair<unsigned long, std::string>> tool;
-        processEventsUntil([&] { return (tool = x.findByTitlePrefix("窗口信息")).has_value(); },
-                           std::chrono::seconds(20));
-        if (!tool) {
-            ADD_FAILURE() << "the tool's window did not come";
-            return;
-        }
+        const auto tool = waitForTool(x);
+        if (!tool) return;
         hiddenWhileRunning = !main.isVisible() && !editor.isVisible() &&
                              !observer.isViewable(main.winId()) &&
                              !observer.isViewable(editor.winId());
@@ -85,49 +103,49 @@ TEST(WindowInfoTool, ShowsTheWindowUnderThePointerAndBringsTheHiddenWindowsBack)
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-// 选取窗口 in the editor: the tool holds the pointer, and a click on a window gives its class; a
-// press of Escape gives none. Each action is repeated until the tool ends, as the tool takes the
-// pointer only once its window is on the screen.
-TEST(WindowInfoTool, ChoosingGivesTheClassOfTheClickedWindowAndEscapeNone) {
-    xApplication();
+// 选取窗口 in the editor, with a Qt program whose class is gnome-terminal beside it.
+class ChoosingAWindow : public ::testing::Test {
+protected:
+    // Runs act on the terminal's window, once the tool is up, until the tool ends; before that,
+    // ready.
+    void whileToolRuns(
+        const std::function<void()>& act, const std::function<void()>& ready = [] {}) {
+        QTimer::singleShot(0, [&, act, ready] {
+            if (!waitForTool(x)) return;
+            ready();
+            const ScreenPoint corner = observer.clientCorner(std::stoul(*window));
+            observer.warpPointer({corner.x + 40, corner.y + 10});  // a line edit: 22 high
+            actUntilToolEnds(x, act);
+        });
+    }
+    void click() {
+        pointer->press(PointerButton::Left);
+        pointer->release(PointerButton::Left);
+    }
+
+    QApplication& application = xApplication();
     const char* programFolder = std::getenv("ORVOCA_PROGRAM_DIR");
-    ASSERT_NE(programFolder, nullptr);
     ScriptedDialogs dialogs;
-    EditorAidWindows aids(DataPaths(programFolder), dialogs);
+    EditorAidWindows aids{DataPaths(programFolder != nullptr ? programFolder : ""), dialogs};
     QWidget editor;
+    XObserver observer;
+    TargetProcess terminal{"gnome-terminal"};
+    std::optional<std::string> window = terminal.next("ready");
+    std::unique_ptr<PointerInput> pointer = connectX11PointerInput();
+    XWindows x;
+};
+
+// The tool holds the pointer, and a click on a window gives its class; a press of Escape gives
+// none.
+TEST_F(ChoosingAWindow, GivesTheClassOfTheClickedWindowAndEscapeNone) {
+    ASSERT_NE(programFolder, nullptr);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(pointer);
     editor.setWindowTitle(QStringLiteral("编辑窗口"));
     editor.setGeometry(50, 50, 200, 100);
     editor.show();
-    XObserver observer;
-    TargetProcess terminal("gnome-terminal");
-    const auto window = terminal.next("ready");
-    ASSERT_TRUE(window);
-    const auto pointer = connectX11PointerInput();
-    ASSERT_TRUE(pointer);
-    XWindows x;
 
-    const auto whileToolRuns = [&](const std::function<void()>& act) {
-        QTimer::singleShot(0, [&, act] {
-            std::optional<std::pair<unsigned long, std::string>> tool;
-            processEventsUntil([&] { return (tool = x.findByTitlePrefix("窗口信息")).has_value(); },
-                               std::chrono::seconds(20));
-            if (!tool) {
-                ADD_FAILURE() << "the tool's window did not come";
-                return;
-            }
-            const ScreenPoint corner = observer.clientCorner(std::stoul(*window));
-            observer.warpPointer({corner.x + 40, corner.y + 10});  // a line edit: 22 high
-            for (int i = 0; i < 20 && x.findByTitlePrefix("窗口信息"); ++i) {
-                act();
-                processEventsUntil([&] { return !x.findByTitlePrefix("窗口信息"); },
-                                   std::chrono::milliseconds(500));
-            }
-        });
-    };
-    whileToolRuns([&] {
-        pointer->press(PointerButton::Left);
-        pointer->release(PointerButton::Left);
-    });
+    whileToolRuns([&] { click(); });
     EXPECT_EQ(aids.chooseWindowClass({&editor}), "gnome-terminal");
     EXPECT_TRUE(editor.isVisible());
 
@@ -137,6 +155,25 @@ TEST(WindowInfoTool, ChoosingGivesTheClassOfTheClickedWindowAndEscapeNone) {
     });
     EXPECT_EQ(aids.chooseWindowClass({&editor}), std::nullopt);
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Another program holds the pointer while the tool comes up (a menu, a drag, a click still being
+// handled on a busy desktop): once it lets go, the tool takes the pointer and a click chooses.
+TEST_F(ChoosingAWindow, TakesThePointerOnceAnotherProgramLetsGoOfIt) {
+    ASSERT_NE(programFolder, nullptr);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(pointer);
+    XWindows otherProgram;
+    ASSERT_TRUE(otherProgram.holdPointer());
+
+    whileToolRuns([&] { click(); },
+                  [&] {
+                      // The tool has tried by the time it holds the keyboard.
+                      EXPECT_TRUE(processEventsUntil([&] { return x.keyboardHeld(); },
+                                                     std::chrono::seconds(10)));
+                      otherProgram.releasePointer();
+                  });
+    EXPECT_EQ(aids.chooseWindowClass({}), "gnome-terminal");
 }
 
 }  // namespace

@@ -50,6 +50,25 @@ void XWindows::close(unsigned long w) {
     XFlush(d_);
 }
 
+bool XWindows::holdPointer() {
+    return XGrabPointer(d_, DefaultRootWindow(d_), False, ButtonPressMask | ButtonReleaseMask,
+                        GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+}
+
+void XWindows::releasePointer() {
+    XUngrabPointer(d_, CurrentTime);
+    XFlush(d_);
+}
+
+bool XWindows::keyboardHeld() {
+    if (XGrabKeyboard(d_, DefaultRootWindow(d_), False, GrabModeAsync, GrabModeAsync,
+                      CurrentTime) != GrabSuccess)
+        return true;
+    XUngrabKeyboard(d_, CurrentTime);
+    XFlush(d_);
+    return false;
+}
+
 std::vector<unsigned long> XWindows::managed() {
     Atom type = None;
     int format = 0;

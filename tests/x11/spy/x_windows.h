@@ -29,6 +29,11 @@ public:
     std::string title(unsigned long window);
     // Asks the window manager to close the window, as its close button would.
     void close(unsigned long window);
+    // Holds the pointer as another program would (a menu, a drag); false when another holds it.
+    bool holdPointer();
+    void releasePointer();
+    // Whether some program holds the keyboard.
+    bool keyboardHeld();
 
 private:
     std::vector<unsigned long> managed();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/linux/qt/qt_audio_input.h"
+#include "platform/linux/audio/qt_audio_input.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
