@@ -40,9 +40,6 @@ constexpr double kSteadiestBackgroundSpreadDb = 10;
 // speaker's from halfway between the background and the phrase, where that is nearer the phrase.
 constexpr double kOtherVoicesBelowDb = 8;
 
-// More voice than this beside the phrase in its utterance: the phrase was part of a sentence.
-constexpr double kMostVoiceBesideSeconds = 0.25;
-
 // Over other voices the speaker's voice is the utterance's loud stretch. A phrase that begins
 // this far into it leaves the speaker's first syllable out: the grammar fitted a phrase onto the
 // end of something else said. (A phrase's first consonant may lie just before the stretch, never
@@ -120,6 +117,7 @@ std::string rejectingRuleDescription(const std::string& rule) {
         {"voice beside", "短语前后还有别的话"}, {"speech before", "短语前面还说了别的"},
         {"quiet before", "前面没有停顿"},       {"noise", "噪声和短语一样响"},
         {"no span", "找不到短语的位置"},        {"one syllable", "只听到一个音节"},
+        {"other word", "是别的词，不是短语"},
     };
     for (const auto& [name, words] : kDescriptions) {
         if (rule == name) return std::string(words) + "（" + rule + "）";

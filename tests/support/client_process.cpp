@@ -46,12 +46,8 @@ ClientProcess::ClientProcess(const std::vector<std::string>& arguments) {
 }
 
 ClientProcess::~ClientProcess() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    end(SIGTERM);
     close(output_);
-    close(input_);
 }
 
 void ClientProcess::readLines(int timeoutMs,
@@ -73,6 +69,17 @@ void ClientProcess::readLines(int timeoutMs,
 bool ClientProcess::writeLine(const std::string& line) {
     const std::string whole = line + '\n';
     return write(input_, whole.data(), whole.size()) == static_cast<ssize_t>(whole.size());
+}
+
+int ClientProcess::end(int signal) {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+    if (pid_ <= 0) return 0;
+    if (signal != 0) kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 bool ClientProcess::running() {

@@ -25,6 +25,9 @@ public:
     // Writes a line (with its newline) to the client's input; false when it takes none.
     bool writeLine(const std::string& line);
     bool running();
+    // Sends signal (none when 0), closes the client's input and waits for the client to end;
+    // gives the signal that ended it, 0 when it exited.
+    int end(int signal);
 
 private:
     pid_t pid_ = -1;

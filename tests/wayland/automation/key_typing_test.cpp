@@ -1,21 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The automation library's keys reach a native Wayland program (Qt on the Wayland platform).
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/support/holder_process.h"
 #include "tests/wayland/automation/wayland_fixture.h"
-
-extern char** environ;
 
 namespace orvoca::test {
 namespace {
@@ -100,49 +92,17 @@ TEST_F(WaylandKeys, AKeyHeldWithoutItsUpIsLetGoAfterItsTimeLimit) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4500));
 }
 
-// A program that holds Ctrl and Shift through the library and waits to be killed.
-class KeyHolder {
-public:
-    KeyHolder() {
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        char* argv[] = {const_cast<char*>(ORVOCA_KEY_HOLDER), const_cast<char*>("wait"),
-                        const_cast<char*>("keys"), nullptr};
-        posix_spawn(&pid_, ORVOCA_KEY_HOLDER, &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        char ready[6] = {};
-        ready_ = read(out[0], ready, 5) == 5;  // "ready": the keys are down
-        close(out[0]);
-    }
-    ~KeyHolder() { kill(); }
-    bool ready() const { return ready_; }
-    void kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool ready_ = false;
-};
-
 TEST_F(WaylandKeys, KeysHeldByAProgramThatIsKilledAreLetGo) {
     const auto seen = [&](const char* prefix) {
         const auto& e = client->keyEvents();
         return std::any_of(e.begin(), e.end(),
                            [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
     };
-    KeyHolder holder;
-    ASSERT_TRUE(holder.ready());
+    HolderProcess holder(ORVOCA_KEY_HOLDER, "wait", "keys");
+    ASSERT_TRUE(holder.waitReady());
     ASSERT_TRUE(client->waitFor([&] { return seen("press Shift_L"); }))
         << ::testing::PrintToString(client->keyEvents());
-    holder.kill();
+    holder.end(true);
     EXPECT_TRUE(client->waitFor([&] {
         return seen("release Control_L") && seen("release Shift_L");
     })) << ::testing::PrintToString(client->keyEvents());

@@ -2,14 +2,8 @@
 // Keys and text through the library reach a native Wayland program on KWin and GNOME; text the
 // keyboard map lacks (Chinese) goes through the clipboard, which gets its former text back.
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include "tests/support/holder_process.h"
 #include "tests/wayland/desktops/desktop_fixture.h"
-
-extern char** environ;
 
 namespace orvoca::test {
 namespace {
@@ -77,28 +71,15 @@ TEST_F(DesktopKeys, TwoThousandCharactersArriveWholeAndInOrder) {
 }
 
 TEST_F(DesktopKeys, KeysHeldByAProgramThatIsKilledAreLetGo) {
-    int out[2];
-    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    char* argv[] = {const_cast<char*>(ORVOCA_KEY_HOLDER), const_cast<char*>("wait"),
-                    const_cast<char*>("keys"), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, ORVOCA_KEY_HOLDER, &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    char ready[6] = {};
-    ASSERT_EQ(read(out[0], ready, 5), 5);  // "ready": Ctrl and Shift are down
-    close(out[0]);
+    HolderProcess holder(ORVOCA_KEY_HOLDER, "wait", "keys");
+    ASSERT_TRUE(holder.waitReady());  // Ctrl and Shift are down
     const auto seen = [&](const std::string& event) {
         const auto& e = client->keyEvents();
         return std::any_of(e.begin(), e.end(),
                            [&](const std::string& s) { return s.rfind(event, 0) == 0; });
     };
     ASSERT_TRUE(client->waitFor([&] { return seen("press Shift_L"); }));
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    holder.end(true);
     EXPECT_TRUE(client->waitFor([&] {
         return seen("release Control_L") && seen("release Shift_L");
     })) << ::testing::PrintToString(client->keyEvents());
