@@ -40,9 +40,6 @@ constexpr double kSteadiestBackgroundSpreadDb = 10;
 // speaker's from halfway between the background and the phrase, where that is nearer the phrase.
 constexpr double kOtherVoicesBelowDb = 8;
 
-// More voice than this beside the phrase in its utterance: the phrase was part of a sentence.
-constexpr double kMostVoiceBesideSeconds = 0.25;
-
 // A command comes after a pause: a phrase heard sooner than this after other voice is a piece
 // of talk (a phone call, a colleague), not a command. After a command a shorter pause will do;
 // what comes sooner still is the rest of it.
@@ -112,7 +109,7 @@ std::string rejectingRuleDescription(const std::string& rule) {
         {"confidence", "不够像这个短语"},       {"surround", "前后的声音不像停顿"},
         {"voice beside", "短语前后还有别的话"}, {"quiet before", "前面没有停顿"},
         {"noise", "噪声和短语一样响"},          {"no span", "找不到短语的位置"},
-        {"one syllable", "只听到一个音节"},
+        {"one syllable", "只听到一个音节"},     {"other word", "是别的词，不是短语"},
     };
     for (const auto& [name, words] : kDescriptions) {
         if (rule == name) return std::string(words) + "（" + rule + "）";

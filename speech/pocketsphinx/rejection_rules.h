@@ -17,6 +17,9 @@ inline constexpr double kLeastVoicedSeconds = 0.09;
 // Voiced sound that is mostly pure tone (a beep, a whistle) is no voice either.
 inline constexpr double kMostToneShare = 0.8;
 
+// More voice than this beside the phrase in its utterance: the phrase was part of a sentence.
+inline constexpr double kMostVoiceBesideSeconds = 0.25;
+
 // Around the phrase the grammar has only silence and fillers: the surround score is judged only
 // when this many frames surround the phrase.
 inline constexpr int kFewestSurroundFrames = 10;
@@ -71,9 +74,10 @@ double leastQuietBefore(bool afterCommand);
 
 // The rule that turns the phrase down ("voicing", "slow", "confidence", "one syllable",
 // "surround", "noise", "voice beside", "quiet before"); empty when it is accepted. `spanFrames` is
-// the phrase's length in frames. Confidence, the syllables heard and surround only ever turn a
-// phrase down by being too low: the decoder relies on that to skip measuring them where another
-// rule turns the phrase down.
+// the phrase's length in frames. (Where the grammar found a word that competes with the phrases
+// instead, the decoder's verdict is "other word".) Confidence, the syllables heard and surround
+// only ever turn a phrase down by being too low: the decoder relies on that to skip measuring them
+// where another rule turns the phrase down.
 std::string rejectingRule(const PhraseJudgement& judgement, int spanFrames, double lowestConfidence,
                           double leastQuiet);
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <limits>
 #include <mutex>
@@ -15,6 +17,7 @@
 #include <unordered_set>
 
 #include "platform/wav/wav_file.h"
+#include "speech/pocketsphinx/competing_words.h"
 #include "speech/pocketsphinx/dmp_bigrams.h"
 #include "speech/pocketsphinx/rejection_rules.h"
 #include "speech/pronunciation/pronunciation.h"
@@ -131,6 +134,19 @@ std::string rejectingRuleWhateverTheLoop(PhraseJudgement j, int spanFrames, doub
     j.confidence = j.surround = std::numeric_limits<double>::infinity();
     j.syllablesHeard = std::numeric_limits<int>::max();
     return rejectingRule(j, spanFrames, lowestConfidence, leastQuiet);
+}
+
+// The model's filler words ("[NOISE]"), which its search puts around words as it does silence.
+std::vector<std::string> fillerWords(const std::filesystem::path& model) {
+    std::ifstream noises(model / "noisedict");
+    std::vector<std::string> fillers;
+    for (std::string line; std::getline(noises, line);) {
+        std::istringstream fields(line);
+        std::string word;
+        if (fields >> word && word != "<s>" && word != "</s>" && word != "<sil>")
+            fillers.push_back(word);
+    }
+    return fillers;
 }
 
 // sphinxbase opens and closes one process-wide log file whenever a decoder is made or freed.
@@ -263,6 +279,7 @@ SphinxDecoder::SphinxDecoder(ps_decoder_s* decoder, ps_decoder_s* reference,
                  return addWord(name, pronunciations);
              }),
       searches_(decoder),
+      fillers_(fillerWords(setup_.files.acousticModel)),
       mean_(std::move(mean)) {}
 
 SphinxDecoder::~SphinxDecoder() {
@@ -291,19 +308,42 @@ bool SphinxDecoder::listenForPhrases(const std::vector<std::string>& phrases, in
         list.push_back(*word);
     }
     useSearchSettings(decoder_, kPhraseSearch);
-    const std::string search = list.empty() ? std::string() : searches_.searchFor(list);
-    if (search.empty()) {
+    const PhraseSearches::Searches searches =
+        list.empty() ? PhraseSearches::Searches{}
+                     : searches_.searchFor(list, {competingNamesFor(phrases),
+                                                  kCompetingWordProbability, "<sil>", fillers_});
+    if (searches.search.empty()) {
         listenForNothing();
         return false;
     }
     listed_ = std::move(listed);
+    phrasesAlone_ = searches.phrasesAlone;
     lowestConfidence_ = lowestConfidenceFor(strictness);
-    return activate(search);
+    return activate(searches.search);
 }
 
 std::vector<std::string> SphinxDecoder::pronunciations(const std::string& phrase) const {
     DictionaryLookup lookup = [this](const std::string& name) { return dictionary_->phones(name); };
     return phrasePronunciations(phrase, lookup, setup_.mandarinModel);
+}
+
+std::vector<std::string> SphinxDecoder::competingNamesFor(const std::vector<std::string>& phrases) {
+    // The words are English: a Mandarin model, or Chinese phrases on the English model, get none;
+    // nor does a long list, which competes with itself.
+    if (setup_.mandarinModel || phrases.size() > kMostPhrasesWithCompetingWords ||
+        std::any_of(phrases.begin(), phrases.end(), isChinesePhrase))
+        return {};
+    DictionaryLookup lookup = [this](const std::string& name) { return dictionary_->phones(name); };
+    std::vector<std::string> names;
+    for (const CompetingWord& competing : competingWords(phrases, lookup)) {
+        const std::string name = "orvoca_other_" + competing.word;
+        if (competingWordOf_.count(name) == 0) {
+            if (ps_add_word(decoder_, name.c_str(), competing.phones.c_str(), FALSE) < 0) continue;
+            competingWordOf_[name] = competing.word;
+        }
+        names.push_back(name);
+    }
+    return names;
 }
 
 bool SphinxDecoder::addWord(const std::string& name,
@@ -326,12 +366,14 @@ bool SphinxDecoder::listenForDictation() {
         return false;
     }
     listed_.clear();
+    phrasesAlone_.clear();
     return activate("dictation");
 }
 
 void SphinxDecoder::listenForNothing() {
     endUtterance();
     listed_.clear();
+    phrasesAlone_.clear();
     activeSearch_.clear();
 }
 
@@ -510,15 +552,52 @@ std::string SphinxDecoder::finishUtterance() {
     } else {
         text = judged({length, std::nullopt});
         loop_.endUtterance();
-        // The utterance was heard with an early estimate of its mean. A phrase the rules turned
-        // down is heard again with the mean of the whole utterance before it is given up.
-        if (text.empty() && !judgement_.phrase.empty() && !utteranceAudio_.empty()) {
-            hearAgain(utteranceAudio_, false);
-            text = judged({length, std::nullopt});
-            loop_.endUtterance();
-        }
+        auto judgedWhole = [&] { return judged({length, std::nullopt}); };
+        auto otherWord = [&] { judged({length, std::nullopt, true}); };
+        if (!utteranceAudio_.empty()) text = judgedOnTheWholeMean(text, judgedWhole, otherWord);
     }
     holdForTheNextMean();
+    return text;
+}
+
+std::string SphinxDecoder::judgedOnTheWholeMean(std::string text,
+                                                const std::function<std::string()>& judged,
+                                                const std::function<void()>& judgedOtherWord) {
+    // The utterance was heard with an early estimate of its mean. A phrase the rules turned down,
+    // or a word that competes with the phrases, is heard again with the mean of the whole
+    // utterance before it is given up.
+    if (text.empty() && !judgement_.phrase.empty()) {
+        hearAgain(utteranceAudio_, false);
+        text = judged();
+        loop_.endUtterance();
+    } else if (!text.empty() && !phrasesAlone_.empty() &&
+               judgement_.confidence < kLeastConfidenceUnchecked) {
+        // With the early estimate, a short common word can pass for the phrase it sounds like:
+        // heard with the whole mean, it is found as itself.
+        const Judgement first = judgement_;
+        hearAgain(utteranceAudio_, false);
+        judgedOtherWord();
+        loop_.endUtterance();
+        if (otherWordAlone()) {
+            text.clear();
+            lastVoiceWasCommand_ = false;
+        } else {
+            judgement_ = first;
+        }
+    }
+    // A competing word that leaves some voice beside it was not what was said: a phrase said word
+    // by word, whose pause its one dictionary word cannot hold, fits the word and a filler best.
+    // The phrases alone say which phrase it was, if any.
+    const bool someVoiceBeside = judgement_.voicedOutside <= kMostVoiceBesideOtherWordOfAPhrase;
+    if (judgement_.rejectedBy == "other word" && !otherWordAlone() && someVoiceBeside) {
+        const std::string search = activeSearch_;
+        if (activate(phrasesAlone_)) {
+            hearAgain(utteranceAudio_, false);
+            text = judged();
+            loop_.endUtterance();
+        }
+        activate(search);
+    }
     return text;
 }
 
@@ -582,9 +661,23 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
         return text;
     }
     if (words.size() != 1) return {};
-    const auto word = PhraseWords::wordNamed(words.front());
-    if (!word || *word >= listed_.size() || !listed_[*word]) return {};
     Judgement& j = judgement_;
+    if (const auto other = competingWordOf_.find(words.front()); other != competingWordOf_.end()) {
+        j.phrase = other->second;
+        j.rejectedBy = "other word";
+        // The voice the word leaves beside it, as for a phrase in a quiet room.
+        const auto span = spanOf(decoder_, words.front());
+        if (!span) return {};
+        const int last = pathScore(decoder_, *span).lastFrame;
+        const double start = hearing.until - kSecondsPerFrame * (last + 1 - span->first);
+        const double end = hearing.until - kSecondsPerFrame * (last - span->last);
+        const auto voiceLevel = voicing.voicedLevelWithin(start, end);
+        const double loudVoice = voiceLevel ? leastSpeakerLevel(*voiceLevel, std::nullopt) : -1e9;
+        j.voicedOutside = voicing.voicedSecondsOutside(start, end, loudVoice);
+        return {};
+    }
+    const auto word = PhraseWords::wordNamed(words.front());
+    if (hearing.otherWordOnly || !word || *word >= listed_.size() || !listed_[*word]) return {};
     j.phrase = words_.phrase(*word);
     j.voicedSeconds = voiced;
     j.toneSeconds = voicing.toneSeconds();
@@ -646,6 +739,11 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
     if (!j.rejectedBy.empty()) return {};
     lastVoiceWasCommand_ = true;
     return std::string(words_.phrase(*word));
+}
+
+bool SphinxDecoder::otherWordAlone() const {
+    return judgement_.rejectedBy == "other word" &&
+           judgement_.voicedOutside <= kMostVoiceBesideOtherWord;
 }
 
 void SphinxDecoder::reset() {

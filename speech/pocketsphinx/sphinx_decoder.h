@@ -6,6 +6,8 @@
 // dictation needs a dictionary (of its language model's words) and the language model in memory.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,9 +92,11 @@ private:
     // The verdict on the utterance the searches last heard: the phrase, or "" when rejected.
     // The audio the searches last heard: where it ends, in seconds of the utterance, and the loud
     // stretch of a phrase heard again over other voices.
+    // `otherWordOnly`: only a competing word is judged, a phrase is not.
     struct Hearing {
         double until = 0;
         std::optional<LevelStretch> loud;
+        bool otherWordOnly = false;
     };
     // `leastQuiet`: the quiet before it that a command needs; `previousVoiceLevel`: the level of
     // the voice that quiet was measured from.
@@ -110,6 +114,16 @@ private:
     void endUtterance();
     bool activate(const std::string& search);
     std::vector<std::string> pronunciations(const std::string& phrase) const;
+    // The dictionary names of the common words that compete with these phrases
+    // (competing_words.h), added to the dictionary the first time; none for other lists.
+    std::vector<std::string> competingNamesFor(const std::vector<std::string>& phrases);
+    // Whether the last judgement found a competing word that explains the utterance alone.
+    bool otherWordAlone() const;
+    // The verdict on an utterance, `text` as first judged by `judged`, after hearing it again
+    // with the mean of all of it where that may change the verdict; `judgedOtherWord` judges
+    // only whether a competing word was found.
+    std::string judgedOnTheWholeMean(std::string text, const std::function<std::string()>& judged,
+                                     const std::function<void()>& judgedOtherWord);
     bool addWord(const std::string& name, const std::vector<std::string>& pronunciations);
 
     ps_decoder_s* decoder_;
@@ -124,6 +138,12 @@ private:
     std::optional<PronunciationDictionary> dictionary_;
     PhraseWords words_;
     PhraseSearches searches_;
+    // The model's filler words, which a grammar with competing words places itself.
+    std::vector<std::string> fillers_;
+    // The competing words added so far: the dictionary name -> the word.
+    std::map<std::string, std::string> competingWordOf_;
+    // The current list's phrases without the competing words; empty when none compete.
+    std::string phrasesAlone_;
     // The words of the phrase list listened for, by number.
     std::vector<bool> listed_;
     std::string activeSearch_;

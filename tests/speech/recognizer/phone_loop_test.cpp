@@ -129,7 +129,8 @@ TEST(PhoneLoop, SearchingOnlyWhereAVerdictNeedsItChangesNoVerdictNorMeasure) {
         EXPECT_EQ(lazy.phrase, full.phrase);
         EXPECT_EQ(lazy.voicedOutside, full.voicedOutside);
         if (!fully[i].text.empty()) ++accepted;
-        if (full.phrase.empty()) continue;
+        // A common word competing with the phrases is no phrase: nothing to measure.
+        if (full.phrase.empty() || full.rejectedBy == "other word") continue;
         EXPECT_TRUE(full.measuredAgainstLoop);
         if (!lazy.measuredAgainstLoop) {
             ++skipped;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Real recorded English command words (../shared/speech/real-en-words: several speakers, studio
-// and phone-like microphones): most are heard as their phrase, and a recording is heard the same
-// whatever was heard before it.
+// and phone-like microphones): most are heard as their phrase, few words that are no phrase fire
+// one, and a recording is heard the same whatever was heard before it.
 
 #include <gtest/gtest.h>
 
@@ -95,11 +95,20 @@ TEST(RealWords, MostAreHeardTheSameInAnyOrder) {
     for (const Recording& r : heard) right += full.at(r.name) == std::vector<std::string>{r.word};
     EXPECT_GE(right * 4, heard.size() * 3) << right << " of " << heard.size() << " heard";
 
-    // Every other word is a phrase: what fires on each recording is the same in the order of the
-    // files and the other way round.
+    // Every other word is a phrase: at most one in five of the other words fires a command
+    // ("one" heard as "on", "three" as "eight" would), and what fires on each recording is the
+    // same in the order of the files and the other way round.
+    const auto forwards = fired(half, heard);
+    size_t outside = 0, firing = 0;
+    for (const Recording& r : heard) {
+        if (std::find(half.begin(), half.end(), r.word) != half.end()) continue;
+        ++outside;
+        if (!forwards.at(r.name).empty()) ++firing;
+    }
+    EXPECT_LE(firing * 5, outside) << firing << " of " << outside << " other words fired";
     auto backwards = heard;
     std::reverse(backwards.begin(), backwards.end());
-    EXPECT_EQ(fired(half, backwards), fired(half, heard));
+    EXPECT_EQ(fired(half, backwards), forwards);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -419,6 +420,36 @@ TEST(Rejection, AudioBeginningInsideAWordHoldsNoCommand) {
                                   "rapidasr-0478_00017.wav");
     if (!real) GTEST_SKIP() << "no recordings in ../shared/speech/real-zh";
     EXPECT_TRUE(heardAfter(0, *real).empty());
+}
+
+// A common word that is no phrase seldom fires one, also where a phrase sounds like it ("one"
+// like "on", "seven" like "zero"); the phrases are heard all the same. ("no" is left out: it is a
+// phone apart from a stretch of "zero", so it never competes with that phrase.) Last in this
+// program: placed before the others, its synthesis changed what one of them heard.
+TEST(Rejection, ACommonWordThatIsNoPhraseSeldomFiresOne) {
+    const std::vector<std::string> phrases = {"on", "four", "stop", "left", "zero", "up"};
+    MemorySettings settings;
+    auto setup = languageSetup(RecognitionLanguage::English, settings);
+    auto decoder = setup ? SphinxDecoder::open(*setup) : nullptr;
+    ASSERT_TRUE(decoder && decoder->listenForPhrases(phrases, 50));
+    int others = 0, fired = 0;
+    for (const char* voice : {"en-us", "en-us+m3", "en-us+f2"}) {
+        for (const std::string word : {"one", "off", "down", "seven", "four", "stop", "left"}) {
+            Samples audio;
+            appendSilence(audio, 0.3);
+            append(audio, said(word, voice, 150));
+            appendSilence(audio, 1.0);
+            const auto texts = heard(*decoder, audio);
+            decoder->reset();
+            if (std::find(phrases.begin(), phrases.end(), word) != phrases.end()) {
+                EXPECT_EQ(texts, std::vector<std::string>{word}) << word << " by " << voice;
+                continue;
+            }
+            ++others;
+            if (!texts.empty()) ++fired;
+        }
+    }
+    EXPECT_LE(fired * 10, others) << fired << " of " << others << " other words fired";
 }
 
 }  // namespace
