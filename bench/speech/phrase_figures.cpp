@@ -122,9 +122,9 @@ void measure(speech::SphinxDecoder& decoder, const Sample& sample, double noiseR
 
 void measure(const std::vector<speech::SphinxDecoder*>& decoders, const Sample& sample,
              double noiseRms, unsigned seed, Figures& figures, Figures* shortFigures) {
-    Samples audio(static_cast<size_t>(0.3 * 16000), 0);
+    Samples audio(sample.leadIn, 0);
     audio.insert(audio.end(), sample.speech.begin(), sample.speech.end());
-    const size_t end = 4800 + sample.end.value_or(speechEnd(sample.speech));
+    const size_t end = sample.leadIn + sample.end.value_or(speechEnd(sample.speech));
     audio.insert(audio.end(), 16000, 0);
     for (size_t i = 0; i < std::min(audio.size(), sample.background.size()); ++i)
         audio[i] = static_cast<int16_t>(std::clamp(audio[i] + sample.background[i], -32768, 32767));

@@ -26,6 +26,8 @@ struct Sample {
     std::optional<size_t> end = std::nullopt;
     // Heard along with the sample from the start of the quiet before it (other voices, noise).
     Samples background = {};
+    // The digital silence the stream begins with before the sample, in samples.
+    size_t leadIn = 4800;
 };
 
 struct Figures {

@@ -26,6 +26,9 @@
 //                                         Mandarin talk, none a command; real-en-words: command
 //                                         words with the full and the half list) in order,
 //                                         shuffled and each clip alone
+//   --from-first-sample                   the recordings of --real and --rooms heard from their
+//                                         first sample, as a file source hears them, rather than
+//                                         after the 0.3 s of silence every sample gets
 //   --every-measure                       measure every phrase found against the phone loop, also
 //                                         one that other rules turn down (slower; same results)
 //   --judgements FILE                     every judged utterance, of the synthesised sets and of
@@ -75,6 +78,7 @@ int strictness = 50;
 std::string route_ = "program";
 bool confusions = false;
 bool everyMeasure = false;
+bool fromFirstSample = false;
 // The decoders of a route: one, or two that must agree on the phrase.
 using Route = std::vector<std::unique_ptr<speech::SphinxDecoder>>;
 
@@ -408,6 +412,7 @@ std::vector<Sample> recordings(const std::filesystem::path& folder,
         if (!audio) continue;
         const bool listed = std::find(phrases.begin(), phrases.end(), said) != phrases.end();
         samples.push_back({listed ? said : "", *audio, file.filename().string()});
+        if (fromFirstSample) samples.back().leadIn = 0;
     }
     return samples;
 }
@@ -663,11 +668,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--confusions" || option == "--rooms" || option == "--every-measure" ||
-            option == "--real") {
-            (option == "--rooms"        ? roomsWanted
-             : option == "--real"       ? realWanted
-             : option == "--confusions" ? confusions
-                                        : everyMeasure) = true;
+            option == "--real" || option == "--from-first-sample") {
+            (option == "--rooms"               ? roomsWanted
+             : option == "--real"              ? realWanted
+             : option == "--confusions"        ? confusions
+             : option == "--from-first-sample" ? fromFirstSample
+                                               : everyMeasure) = true;
             continue;
         }
         if (i + 1 == argc) break;

@@ -51,6 +51,10 @@ constexpr double kQuietenedAfterSeconds = 0.05;
 constexpr double kQuietenedByDb = 30;
 // Other people talking around a phrase: this much voiced sound outside its loud stretch.
 constexpr double kLeastOtherVoicesSeconds = 0.1;
+// Voice this soon after the stream began: the speaker was talking already when the audio began
+// (a microphone opened, or the audio resumed, in the middle of a word). Its level is taken over
+// the frames up to twice as far in.
+constexpr double kVoiceAtOnceSeconds = 0.06;
 
 // Beams and silence probability, read when a search is made. The phrase grammar is small, so
 // it affords wide beams: with PocketSphinx's defaults the right phrase was often pruned early in
@@ -500,13 +504,19 @@ std::string SphinxDecoder::finishUtterance() {
     const double voiced = voicing_.voicedSeconds();
     const double start = double(utteranceStart_) / kRecognizerSampleRate;
     const double length = double(heardSamples_ - utteranceStart_) / kRecognizerSampleRate;
+    const bool fromStreamStart = utteranceStart_ == streamStart_;
     // The next utterance, and the voicing meter's count, start here.
     utteranceStart_ = heardSamples_;
     const auto firstVoiced = voicing_.firstVoiced();
-    const double quietBefore =
-        firstVoiced && lastVoiceEnd_ ? start + *firstVoiced - *lastVoiceEnd_ : 1e9;
+    double quietBefore = firstVoiced && lastVoiceEnd_ ? start + *firstVoiced - *lastVoiceEnd_ : 1e9;
     const double leastQuiet = leastQuietBefore(lastVoiceWasCommand_);
-    const double previousVoiceLevel = lastVoiceLevel_;
+    double previousVoiceLevel = lastVoiceLevel_;
+    // Before voice heard from the stream's first moment there may have been talk, not the pause a
+    // command needs: it is judged as voice right before, as loud as those first frames.
+    if (fromStreamStart && firstVoiced && *firstVoiced < kVoiceAtOnceSeconds) {
+        quietBefore = 0;
+        previousVoiceLevel = voicing_.voicedLevelWithin(0, 2 * kVoiceAtOnceSeconds).value_or(-1e9);
+    }
     if (voiced >= kLeastVoicedSeconds) {
         lastVoiceEnd_ = start + *voicing_.lastVoiced();
         lastVoiceLevel_ = voicing_.voicedLevelWithin(0, length).value_or(-1e9);
@@ -743,6 +753,7 @@ void SphinxDecoder::reset() {
     ps_start_stream(decoder_);
     ps_start_stream(reference_);
     mean_->newStream();
+    streamStart_ = heardSamples_;
     lastVoiceEnd_.reset();
     lastVoiceLevel_ = -1e9;
     lastVoiceWasCommand_ = false;

@@ -167,6 +167,7 @@ private:
     // last voiced utterance's voice ended, in seconds of that audio, and whether it was a command.
     size_t heardSamples_ = 0;
     size_t utteranceStart_ = 0;
+    size_t streamStart_ = 0;  // where the audio began anew (reset)
     std::optional<double> lastVoiceEnd_;
     double lastVoiceLevel_ = -1e9;  // the median level of its voiced frames, dB
     bool lastVoiceWasCommand_ = false;

@@ -39,6 +39,16 @@ std::vector<std::string> feed(SphinxDecoder& decoder, const Samples& audio, size
     return texts;
 }
 
+// A phrase as a user says it: after a moment's quiet (audio that begins with voice may have begun
+// inside talk), followed by the second of silence that ends it.
+Samples saidAfterQuiet(const char* phrase) {
+    Samples audio(4800, 0);
+    const Samples said = espeakSpeech(phrase, "cmn-latn-pinyin", 170).value_or(Samples{});
+    audio.insert(audio.end(), said.begin(), said.end());
+    audio.insert(audio.end(), 16000, 0);
+    return audio;
+}
+
 // Minutes of silence keep no more than a second of audio held back from the search, and the
 // phrase said afterwards is still heard.
 TEST(Decoder, LongSilenceBeforeTheFirstPhraseKeepsOnlyTheLeadIn) {
@@ -70,9 +80,8 @@ TEST(Decoder, RepeatedPhraseListsDoNotGrowTheDictionary) {
     EXPECT_EQ(decoder->addedWords(), 4u);
 
     // Still the right phrase after all those lists.
-    Samples phrase = espeakSpeech("关闭窗口", "cmn-latn-pinyin", 170).value_or(Samples{});
-    phrase.insert(phrase.end(), 16000, 0);
-    EXPECT_EQ(feed(*decoder, phrase, nullptr), std::vector<std::string>{"关闭窗口"});
+    EXPECT_EQ(feed(*decoder, saidAfterQuiet("关闭窗口"), nullptr),
+              std::vector<std::string>{"关闭窗口"});
 }
 
 // A list heard before listens with the grammar it had (kept for the last two lists), and each
@@ -84,9 +93,7 @@ TEST(Decoder, AListHeardBeforeHearsItsOwnPhrases) {
     const std::vector<std::string> b = {"复制", "关闭窗口"};
     const std::vector<std::string> c = {"粘贴"};
     auto heard = [&](const char* phrase) {
-        Samples audio = espeakSpeech(phrase, "cmn-latn-pinyin", 170).value_or(Samples{});
-        audio.insert(audio.end(), 16000, 0);
-        const auto texts = feed(*decoder, audio, nullptr);
+        const auto texts = feed(*decoder, saidAfterQuiet(phrase), nullptr);
         decoder->reset();
         return std::count(texts.begin(), texts.end(), std::string(phrase)) > 0;
     };
@@ -118,9 +125,7 @@ TEST(Decoder, BigListsHearTheirOwnPhrasesOnly) {
     const auto b = bigList("显示桌面", 1);
     const std::vector<std::string> small = {"复制"};
     auto heard = [&](const char* phrase) {
-        Samples audio = espeakSpeech(phrase, "cmn-latn-pinyin", 170).value_or(Samples{});
-        audio.insert(audio.end(), 16000, 0);
-        const auto texts = feed(*decoder, audio, nullptr);
+        const auto texts = feed(*decoder, saidAfterQuiet(phrase), nullptr);
         decoder->reset();
         return std::count(texts.begin(), texts.end(), std::string(phrase)) > 0;
     };

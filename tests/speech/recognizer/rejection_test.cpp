@@ -393,6 +393,35 @@ TEST(Rejection, OneSyllableOfTalkIsNoLongerPhrase) {
     EXPECT_TRUE(alone(*real).empty());
 }
 
+// Audio that begins inside a word (a microphone opened, or the audio resumed, while the speaker
+// was talking) never held the pause a command needs before it: the phrase it ends in is no
+// command. The same audio after silence is one. The real recording (../shared/speech/real-zh)
+// begins inside 呃 and was heard as 保存.
+TEST(Rejection, AudioBeginningInsideAWordHoldsNoCommand) {
+    auto decoder = decoderFor(RecognitionLanguage::Chinese, kChinesePhrases);
+    ASSERT_TRUE(decoder);
+    auto heardAfter = [&](double silence, const Samples& speech) {
+        Samples audio;
+        appendSilence(audio, silence);
+        append(audio, speech);
+        appendSilence(audio, 1.0);
+        auto phrases = heard(*decoder, audio);
+        decoder->reset();
+        return phrases;
+    };
+    for (const char* phrase : {"刷新", "最小化", "关闭窗口", "我的电脑"}) {
+        const Samples whole = trimmed(said(phrase, "cmn-latn-pinyin", 160));
+        const Samples inside(whole.begin() + 960, whole.end());  // from 60 ms in
+        EXPECT_TRUE(heardAfter(0, inside).empty()) << phrase;
+        EXPECT_EQ(heardAfter(0.3, inside), std::vector<std::string>{phrase});
+    }
+    const char* shared = std::getenv("ORVOCA_SHARED_SPEECH");
+    const auto real = readWavFile(std::filesystem::path(shared ? shared : "") / "real-zh" /
+                                  "rapidasr-0478_00017.wav");
+    if (!real) GTEST_SKIP() << "no recordings in ../shared/speech/real-zh";
+    EXPECT_TRUE(heardAfter(0, *real).empty());
+}
+
 // A common word that is no phrase seldom fires one, also where a phrase sounds like it ("one"
 // like "on", "no" like "zero"); the phrases are heard all the same. Last in this program: placed
 // before the others, its synthesis changed what one of them heard.
