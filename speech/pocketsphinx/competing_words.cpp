@@ -36,12 +36,12 @@ std::vector<std::string> phonesOf(const std::string& pronunciation) {
     return phones;
 }
 
-// Whether some stretch of `phones` is `word`'s phones but for one at most.
-bool holdsNearly(const std::vector<std::string>& phones, const std::vector<std::string>& word) {
+// Whether `word` is said like a stretch of `phones`, or like their beginning but for one phone.
+bool saidLike(const std::vector<std::string>& phones, const std::vector<std::string>& word) {
     for (size_t at = 0; at + word.size() <= phones.size(); ++at) {
         size_t apart = 0;
         for (size_t i = 0; i < word.size() && apart <= 1; ++i) apart += phones[at + i] != word[i];
-        if (apart <= 1) return true;
+        if (apart == 0 || (apart == 1 && at == 0)) return true;
     }
     return false;
 }
@@ -66,11 +66,12 @@ std::vector<CompetingWord> competingWords(const std::vector<std::string>& phrase
         if (phraseWords.count(word) > 0) continue;
         auto phones = dictionary(word);
         if (!phones) continue;
-        // A word said like a phrase or a stretch of one, or nearly (a phone apart: "so" beside
-        // "go back", "they" beside "paste"), would take it.
+        // A word said like a phrase or a stretch of one, or like its beginning but for a phone
+        // ("so" beside "go back", "they" beside "paste"), would take it: said quickly or word by
+        // word, the rest of the phrase is quiet or a pause.
         const std::vector<std::string> said = phonesOf(*phones);
         if (std::any_of(phrasePhones.begin(), phrasePhones.end(),
-                        [&](const auto& p) { return holdsNearly(p, said); }))
+                        [&](const auto& p) { return saidLike(p, said); }))
             continue;
         words.push_back({word, std::move(*phones)});
     }

@@ -34,7 +34,7 @@ struct CompetingWord {
 
 // The most frequent words of English conversation with their pronunciations, most frequent
 // first, leaving out the words of the phrases and the words said like a phrase or a stretch of
-// one, or a phone apart from that: those are the phrase's.
+// one, or like a phrase's beginning but for one phone: those are the phrase's.
 std::vector<CompetingWord> competingWords(const std::vector<std::string>& phrases,
                                           const DictionaryLookup& dictionary);
 

@@ -458,9 +458,8 @@ TEST(Rejection, AudioBeginningInsideAWordHoldsNoCommand) {
 }
 
 // A common word that is no phrase seldom fires one, also where a phrase sounds like it ("one"
-// like "on", "seven" like "zero"); the phrases are heard all the same. ("no" is left out: it is a
-// phone apart from a stretch of "zero", so it never competes with that phrase.) Last in this
-// program: placed before the others, its synthesis changed what one of them heard.
+// like "on", "no" like "zero"); the phrases are heard all the same. Last in this program: placed
+// before the others, its synthesis changed what one of them heard.
 TEST(Rejection, ACommonWordThatIsNoPhraseSeldomFiresOne) {
     const std::vector<std::string> phrases = {"on", "four", "stop", "left", "zero", "up"};
     MemorySettings settings;
@@ -469,7 +468,8 @@ TEST(Rejection, ACommonWordThatIsNoPhraseSeldomFiresOne) {
     ASSERT_TRUE(decoder && decoder->listenForPhrases(phrases, 50));
     int others = 0, fired = 0;
     for (const char* voice : {"en-us", "en-us+m3", "en-us+f2"}) {
-        for (const std::string word : {"one", "off", "down", "seven", "four", "stop", "left"}) {
+        for (const std::string word :
+             {"one", "no", "off", "down", "seven", "four", "stop", "left", "zero"}) {
             Samples audio;
             appendSilence(audio, 0.3);
             append(audio, said(word, voice, 150));
