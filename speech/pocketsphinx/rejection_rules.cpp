@@ -46,6 +46,11 @@ constexpr double kOtherVoicesBelowDb = 8;
 // this far inside it.)
 constexpr double kMostLoudBeforeSeconds = 0.1;
 
+// Over other voices the grammar fits a longer phrase onto a shorter one said (静音 said, 语音打字
+// found): the phone loop hears this many syllables fewer over it than the phrase has. A phrase
+// said is heard with at most one fewer.
+constexpr int kMostSyllablesMissedOverVoices = 1;
+
 // A command comes after a pause: a phrase heard sooner than this after other voice is a piece
 // of talk (a phone call, a colleague), not a command. After a command a shorter pause will do;
 // what comes sooner still is the rest of it.
@@ -107,6 +112,9 @@ std::string rejectingRule(const PhraseJudgement& j, int spanFrames, double lowes
     if (j.voicedOutside > kMostVoiceBesideSeconds) return "voice beside";
     if (j.loudBefore > kMostLoudBeforeSeconds) return "speech before";
     if (j.quietBefore < leastQuiet) return "quiet before";
+    if (j.overOtherVoices && j.syllables > 0 &&
+        j.syllablesHeard < j.syllables - kMostSyllablesMissedOverVoices)
+        return "few syllables";
     return {};
 }
 
@@ -117,7 +125,7 @@ std::string rejectingRuleDescription(const std::string& rule) {
         {"voice beside", "短语前后还有别的话"}, {"speech before", "短语前面还说了别的"},
         {"quiet before", "前面没有停顿"},       {"noise", "噪声和短语一样响"},
         {"no span", "找不到短语的位置"},        {"one syllable", "只听到一个音节"},
-        {"other word", "是别的词，不是短语"},
+        {"other word", "是别的词，不是短语"},   {"few syllables", "听到的音节比短语少"},
     };
     for (const auto& [name, words] : kDescriptions) {
         if (rule == name) return std::string(words) + "（" + rule + "）";

@@ -42,6 +42,7 @@ struct PhraseJudgement {
     // Over other voices: seconds from the start of the utterance's loud stretch (the speaker's
     // voice over the room) to the start of the phrase; 0 elsewhere.
     double loudBefore = 0;
+    bool overOtherVoices = false;  // heard a second time, the room around it turned down
     int phones = 0;
     // The phrase's syllables where they are known (Chinese: one per character), otherwise 0; and
     // how many the phone loop heard over it.
@@ -76,11 +77,11 @@ double lowestConfidenceFor(int strictness);
 double leastQuietBefore(bool afterCommand);
 
 // The rule that turns the phrase down ("voicing", "slow", "confidence", "one syllable",
-// "surround", "noise", "voice beside", "speech before", "quiet before"); empty when it is
-// accepted. `spanFrames` is the phrase's length in frames. (Where the grammar found a word that
-// competes with the phrases instead, the decoder's verdict is "other word".) Confidence, the
-// syllables heard and surround only ever turn a phrase down by being too low: the decoder relies
-// on that to skip measuring them where another rule turns the phrase down.
+// "surround", "noise", "voice beside", "speech before", "quiet before", "few syllables"); empty
+// when it is accepted. `spanFrames` is the phrase's length in frames. (Where the grammar found a
+// word that competes with the phrases instead, the decoder's verdict is "other word".) Confidence,
+// the syllables heard and surround only ever turn a phrase down by being too low: the decoder
+// relies on that to skip measuring them where another rule turns the phrase down.
 std::string rejectingRule(const PhraseJudgement& judgement, int spanFrames, double lowestConfidence,
                           double leastQuiet);
 

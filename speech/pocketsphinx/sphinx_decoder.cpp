@@ -699,7 +699,10 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
         return hearing.until - kSecondsPerFrame * (phrase.lastFrame + 1 - frame);
     };
     const double start = secondsAt(span->first), end = secondsAt(span->last + 1);
-    if (hearing.loud) j.loudBefore = start - hearing.loud->start;
+    if (hearing.loud) {
+        j.overOtherVoices = true;
+        j.loudBefore = start - hearing.loud->start;
+    }
     j.levelAround = levels_.levelOutside(start, end) - levels_.levelWithin(start, end);
     // Over other voices the room is what lies outside the phrase's loud stretch too: the quieter
     // edges of the phrase beside its span are not the room.

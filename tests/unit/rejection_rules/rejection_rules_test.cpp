@@ -61,5 +61,36 @@ TEST(RejectionRules, BetterLoopMeasuresNeverTurnAnAcceptedPhraseDown) {
     EXPECT_GT(rejected, 0);
 }
 
+// Over other voices the grammar fits a longer phrase onto a shorter one said: a phrase over which
+// the phone loop heard two syllables fewer than it has is turned down there, and only there.
+TEST(RejectionRules, OverOtherVoicesAPhraseHeardWithFarFewerSyllablesIsTurnedDown) {
+    struct Case {
+        bool overOtherVoices;
+        int syllables, heard;
+        const char* rule;
+    } const cases[] = {
+        {true, 4, 3, ""},
+        {true, 4, 2, "few syllables"},
+        {true, 5, 3, "few syllables"},
+        {false, 4, 2, ""},
+        {true, 0, 0, ""},  // English: syllables unknown
+    };
+    for (const Case& c : cases) {
+        PhraseJudgement j;
+        j.phones = 10;
+        j.voicedSeconds = 0.8;
+        j.secondsPerPhone = 0.1;
+        j.quietBefore = 2;
+        j.levelAround = -12;
+        j.spreadAround = 5;
+        j.confidence = j.surround = 0;
+        j.overOtherVoices = c.overOtherVoices;
+        j.syllables = c.syllables;
+        j.syllablesHeard = c.heard;
+        EXPECT_EQ(rejectingRule(j, 100, lowestConfidenceFor(50), leastQuietBefore(false)), c.rule)
+            << c.overOtherVoices << " " << c.syllables << " " << c.heard;
+    }
+}
+
 }  // namespace
 }  // namespace orvoca::speech
