@@ -126,6 +126,21 @@ PathScore pathScore(ps_decoder_t* decoder, const WordSpan& span) {
     return result;
 }
 
+// Where a word's frames lie in the utterance, in seconds. The decoders' frames are numbered on
+// across utterances and skip what the speech detector held back, but they end where the audio
+// they heard ends: the word's place is counted back from there.
+LevelStretch secondsOfSpan(const WordSpan& span, int lastFrame, double until) {
+    auto secondsAt = [&](int frame) { return until - kSecondsPerFrame * (lastFrame + 1 - frame); };
+    return {secondsAt(span.first), secondsAt(span.last + 1)};
+}
+
+// The least level of voice that counts as the speaker's, from the voice within a word's stretch.
+double speakerLevelFor(const VoicingMeter& voicing, const LevelStretch& word,
+                       std::optional<double> background) {
+    const auto voiceLevel = voicing.voicedLevelWithin(word.start, word.end);
+    return voiceLevel ? leastSpeakerLevel(*voiceLevel, background) : -1e9;
+}
+
 // The rule that turns a phrase down whatever the phone loop scores, so that the loop need not be
 // searched: its measures turn a phrase down only when they are low, so with the best of them
 // only the other rules speak.
@@ -668,12 +683,10 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
         // The voice the word leaves beside it, as for a phrase in a quiet room.
         const auto span = spanOf(decoder_, words.front());
         if (!span) return {};
-        const int last = pathScore(decoder_, *span).lastFrame;
-        const double start = hearing.until - kSecondsPerFrame * (last + 1 - span->first);
-        const double end = hearing.until - kSecondsPerFrame * (last - span->last);
-        const auto voiceLevel = voicing.voicedLevelWithin(start, end);
-        const double loudVoice = voiceLevel ? leastSpeakerLevel(*voiceLevel, std::nullopt) : -1e9;
-        j.voicedOutside = voicing.voicedSecondsOutside(start, end, loudVoice);
+        const LevelStretch said =
+            secondsOfSpan(*span, pathScore(decoder_, *span).lastFrame, hearing.until);
+        j.voicedOutside = voicing.voicedSecondsOutside(
+            said.start, said.end, speakerLevelFor(voicing, said, std::nullopt));
         return {};
     }
     const auto word = PhraseWords::wordNamed(words.front());
@@ -692,13 +705,8 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
     // Judged on the phrase's own frames: a whole-utterance score would mix in the silence and
     // fillers around it, which fit both searches alike.
     const PathScore phrase = pathScore(decoder_, *span);
-    // The decoders' frames are numbered on across utterances and skip what the speech detector
-    // held back, but they end where the audio they heard ends: the phrase's place in the
-    // utterance is counted back from there.
-    auto secondsAt = [&](int frame) {
-        return hearing.until - kSecondsPerFrame * (phrase.lastFrame + 1 - frame);
-    };
-    const double start = secondsAt(span->first), end = secondsAt(span->last + 1);
+    const LevelStretch said = secondsOfSpan(*span, phrase.lastFrame, hearing.until);
+    const double start = said.start, end = said.end;
     if (hearing.loud) {
         j.overOtherVoices = true;
         j.loudBefore = start - hearing.loud->start;
@@ -710,11 +718,10 @@ std::string SphinxDecoder::judge(const VoicingMeter& voicing, double voiced, dou
                                                           std::max(end, hearing.loud->end)}
                                            : LevelStretch{start, end};
     j.spreadAround = levels_.spreadOutside(room.start, room.end);
-    const auto voiceLevel = voicing.voicedLevelWithin(start, end);
     std::optional<double> background;
     if (isBackground(j.levelAround, j.spreadAround))
         background = levels_.typicalOutside(start, end);
-    const double loudVoice = voiceLevel ? leastSpeakerLevel(*voiceLevel, background) : -1e9;
+    const double loudVoice = speakerLevelFor(voicing, said, background);
     j.voicedOutside = voicing.voicedSecondsOutside(start, end, loudVoice);
     if (previousVoiceLevel < loudVoice) j.quietBefore = 1e9;
     if (!measureEveryPhrase_) {
